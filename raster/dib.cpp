@@ -1,0 +1,288 @@
+// Packed DIB access. Offsets are worked out in 64 bits and refused when they
+// leave the 32-bit address space, so no header or coordinate can make an
+// offset wrap around.
+#include "raster/dib.h"
+#include <string.h>
+
+static const int HeaderSize = 40;
+
+static int HeaderInt(const PackedDib *dib, int offset)
+{
+    int value;
+    memcpy(&value, dib + offset, 4);
+    return value;
+}
+
+static int HeaderWord(const PackedDib *dib, int offset)
+{
+    WORD value;
+    memcpy(&value, dib + offset, 2);
+    return value;
+}
+
+void GetDibInfo(const PackedDib *dib, int *width, int *height, int *bitCount)
+{
+    if (!dib)
+        return;
+    *width = HeaderInt(dib, 4);
+    *height = HeaderInt(dib, 8);
+    *bitCount = HeaderWord(dib, 14);
+}
+
+// Bytes per row, rounded up to 4; -1 when the row would not fit 31 bits.
+int DibStride(int bitCount, int width)
+{
+    if (bitCount < 0 || width < 0)
+        return -1;
+    long long stride = (((long long)bitCount * width + 31) / 32) * 4;
+    return stride > 0x7FFFFFFF ? -1 : (int)stride;
+}
+
+// Byte offset of pixel x of row y (top-down), or -1 past 32 bits.
+static long long PixelOffset(int height, int stride, int y, int x)
+{
+    long long offset = HeaderSize + (long long)stride * (height - 1 - y) + 3LL * x;
+    return offset > 0xFFFFFFFFLL ? -1 : offset;
+}
+
+// Clips the span x0..x1 of row y; gives the first column, the byte count and
+// the skip into the row buffer, or 0 when nothing of it is in the image.
+static int ClipSpan(int width, int height, int y, int x0, int x1,
+                    int *start, long long *bytes, long long *skip)
+{
+    if ((long long)x1 < (long long)x0 - 1)
+        return 0;
+    if (y < 0 || y > height - 1)
+        return 0;
+    *start = x0;
+    *skip = 0;
+    if (x0 < 0) {
+        *skip = -3LL * x0;
+        *start = 0;
+    }
+    if (*start > width - 1 || x1 < 0)
+        return 0;
+    int end = x1 > width - 1 ? width - 1 : x1;
+    *bytes = 3LL * ((long long)end - *start + 1);
+    if (*bytes < 0)
+        *bytes = 0;
+    return *skip + *bytes <= 0x7FFFFFFFLL;
+}
+
+int ReadRowEx(const PackedDib *dib, int width, int height, int stride,
+              int y, int x0, int x1, BYTE *row)
+{
+    int start;
+    long long bytes, skip;
+    if (!ClipSpan(width, height, y, x0, x1, &start, &bytes, &skip))
+        return 0;
+    if (!dib) {
+        memset(row + skip, 255, (size_t)bytes);
+        return 0;
+    }
+    long long offset = PixelOffset(height, stride, y, start);
+    if (offset < 0)
+        return 0;
+    memcpy(row + skip, dib + offset, (size_t)bytes);
+    return 1;
+}
+
+int WriteRowEx(PackedDib *dib, int width, int height, int stride,
+               int y, int x0, int x1, const BYTE *row)
+{
+    int start;
+    long long bytes, skip;
+    if (!ClipSpan(width, height, y, x0, x1, &start, &bytes, &skip) || !dib)
+        return 0;
+    long long offset = PixelOffset(height, stride, y, start);
+    if (offset < 0)
+        return 0;
+    memcpy(dib + offset, row + skip, (size_t)bytes);
+    return 1;
+}
+
+int GetPixelRgbEx(const PackedDib *dib, int width, int height, int stride,
+                  int x, int y, int *red, int *green, int *blue)
+{
+    if (x < 0 || x > width - 1 || y < 0 || y > height - 1 || !dib)
+        return 0;
+    long long offset = PixelOffset(height, stride, y, x);
+    if (offset < 0)
+        return 0;
+    const BYTE *pixel = dib + offset;
+    *red = pixel[2];
+    *green = pixel[1];
+    *blue = pixel[0];
+    return 1;
+}
+
+int PutPixelRgbEx(PackedDib *dib, int width, int height, int stride,
+                  int x, int y, int red, int green, int blue)
+{
+    if (x < 0 || x > width - 1 || y < 0 || y > height - 1 || !dib)
+        return 0;
+    long long offset = PixelOffset(height, stride, y, x);
+    if (offset < 0)
+        return 0;
+    BYTE *pixel = dib + offset;
+    pixel[0] = (BYTE)blue;
+    pixel[1] = (BYTE)green;
+    pixel[2] = (BYTE)red;
+    return 1;
+}
+
+// The plain forms read the header afresh on every call.
+static int Geometry(const PackedDib *dib, int *width, int *height, int *stride)
+{
+    int bitCount = 0;
+    *width = *height = 0;
+    GetDibInfo(dib, width, height, &bitCount);
+    *stride = DibStride(bitCount, *width);
+    return *stride >= 0;
+}
+
+int ReadRow(const PackedDib *dib, int y, int x0, int x1, BYTE *row)
+{
+    int width, height, stride;
+    if (!dib) {
+        // No geometry: only the requested columns from max(x0, 0) are set.
+        if ((long long)x1 < (long long)x0 - 1 || x1 < 0)
+            return 0;
+        long long skip = x0 < 0 ? -3LL * x0 : 0;
+        long long bytes = 3LL * ((long long)x1 - (x0 < 0 ? 0 : x0) + 1);
+        if (skip + bytes <= 0x7FFFFFFFLL)
+            memset(row + skip, 255, (size_t)bytes);
+        return 0;
+    }
+    if (!Geometry(dib, &width, &height, &stride))
+        return 0;
+    return ReadRowEx(dib, width, height, stride, y, x0, x1, row);
+}
+
+int WriteRow(PackedDib *dib, int y, int x0, int x1, const BYTE *row)
+{
+    int width, height, stride;
+    if (!dib || !Geometry(dib, &width, &height, &stride))
+        return 0;
+    return WriteRowEx(dib, width, height, stride, y, x0, x1, row);
+}
+
+int GetPixelRgb(const PackedDib *dib, int x, int y, int *red, int *green, int *blue)
+{
+    int width, height, stride;
+    if (!dib || !Geometry(dib, &width, &height, &stride))
+        return 0;
+    return GetPixelRgbEx(dib, width, height, stride, x, y, red, green, blue);
+}
+
+int PutPixelRgb(PackedDib *dib, int x, int y, int red, int green, int blue)
+{
+    int width, height, stride;
+    if (!dib || !Geometry(dib, &width, &height, &stride))
+        return 0;
+    return PutPixelRgbEx(dib, width, height, stride, x, y, red, green, blue);
+}
+
+void *AllocLockedBlock(DWORD bytes)
+{
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (!handle)
+        return NULL;
+    void *block = GlobalLock(handle);
+    if (!block)
+        GlobalFree(handle);
+    return block;
+}
+
+void FreeLockedBlock(void *block)
+{
+    if (!block)
+        return;
+    HGLOBAL handle = GlobalHandle(block);
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+}
+
+PackedDib *AllocPackedDib(int width, int height, int bitCount)
+{
+    if (width < 0 || height < 0)
+        return NULL;
+    int table = bitCount == 1 ? 8 : bitCount == 4 ? 64 : bitCount == 8 ? 1024 : 0;
+    int stride = DibStride(bitCount, width);
+    if (stride < 0)
+        return NULL;
+    long long bytes = (long long)stride * height + HeaderSize + table;
+    if (bytes > 0x7FFFFFFFLL)
+        return NULL;
+    PackedDib *dib = (PackedDib *)AllocLockedBlock((DWORD)bytes);
+    if (!dib)
+        return NULL;
+    BITMAPINFOHEADER header = {};
+    header.biSize = HeaderSize;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = (WORD)bitCount;
+    header.biCompression = BI_RGB;
+    memcpy(dib, &header, sizeof header);
+    BYTE *entry = dib + HeaderSize;
+    if (bitCount == 8 || bitCount == 4) {
+        int entries = bitCount == 8 ? 256 : 16;
+        int step = bitCount == 8 ? 1 : 17;
+        for (int i = 0; i < entries; i++, entry += 4)
+            entry[0] = entry[1] = entry[2] = (BYTE)(i * step);
+    }
+    return dib;
+}
+
+void FreePackedDib(PackedDib *dib)
+{
+    FreeLockedBlock(dib);
+}
+
+int ColourTableSize(const PackedDib *dib)
+{
+    if (HeaderInt(dib, 0) != HeaderSize) {
+        switch (HeaderWord(dib, 10)) {     // 12-byte core header
+        case 1: return 6;
+        case 4: return 48;
+        case 8: return 768;
+        default: return 0;
+        }
+    }
+    DWORD used = (DWORD)HeaderInt(dib, 32);
+    if (used != 0)
+        return used > 0x3FFFFFFF ? 0x7FFFFFFC : (int)(4 * used);
+    switch (HeaderWord(dib, 14)) {
+    case 1: return 8;
+    case 4: return 64;
+    case 8: return 1024;
+    case 16:
+    case 32: return HeaderInt(dib, 16) != 0 ? 12 : 0;
+    default: return 0;
+    }
+}
+
+// Total bytes of header, table and rows; 0 when that cannot be a real block
+// (a negative height or a size past 32 bits).
+DWORD PackedDibSize(const PackedDib *dib)
+{
+    int stride = DibStride(HeaderWord(dib, 14), HeaderInt(dib, 4));
+    int height = HeaderInt(dib, 8);
+    if (stride < 0 || height < 0)
+        return 0;
+    long long bytes = HeaderSize + (long long)ColourTableSize(dib) + (long long)stride * height;
+    return bytes > 0xFFFFFFFFLL ? 0 : (DWORD)bytes;
+}
+
+void PasteDib(PackedDib *dst, const PackedDib *src, int x, int y, BYTE *row)
+{
+    if (!src)
+        return;
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(src, &width, &height, &bitCount);
+    for (int i = 0; i < height; i++) {
+        ReadRow(src, i, 0, width - 1, row);
+        WriteRow(dst, y + i, x, x + width - 1, row);
+    }
+}

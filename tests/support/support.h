@@ -1,0 +1,43 @@
+// Shared helpers of the test programs: files and folders, the build folder,
+// and the watchdog that keeps any message box or dialog from hanging a run.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+// Folder of the running test program (the build folder), with a backslash.
+std::string BuildFolder();
+// A fresh empty folder under the temporary folder, with a trailing backslash.
+std::string MakeTempFolder(const char *tag);
+void RemoveFolder(const std::string &folder);
+std::vector<unsigned char> ReadFileBytes(const std::string &path);
+bool WriteFileBytes(const std::string &path, const void *bytes, size_t size);
+bool FileExists(const std::string &path);
+// Runs a command line, returns its exit code and what it printed.
+int RunProcess(const std::string &commandLine, std::string *output, DWORD timeoutMs = 60000);
+
+// A top-level dialog or message box that stays open longer than the grace
+// period is closed by the watchdog and fails the running test.
+struct ClosedBox {
+    std::string caption;
+    std::string text;
+};
+void StartWatchdog();
+std::vector<ClosedBox> TakeClosedBoxes();
+void SetWatchdogGrace(DWORD milliseconds);
+
+// Waits (on another thread) for a message box of this process whose caption
+// is `caption`, records its text and closes it with `button`.
+struct BoxCatch {
+    HANDLE thread;
+    std::string caption;
+    std::string text;
+    int button;
+    volatile LONG seen;
+    DWORD timeoutMs;
+};
+void StartBoxCatch(BoxCatch *c, const char *caption, int button = IDOK, DWORD timeoutMs = 20000);
+// Waits for the catcher's thread; true when a box was seen and closed.
+bool FinishBoxCatch(BoxCatch *c);
+// The text of a message box: its static control with id 0xFFFF.
+std::string MessageBoxText(HWND box);
