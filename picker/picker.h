@@ -1,0 +1,19 @@
+// The colour picker: a modal dialog that edits PickerState. The caller sets
+// red, green and blue, calls PickColour and reads them back after a 1.
+#pragma once
+#include <windows.h>
+
+struct PickerState {
+    int red, green, blue;
+    int hue;          // 0-360 degrees
+    int saturation;   // 0-255
+    int value;        // 0-255
+};
+
+extern PickerState pickerState;
+
+int PickColour(HWND owner);
+
+// Shared with the settings dialog.
+void CentreWindow(HWND window);
+void RepaintControl(HWND control);

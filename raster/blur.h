@@ -1,0 +1,7 @@
+// The soft-shadow blur: one in-place pass of a 3 x 3 box average over the
+// red channel of a 24-bit raster.
+#pragma once
+#include "raster/dib.h"
+
+int BlurRasterOnce(PackedDib *raster, BYTE *above, BYTE *middle, BYTE *below,
+                   int width, int height);

@@ -1,0 +1,29 @@
+// The catalogue of installed TrueType faces, built at the start of every
+// FilterProc and FilterOption call and released at its end.
+#pragma once
+#include <windows.h>
+
+#pragma pack(push, 1)
+struct FontEntry {
+    char name[35];          // NUL-terminated, zero after the terminator
+    BYTE pitchAndFamily;
+    BYTE charSet;
+};
+#pragma pack(pop)
+static_assert(sizeof(FontEntry) == 37, "font entry size");
+
+struct FontCatalogue {
+    FontEntry *entries;     // locked movable block, null before enumeration
+    int count;
+    int capacity;           // entries the block holds
+    int filling;            // 0 while counting, 1 while storing
+};
+
+extern FontCatalogue fontCatalogue;
+
+int EnumerateFonts(HWND owner);
+void FreeFontCatalogue();
+int FindFontCharSet(const char *face);
+int FindFontPitchAndFamily(const char *face);
+int CALLBACK CollectFontFace(const LOGFONTA *description, const TEXTMETRICA *metrics,
+                             DWORD fontType, LPARAM context);
