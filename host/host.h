@@ -12,4 +12,5 @@ struct HostArguments {
 
 int SettingsDirectory(const wchar_t *given, char *directory, int size);
 HWND CreateOwnerWindow();
+int CommandView(Plugin *plugin, const wchar_t *in, const char *directory);
 int CommandYear(Plugin *plugin, const HostArguments *arguments);

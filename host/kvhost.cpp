@@ -2,6 +2,7 @@
 //   kvhost title
 //   kvhost apply [IN] OUT [--dir DIR]
 //   kvhost options [--dir DIR]
+//   kvhost view [IN] [--dir DIR]
 //   kvhost year YEAR PHOTO... --out DIR [--dir SETTINGS] [--format png|bmp]
 #include "host/host.h"
 #include "host/image_io.h"
@@ -16,6 +17,7 @@ static void Usage()
     fprintf(stderr, "usage: kvhost title\n"
                     "       kvhost apply [IN] OUT [--dir DIR]\n"
                     "       kvhost options [--dir DIR]\n"
+                    "       kvhost view [IN] [--dir DIR]\n"
                     "       kvhost year YEAR PHOTO... --out DIR [--dir SETTINGS] [--format png|bmp]\n");
 }
 
@@ -142,6 +144,11 @@ int wmain(int argc, wchar_t **argv)
             fprintf(stderr, "kvhost: no settings folder\n");
         else
             status = CommandOptions(&plugin, directory);
+    } else if (wcscmp(positional[0], L"view") == 0 && count <= 2) {
+        if (!SettingsDirectory(arguments.dir, directory, sizeof directory))
+            fprintf(stderr, "kvhost: no settings folder\n");
+        else
+            status = CommandView(&plugin, count == 2 ? positional[1] : NULL, directory);
     } else if (wcscmp(positional[0], L"year") == 0) {
         status = CommandYear(&plugin, &arguments);
     } else {
