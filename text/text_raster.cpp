@@ -10,20 +10,31 @@
 #include <stdio.h>
 #include <string.h>
 
+// Every intermediate below is stored as a double: the x87 unit would
+// otherwise keep extra bits and decide half-way cases differently.
+static double Stored(double value)
+{
+    volatile double stored = value;
+    return stored;
+}
+
+// The sum is rounded to double before the truncation, so the largest double
+// below one half rounds to 1.
 int RoundHalfAwayFromZero(double value)
 {
     if (value > 0)
-        return (int)(value + 0.5);
-    return (int)(value - 0.5);
+        return (int)Stored(value + 0.5);
+    return (int)Stored(value - 0.5);
 }
 
 // With y pointing down a positive angle turns clockwise on the page. The y
 // result passes through single precision, which decides some half-way cases.
 void RotatePoint(int x, int y, double angle, int *rotatedX, int *rotatedY)
 {
-    double theta = angle * 0.017453292519943295;
-    double rx = x * cos(theta) - y * sin(theta);
-    float ry = (float)(x * sin(theta) + y * cos(theta));
+    double theta = Stored(angle * 0.017453292519943295);
+    double c = Stored(cos(theta)), s = Stored(sin(theta));
+    double rx = Stored(Stored(x * c) - Stored(y * s));
+    volatile float ry = (float)Stored(Stored(x * s) + Stored(y * c));
     *rotatedX = RoundHalfAwayFromZero(rx);
     *rotatedY = RoundHalfAwayFromZero(ry);
 }
