@@ -9,6 +9,7 @@
 #include "text/font_catalogue.h"
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string.h>
 #include <string>
 #include <vector>
 
