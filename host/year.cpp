@@ -98,8 +98,8 @@ static void RemovePrivateFolder(YearJob *job)
 
 static void PagePath(const YearJob *job, int month, const wchar_t *suffix, wchar_t *path)
 {
-    swprintf(path, MAX_PATH + 32, L"%ls\\%04d-%02d.%ls%ls", job->out, job->year, month,
-             job->extension, suffix);
+    swprintf(path, MAX_PATH + 32, L"%ls\\%04d-%02d%ls.%ls", job->out, job->year, month, suffix,
+             job->extension);
 }
 
 // The output folder exists (or is made) and takes a file.
@@ -130,7 +130,7 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month)
         return Fail("cannot write the private settings copy", NULL), 0;
     }
     wchar_t temporary[MAX_PATH + 32], final[MAX_PATH + 32];
-    PagePath(job, month, L".part", temporary);
+    PagePath(job, month, L".partial", temporary);
     PagePath(job, month, L"", final);
     BYTE *dib = (BYTE *)GlobalLock(image);
     plugin->proc(owner, dib, 0, job->settings);
