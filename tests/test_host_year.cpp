@@ -129,9 +129,16 @@ TEST_F(HostYear, TwelvePhotosAndBmpFormat)
         command += " \"" + root + name + "\"";
     }
     std::string output;
-    ASSERT_EQ(0, RunProcess(command + " --format bmp --out " + Arg(out) + " --dir " + Arg(user),
+    ASSERT_EQ(0, RunProcess(command + " --format bmp --out " + Arg(out) + " --dir " + Arg(user) +
+                                " --sheet " + Arg(root + "sheet.png"),
                             &output, 180000)) << output;
     EXPECT_EQ(12, CountFiles(out));
+    std::vector<BYTE> sheet = Pixels(root + "sheet.png");
+    ASSERT_GT(sheet.size(), 40u) << "no contact sheet";
+    BITMAPINFOHEADER sheetHeader;
+    memcpy(&sheetHeader, sheet.data(), sizeof sheetHeader);
+    EXPECT_EQ(4 * 320 + 5 * 12, sheetHeader.biWidth);
+    EXPECT_EQ(3 * 240 + 4 * 12, sheetHeader.biHeight);
     std::vector<BYTE> december = Pixels(out + "1850-12.bmp");
     ASSERT_GT(december.size(), 40u);
     BITMAPINFOHEADER header;
