@@ -147,6 +147,9 @@ enum Step {
 static const char *const stepNames[StepCount] = {
     "write", "scale", "readback", "white", "lines+paste", "letters",
     "lighten", "lines", "letters"};
+static const char *const stepColumns[StepCount] = {
+    "write0", "scale0", "readback0", "white0", "linespaste0", "letters0",
+    "lighten1", "lines1", "letters1"};
 
 struct StepTimes {
     double ms[StepCount][64];
@@ -341,7 +344,7 @@ int main(int argc, char **argv)
         fprintf(csv, "mp,width,height,layout,median_ms,min_ms,memcpy_ms,memset_ms,growth_kib,"
                      "beyond_copy_kib");
         for (int k = 0; k < StepCount; k++)
-            fprintf(csv, ",%s%s_ms", stepNames[k], k >= StepLighten ? "1" : "0");
+            fprintf(csv, ",%s_ms", stepColumns[k]);
         fprintf(csv, ",build_ms,blur_ms,blend_ms\n");
     }
     printf("%-4s %-10s %-2s %8s %8s %7s %8s %7s %7s %9s %9s\n", "MP", "size", "L", "median",

@@ -6,6 +6,7 @@
 // bit, which the mask clears before the top bits are set.
 #include "calendar/page_parts.h"
 #include "frame/settings.h"
+#include "raster/simd.h"
 #include <string.h>
 
 void WorkOutGeometry(const PackedDib *dib, int gridDivisor, PageGeometry *g)
@@ -52,8 +53,12 @@ static inline DWORD LightenWord(DWORD word)
     return ((word >> 1) & 0x7F7F7F7Fu) | 0x80808080u;
 }
 
-static void LightenSpan(BYTE *bytes, DWORD count)
+void LightenBytes(BYTE *bytes, DWORD count, int sse2)
 {
+    if (sse2) {
+        LightenBytesSse2(bytes, count);
+        return;
+    }
     DWORD i = 0;
     for (; i + 16 <= count; i += 16) {
         DWORD w[4];
@@ -76,11 +81,12 @@ static void LightenSpan(BYTE *bytes, DWORD count)
 
 void LightenPage(PackedDib *dib, const PageGeometry *g)
 {
+    int sse2 = ProcessorHasSse2();
     int spans;
     DWORD bytes = SpanBytes(g, &spans);
     BYTE *span = dib + 40;
     for (int i = 0; i < spans; i++, span += g->stride)
-        LightenSpan(span, bytes);
+        LightenBytes(span, bytes, sse2);
 }
 
 static void FillRow(BYTE *row, int width, int red, int green, int blue)

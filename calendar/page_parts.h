@@ -23,6 +23,9 @@ void PaintWhitePage(PackedDib *dib, const PageGeometry *g, BYTE *row);
 // Every channel b of every pixel becomes 128 + b / 2.
 void LightenPage(PackedDib *dib, const PageGeometry *g);
 
+// bytes[i] = 128 + bytes[i] / 2 for i < count, with the SSE2 kernel or not.
+void LightenBytes(BYTE *bytes, DWORD count, int sse2);
+
 // Lines k = 1 .. 6 of the grid's rows, columns x0 .. x1, in the line colour,
 // when the settings ask for them; row is used to carry the colour.
 void DrawHorizontalLines(PackedDib *dib, const PageGeometry *g, int x0, int x1, BYTE *row);

@@ -5,6 +5,7 @@
 // Runs of two rows are averaged four bytes at a time; longer runs sum into
 // a fixed block of sums, a stretch of the row at a time.
 #include "raster/resize_passes.h"
+#include "raster/simd.h"
 #include <string.h>
 
 static inline DWORD LoadWord(const BYTE *bytes)
@@ -68,15 +69,17 @@ static void AverageRunInto(BYTE *target, const BYTE *first, int step, DWORD coun
 }
 
 void AverageRowsInto(BYTE *target, const BYTE *first, int step, DWORD count, DWORD bytes,
-                     unsigned long long *sums)
+                     const ResizeWork *work)
 {
     if (count == 1) {
         if (target != first)
             memmove(target, first, bytes);
+    } else if (count == 2 && work->sse2) {
+        MeanOfSpansSse2(target, first, first + step, bytes);
     } else if (count == 2) {
         AveragePairInto(target, first, first + step, bytes);
     } else {
-        AverageRunInto(target, first, step, count, bytes, sums);
+        AverageRunInto(target, first, step, count, bytes, work->sums);
     }
 }
 
@@ -92,6 +95,6 @@ void AverageDownColumns(PackedDib *src, const ResizeGeometry *g, const ResizeWor
         DWORD count = NextRun(&walk, &first);
         AverageRowsInto(DibRowAt(src, g->srcHeight, g->srcStride, t),
                         DibRowAt(src, g->srcHeight, g->srcStride, (int)first), -g->srcStride,
-                        count, bytes, work->sums);
+                        count, bytes, work);
     }
 }

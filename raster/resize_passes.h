@@ -45,9 +45,10 @@ struct ResizeWork {
     unsigned long long *sums;
     PairStretch *stretches;
     int stretchCapacity;
+    int sse2;               // average pairs of rows with the SSE2 kernel
 };
 
-// Splits a block of ResizeWorkBytes.
+// Splits a block of ResizeWorkBytes; sse2 as the processor allows.
 void SplitResizeWork(void *block, ResizeWork *work);
 
 // Row y (top-down) of an image of this height and stride.
@@ -68,7 +69,7 @@ void AverageRowInPlace(BYTE *row, RowRuns *runs);
 // starting at `first`, each next row `step` bytes further on (negative for
 // the bottom-up rows going down the picture). target may be the first row.
 void AverageRowsInto(BYTE *target, const BYTE *first, int step, DWORD count, DWORD bytes,
-                     unsigned long long *sums);
+                     const ResizeWork *work);
 
 // The passes over the whole source, each only when it shrinks: along every
 // row when srcWidth > dstWidth >= 1, down every column when

@@ -6,6 +6,7 @@
 // every row is averaged along before any column average reads it, and each
 // target row is written only after its whole run was read.
 #include "raster/resize_passes.h"
+#include "raster/simd.h"
 #include <string.h>
 
 void ReadResizeGeometry(const PackedDib *dst, const PackedDib *src, ResizeGeometry *g)
@@ -23,6 +24,7 @@ void SplitResizeWork(void *block, ResizeWork *work)
     work->sums = (unsigned long long *)block;
     work->stretches = (PairStretch *)(work->sums + ResizeSumCount);
     work->stretchCapacity = ResizeStretchCount;
+    work->sse2 = ProcessorHasSse2();
 }
 
 static void ReduceBothWays(PackedDib *dst, PackedDib *src, const ResizeGeometry *g,
@@ -41,7 +43,7 @@ static void ReduceBothWays(PackedDib *dst, PackedDib *src, const ResizeGeometry 
         for (DWORD k = 0; k < count; k++, row -= g->srcStride)
             AverageRowInPlace(row, &runs);
         BYTE *target = DibRowAt(src, g->srcHeight, g->srcStride, t);
-        AverageRowsInto(target, firstRow, -g->srcStride, count, bytes, work->sums);
+        AverageRowsInto(target, firstRow, -g->srcStride, count, bytes, work);
         memcpy(DibRowAt(dst, g->dstHeight, g->dstStride, t), target, 3 * (size_t)g->dstWidth);
     }
 }

@@ -9,6 +9,7 @@
 #include "raster/reduce.h"
 #include "raster/resize_passes.h"
 #include "raster/run_walk.h"
+#include "raster/simd.h"
 #include "tests/support/guarded_dib.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/speed_images.h"
@@ -146,11 +147,30 @@ static void PlainScale(PlainImage &dst, PlainImage &src)
 
 // ---- Helpers ------------------------------------------------------------------
 
+// The working block, with the plain kernels or the SSE2 ones.
 struct Work {
     std::vector<unsigned char> block;
     ResizeWork work;
-    Work() : block(ResizeWorkBytes) { SplitResizeWork(block.data(), &work); }
+    explicit Work(int sse2) : block(ResizeWorkBytes)
+    {
+        SplitResizeWork(block.data(), &work);
+        work.sse2 = sse2;
+    }
 };
+
+// The kernel sets this processor can run.
+static std::vector<int> KernelSets()
+{
+    std::vector<int> sets = {0};
+    if (ProcessorHasSse2())
+        sets.push_back(1);
+    return sets;
+}
+
+static const char *KernelName(int sse2)
+{
+    return sse2 ? " (SSE2)" : " (plain)";
+}
 
 struct ScaleCase {
     int srcWidth, srcHeight, dstWidth, dstHeight;
@@ -188,57 +208,70 @@ static const ScaleCase scaleCases[] = {
 
 // ---- Tests ----------------------------------------------------------------------
 
+// Each pass alone on a fresh random source, against its plain version.
+static void CheckEachPass(const ScaleCase &c, Work &work, unsigned seed, const std::string &label)
+{
+    PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
+    ResizeGeometry g;
+    for (int pass = 0; pass < 2; pass++) {
+        PackedDib *src = NewRandomDib(c.srcWidth, c.srcHeight, seed + pass);
+        PlainImage want = PlainCopy(src);
+        ReadResizeGeometry(dst, src, &g);
+        if (pass == 0 && c.srcWidth > c.dstWidth) {
+            AverageAlongRows(src, &g, &work.work);
+            PlainAlongRows(want, c.dstWidth);
+        } else if (pass == 1 && c.srcHeight > c.dstHeight) {
+            AverageDownColumns(src, &g, &work.work);
+            PlainDownColumns(want, c.dstHeight);
+        }
+        ExpectSameBlock(src, want, label + (pass ? ", down the columns" : ", along the rows"));
+        FreePackedDib(src);
+    }
+    FreePackedDib(dst);
+}
+
+// The whole scaling: the destination and the averaged source it leaves.
+static void CheckWholeScaling(const ScaleCase &c, Work &work, unsigned seed,
+                              const std::string &label)
+{
+    PackedDib *src = NewRandomDib(c.srcWidth, c.srcHeight, seed);
+    PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
+    memset(dst + 40, 0xCC, PackedDibSize(dst) - 40);
+    PlainImage wantSrc = PlainCopy(src), wantDst = PlainCopy(dst);
+    ResizeGeometry g;
+    ReadResizeGeometry(dst, src, &g);
+    ScaleIntoDestination(dst, src, &g, &work.work);
+    PlainScale(wantDst, wantSrc);
+    ExpectSameBlock(dst, wantDst, label + ", destination");
+    ExpectSameBlock(src, wantSrc, label + ", averaged source");
+    FreePackedDib(dst);
+    FreePackedDib(src);
+}
+
 TEST(SpeedReduce, EachPassMatchesThePlainVersion)
 {
-    Work work;
-    unsigned seed = 1;
-    for (const ScaleCase &c : scaleCases) {
-        std::string label = Label(c);
-        PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
-        ResizeGeometry g;
-        for (int pass = 0; pass < 2; pass++) {
-            PackedDib *src = NewRandomDib(c.srcWidth, c.srcHeight, seed++);
-            PlainImage want = PlainCopy(src);
-            ReadResizeGeometry(dst, src, &g);
-            if (pass == 0 && c.srcWidth > c.dstWidth) {
-                AverageAlongRows(src, &g, &work.work);
-                PlainAlongRows(want, c.dstWidth);
-            } else if (pass == 1 && c.srcHeight > c.dstHeight) {
-                AverageDownColumns(src, &g, &work.work);
-                PlainDownColumns(want, c.dstHeight);
-            }
-            ExpectSameBlock(src, want, label + (pass ? ", down the columns" : ", along the rows"));
-            FreePackedDib(src);
-        }
-        FreePackedDib(dst);
+    for (int sse2 : KernelSets()) {
+        Work work(sse2);
+        unsigned seed = 1;
+        for (const ScaleCase &c : scaleCases)
+            CheckEachPass(c, work, seed += 2, Label(c) + KernelName(sse2));
     }
 }
 
 TEST(SpeedReduce, WholeScalingMatchesThePlainVersion)
 {
-    Work work;
-    unsigned seed = 100;
-    for (const ScaleCase &c : scaleCases) {
-        std::string label = Label(c);
-        PackedDib *src = NewRandomDib(c.srcWidth, c.srcHeight, seed++);
-        PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
-        memset(dst + 40, 0xCC, PackedDibSize(dst) - 40);
-        PlainImage wantSrc = PlainCopy(src), wantDst = PlainCopy(dst);
-        ResizeGeometry g;
-        ReadResizeGeometry(dst, src, &g);
-        ScaleIntoDestination(dst, src, &g, &work.work);
-        PlainScale(wantDst, wantSrc);
-        ExpectSameBlock(dst, wantDst, label + ", destination");
-        ExpectSameBlock(src, wantSrc, label + ", averaged source");
-        FreePackedDib(dst);
-        FreePackedDib(src);
+    for (int sse2 : KernelSets()) {
+        Work work(sse2);
+        unsigned seed = 100;
+        for (const ScaleCase &c : scaleCases)
+            CheckWholeScaling(c, work, seed++, Label(c) + KernelName(sse2));
     }
 }
 
 // A source without columns or rows gives a black destination.
 TEST(SpeedReduce, SourceWithoutPixelsGivesBlack)
 {
-    Work work;
+    Work work(0);
     const ScaleCase cases[] = {{0, 5, 3, 2}, {5, 0, 3, 2}, {0, 0, 2, 2}};
     for (const ScaleCase &c : cases) {
         PackedDib *src = AllocPackedDib(c.srcWidth, c.srcHeight, 24);
@@ -261,7 +294,8 @@ TEST(SpeedReduce, RowsWalkedInPiecesMatch)
 {
     const struct {
         int srcWidth, dstWidth;
-    } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100}};
+    } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
+                 {6000, 2988}};
     for (const auto &c : cases) {
         for (int capacity = 1; capacity <= 4; capacity++) {
             std::vector<PairStretch> space(capacity);
@@ -271,7 +305,7 @@ TEST(SpeedReduce, RowsWalkedInPiecesMatch)
             PlainImage want = PlainCopy(src);
             AverageRowInPlace(DibRowAt(src, 1, DibStride(24, c.srcWidth), 0), &runs);
             PlainAlongRows(want, c.dstWidth);
-            char label[64];
+            char label[80];
             snprintf(label, sizeof label, "%d to %d, room for %d stretches", c.srcWidth,
                      c.dstWidth, capacity);
             ExpectSameBlock(src, want, label);
@@ -347,7 +381,7 @@ TEST(SpeedReduce, RunQuotientsAreExact)
 // A run of more than 16,843,009 pixels sums past 32 bits.
 TEST(SpeedReduce, RunsTooLongForShortSums)
 {
-    Work work;
+    Work work(ProcessorHasSse2());
     const int length = 16843010;
     struct {
         const char *label;
@@ -398,4 +432,34 @@ TEST(SpeedReduce, GuardedImagesMatchAndComeBack)
         FreeGuarded(&srcBlock);
     }
     EXPECT_TRUE(temp.Files().empty()) << "a backup file was left";
+}
+
+// The SSE2 mean of two spans, at every length up to a few vectors and every
+// alignment, into a third span and in place; bytes around the span keep
+// their marker.
+TEST(SpeedReduce, MeanKernelMatchesByteForByte)
+{
+    if (!ProcessorHasSse2())
+        GTEST_SKIP() << "no SSE2 on this processor";
+    for (DWORD count = 0; count <= 70; count++) {
+        for (DWORD offset = 0; offset < 4; offset++) {
+            std::vector<BYTE> a(count + 8, 0xCC), b(count + 8, 0xCC), target(count + 8, 0xCC);
+            for (DWORD i = 0; i < count; i++) {
+                a[offset + i] = (BYTE)(i * 73 + count);
+                b[offset + i] = (BYTE)(i * 151 + offset * 7 + 3);
+            }
+            std::vector<BYTE> want = target;
+            for (DWORD i = 0; i < count; i++)
+                want[offset + i] = (BYTE)((a[offset + i] + b[offset + i]) / 2);
+            MeanOfSpansSse2(target.data() + offset, a.data() + offset, b.data() + offset, count);
+            EXPECT_TRUE(target == want) << count << " bytes at offset " << offset;
+            std::vector<BYTE> inPlace = a;
+            MeanOfSpansSse2(inPlace.data() + offset, inPlace.data() + offset, b.data() + offset,
+                            count);
+            for (DWORD i = 0; i < count + 8; i++)
+                if (i < offset || i >= offset + count)
+                    want[i] = a[i];
+            EXPECT_TRUE(inPlace == want) << count << " bytes at offset " << offset << ", in place";
+        }
+    }
 }

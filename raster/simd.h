@@ -1,0 +1,15 @@
+// SSE2 forms of the hot byte loops, with exactly the results of their plain
+// forms. They are used only when the processor has SSE2; the plain forms
+// serve every other processor, and the tests run both. Each SSE2 form
+// realigns its own stack (hosts may call with a 4-byte aligned one) and
+// handles the tail of its span itself.
+#pragma once
+#include <windows.h>
+
+int ProcessorHasSse2();
+
+// target[i] = floor((a[i] + b[i]) / 2) for i < bytes; target may be a.
+void MeanOfSpansSse2(BYTE *target, const BYTE *a, const BYTE *b, DWORD bytes);
+
+// bytes[i] = 0x80 | (bytes[i] >> 1) for i < count.
+void LightenBytesSse2(BYTE *bytes, DWORD count);
