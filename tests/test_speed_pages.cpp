@@ -91,7 +91,7 @@ TEST(SpeedPages, LighteningKernelsMatchByteForByte)
     for (int sse2 : KernelSets()) {
         for (DWORD count = 0; count <= 70; count++) {
             for (DWORD offset = 0; offset < 4; offset++) {
-                std::vector<BYTE> bytes(count + 8, 0xCC), want;
+                std::vector<BYTE> bytes(count + 24, 0xCC), want;
                 for (DWORD i = 0; i < count; i++)
                     bytes[offset + i] = (BYTE)(i * 37 + count * 11 + offset);
                 want = bytes;

@@ -436,14 +436,15 @@ TEST(SpeedReduce, GuardedImagesMatchAndComeBack)
 
 // The SSE2 mean of two spans, at every length up to a few vectors and every
 // alignment, into a third span and in place; bytes around the span keep
-// their marker.
+// their marker (a different one in each buffer, so that a mean written past
+// the span would show).
 TEST(SpeedReduce, MeanKernelMatchesByteForByte)
 {
     if (!ProcessorHasSse2())
         GTEST_SKIP() << "no SSE2 on this processor";
     for (DWORD count = 0; count <= 70; count++) {
         for (DWORD offset = 0; offset < 4; offset++) {
-            std::vector<BYTE> a(count + 8, 0xCC), b(count + 8, 0xCC), target(count + 8, 0xCC);
+            std::vector<BYTE> a(count + 24, 0xCC), b(count + 24, 0x33), target(count + 24, 0x5A);
             for (DWORD i = 0; i < count; i++) {
                 a[offset + i] = (BYTE)(i * 73 + count);
                 b[offset + i] = (BYTE)(i * 151 + offset * 7 + 3);
@@ -456,7 +457,7 @@ TEST(SpeedReduce, MeanKernelMatchesByteForByte)
             std::vector<BYTE> inPlace = a;
             MeanOfSpansSse2(inPlace.data() + offset, inPlace.data() + offset, b.data() + offset,
                             count);
-            for (DWORD i = 0; i < count + 8; i++)
+            for (DWORD i = 0; i < count + 24; i++)
                 if (i < offset || i >= offset + count)
                     want[i] = a[i];
             EXPECT_TRUE(inPlace == want) << count << " bytes at offset " << offset << ", in place";
