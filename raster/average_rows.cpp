@@ -5,6 +5,7 @@
 // written after it, so such a run is never the row's last. Other runs sum
 // their channels and divide exactly.
 #include "raster/resize_passes.h"
+#include "raster/simd.h"
 #include <string.h>
 
 // A run's three channel sums fit 32 bits up to this length.
@@ -88,13 +89,18 @@ static void AverageRun(BYTE *out, const BYTE *in, DWORD length, const RunQuotien
 
 // Averages the runs of `count` stretches, from *in into *out onward.
 static void AverageStretches(BYTE **in, BYTE **out, const PairStretch *stretches, int count,
-                             const RunWalk *walk)
+                             const RunWalk *walk, int sse2)
 {
     const BYTE *from = *in;
     BYTE *to = *out;
     RunQuotient spare;
     for (int s = 0; s < count; s++) {
         DWORD pairs = stretches[s].pairs, i = 0;
+        if (sse2 && pairs >= 5) {
+            i = AveragePairsSse2(to, from, pairs);
+            from += 6 * i;
+            to += 3 * i;
+        }
         for (; i + 2 <= pairs; i += 2, from += 12, to += 6) {
             DWORD a = LoadWord(from), b = LoadWord(from + 3);
             DWORD c = LoadWord(from + 6), d = LoadWord(from + 9);
@@ -118,8 +124,9 @@ static void AverageStretches(BYTE **in, BYTE **out, const PairStretch *stretches
 }
 
 void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch *space,
-                    int capacity)
+                    int capacity, int sse2)
 {
+    runs->sse2 = sse2;
     StartRunWalk(&runs->walk, sourceWidth, targetWidth);
     runs->stretches = space;
     runs->capacity = capacity;
@@ -132,14 +139,14 @@ void AverageRowInPlace(BYTE *row, RowRuns *runs)
 {
     BYTE *in = row, *out = row;
     if (runs->complete) {
-        AverageStretches(&in, &out, runs->stretches, runs->count, &runs->walk);
+        AverageStretches(&in, &out, runs->stretches, runs->count, &runs->walk, runs->sse2);
         return;
     }
     // Too many stretches to keep: walk the row again, a piece at a time.
     RunWalk walk = runs->walk;
     while (walk.target < walk.targetSize) {
         int count = FillStretches(&walk, runs->stretches, runs->capacity);
-        AverageStretches(&in, &out, runs->stretches, count, &walk);
+        AverageStretches(&in, &out, runs->stretches, count, &walk, runs->sse2);
     }
 }
 
@@ -148,7 +155,8 @@ void AverageAlongRows(PackedDib *src, const ResizeGeometry *g, const ResizeWork 
     if (!(g->srcWidth > g->dstWidth && g->dstWidth >= 1))
         return;
     RowRuns runs;
-    PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity);
+    PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity,
+                   work->sse2);
     for (int y = 0; y < g->srcHeight; y++)
         AverageRowInPlace(DibRowAt(src, g->srcHeight, g->srcStride, y), &runs);
 }

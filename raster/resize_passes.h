@@ -33,6 +33,7 @@ struct RowRuns {
     RunWalk walk;               // at the first target
     PairStretch *stretches;
     int capacity, count, complete;
+    int sse2;                   // pairs through the SSE2 kernel
 };
 
 // Scratch the passes need besides the images, in one block: sums for this
@@ -45,7 +46,7 @@ struct ResizeWork {
     unsigned long long *sums;
     PairStretch *stretches;
     int stretchCapacity;
-    int sse2;               // average pairs of rows with the SSE2 kernel
+    int sse2;               // average pairs with the SSE2 kernels
 };
 
 // Splits a block of ResizeWorkBytes; sse2 as the processor allows.
@@ -59,7 +60,7 @@ static inline BYTE *DibRowAt(PackedDib *dib, int height, int stride, int y)
 
 // Needs sourceWidth > targetWidth >= 1 and capacity >= 1.
 void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch *space,
-                    int capacity);
+                    int capacity, int sse2);
 
 // One row in place: pixel t, t = 0 .. targetWidth - 1, takes the average of
 // the run of pixels mapping onto t.

@@ -31,7 +31,8 @@ static void ReduceBothWays(PackedDib *dst, PackedDib *src, const ResizeGeometry 
                            const ResizeWork *work)
 {
     RowRuns runs;
-    PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity);
+    PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity,
+                   work->sse2);
     RunWalk walk;
     StartRunWalk(&walk, g->srcHeight, g->dstHeight);
     DWORD bytes = 3 * (DWORD)g->srcWidth;

@@ -2,6 +2,7 @@
 // pavgb gives, less one where the two bytes differ in their lowest bit.
 #include "raster/simd.h"
 #include <emmintrin.h>
+#include <string.h>
 
 #ifndef PF_XMMI64_INSTRUCTIONS_AVAILABLE
 #define PF_XMMI64_INSTRUCTIONS_AVAILABLE 10
@@ -30,6 +31,28 @@ SSE2_KERNEL void MeanOfSpansSse2(BYTE *target, const BYTE *a, const BYTE *b, DWO
     }
     for (; i < bytes; i++)
         target[i] = (BYTE)((a[i] + b[i]) >> 1);
+}
+
+// Two pairs from one load: the load shifted by one pixel lines each pixel up
+// with its neighbour; the means of pixels 0 and 1 sit in bytes 0-2, those of
+// pixels 2 and 3 in bytes 6-8.
+SSE2_KERNEL DWORD AveragePairsSse2(BYTE *to, const BYTE *from, DWORD pairs)
+{
+    const __m128i ones = _mm_set1_epi8(1);
+    DWORD done = 0;
+    for (; done + 5 <= pairs; done += 4, from += 24, to += 12) {
+        __m128i a = _mm_loadu_si128((const __m128i *)from);
+        __m128i b = _mm_loadu_si128((const __m128i *)(from + 12));
+        __m128i meanA = FloorMean(a, _mm_srli_si128(a, 3), ones);
+        __m128i meanB = FloorMean(b, _mm_srli_si128(b, 3), ones);
+        int words[4] = {_mm_cvtsi128_si32(meanA), _mm_cvtsi128_si32(_mm_srli_si128(meanA, 6)),
+                        _mm_cvtsi128_si32(meanB), _mm_cvtsi128_si32(_mm_srli_si128(meanB, 6))};
+        memcpy(to, &words[0], 4);
+        memcpy(to + 3, &words[1], 4);
+        memcpy(to + 6, &words[2], 4);
+        memcpy(to + 9, &words[3], 4);
+    }
+    return done;
 }
 
 SSE2_KERNEL void LightenBytesSse2(BYTE *bytes, DWORD count)

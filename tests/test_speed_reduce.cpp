@@ -296,20 +296,22 @@ TEST(SpeedReduce, RowsWalkedInPiecesMatch)
         int srcWidth, dstWidth;
     } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
                  {6000, 2988}};
-    for (const auto &c : cases) {
-        for (int capacity = 1; capacity <= 4; capacity++) {
-            std::vector<PairStretch> space(capacity);
-            RowRuns runs;
-            PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(), capacity);
-            PackedDib *src = NewRandomDib(c.srcWidth, 1, c.srcWidth * 7 + capacity);
-            PlainImage want = PlainCopy(src);
-            AverageRowInPlace(DibRowAt(src, 1, DibStride(24, c.srcWidth), 0), &runs);
-            PlainAlongRows(want, c.dstWidth);
-            char label[80];
-            snprintf(label, sizeof label, "%d to %d, room for %d stretches", c.srcWidth,
-                     c.dstWidth, capacity);
-            ExpectSameBlock(src, want, label);
-            FreePackedDib(src);
+    for (int sse2 : KernelSets()) {
+        for (const auto &c : cases) {
+            for (int capacity = 1; capacity <= 4; capacity++) {
+                std::vector<PairStretch> space(capacity);
+                RowRuns runs;
+                PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(), capacity, sse2);
+                PackedDib *src = NewRandomDib(c.srcWidth, 1, c.srcWidth * 7 + capacity);
+                PlainImage want = PlainCopy(src);
+                AverageRowInPlace(DibRowAt(src, 1, DibStride(24, c.srcWidth), 0), &runs);
+                PlainAlongRows(want, c.dstWidth);
+                char label[80];
+                snprintf(label, sizeof label, "%d to %d, room for %d stretches%s", c.srcWidth,
+                         c.dstWidth, capacity, KernelName(sse2));
+                ExpectSameBlock(src, want, label);
+                FreePackedDib(src);
+            }
         }
     }
 }
