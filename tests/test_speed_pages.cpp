@@ -151,3 +151,70 @@ TEST(SpeedPages, PasteMatchesThePlainRows)
     }
     FreePackedDib(picture);
 }
+
+// Hosts may call with a stack aligned to 4 bytes only: each SSE2 kernel is
+// called here with the stack at every 4-byte offset from a 16-byte boundary
+// and must neither fault nor change its result.
+struct ShiftedCall {
+    const void *function;
+    DWORD arguments[4];
+    DWORD shift;
+};
+
+static void CallWithShiftedStack(ShiftedCall *call)
+{
+    asm volatile("movl %%esp, %%edi\n\t"
+                 "andl $-16, %%esp\n\t"
+                 "subl 20(%0), %%esp\n\t"
+                 "pushl 16(%0)\n\t"
+                 "pushl 12(%0)\n\t"
+                 "pushl 8(%0)\n\t"
+                 "pushl 4(%0)\n\t"
+                 "call *(%0)\n\t"
+                 "movl %%edi, %%esp\n\t"
+                 :
+                 : "b"(call)
+                 : "eax", "ecx", "edx", "edi", "memory", "cc");
+}
+
+TEST(SpeedPages, KernelsRunOnAnyStackAlignment)
+{
+    if (!ProcessorHasSse2())
+        GTEST_SKIP() << "no SSE2 on this processor";
+    for (DWORD shift = 0; shift < 16; shift += 4) {
+        std::vector<BYTE> bytes(100), want(100), other(100);
+        for (int i = 0; i < 100; i++) {
+            bytes[i] = (BYTE)(i * 29);
+            other[i] = (BYTE)(i * 53 + 7);
+        }
+        want = bytes;
+        for (int i = 0; i < 90; i++)
+            want[i] = Lightened(want[i]);
+        ShiftedCall lighten = {(const void *)LightenBytesSse2,
+                               {(DWORD)(size_t)bytes.data(), 90, 0, 0}, shift};
+        CallWithShiftedStack(&lighten);
+        EXPECT_TRUE(bytes == want) << "lightening, stack shifted by " << shift;
+
+        for (int i = 0; i < 90; i++)
+            want[i] = (BYTE)((bytes[i] + other[i]) / 2);
+        ShiftedCall mean = {(const void *)MeanOfSpansSse2,
+                            {(DWORD)(size_t)bytes.data(), (DWORD)(size_t)bytes.data(),
+                             (DWORD)(size_t)other.data(), 90},
+                            shift};
+        CallWithShiftedStack(&mean);
+        EXPECT_TRUE(bytes == want) << "mean of spans, stack shifted by " << shift;
+
+        // Ten pairs of pixels (60 bytes) plus the pixel after them.
+        std::vector<BYTE> row(other.begin(), other.begin() + 66), pairs = row;
+        for (int t = 0; t < 10; t++)
+            for (int k = 0; k < 3; k++)
+                pairs[3 * t + k] = (BYTE)((row[6 * t + k] + row[6 * t + 3 + k]) / 2);
+        ShiftedCall average = {(const void *)AveragePairsSse2,
+                               {(DWORD)(size_t)row.data(), (DWORD)(size_t)row.data(), 10, 0},
+                               shift};
+        CallWithShiftedStack(&average);
+        // The kernel takes pairs four at a time while a pair follows: 8 of 10.
+        for (int i = 0; i < 24; i++)
+            EXPECT_EQ(pairs[i], row[i]) << "pairs, byte " << i << ", stack shifted by " << shift;
+    }
+}
