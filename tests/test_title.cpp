@@ -31,3 +31,30 @@ TEST(Title, ExportFillsBufferAndFlags)
     EXPECT_EQ(0, second);
     FreeLibrary(dll);
 }
+
+TEST(Title, MissingStringShowsMessage)
+{
+    BoxCatch box;
+    StartBoxCatch(&box, "error");
+    char *result = LoadTitleString(4242);
+    ASSERT_TRUE(FinishBoxCatch(&box));
+    EXPECT_EQ("id[4242]LoadString error", box.text);
+    EXPECT_EQ(titleBuffer, result);
+}
+
+TEST(Title, ThroughTheHost)
+{
+    std::string output;
+    int code = RunProcess("\"" + BuildFolder() + "kvhost.exe\" title", &output);
+    EXPECT_EQ(0, code) << output;
+    std::string expected = ExpectedTitle(), hex = "title:";
+    for (unsigned char c : expected) {
+        char part[8];
+        sprintf(part, " %02X", c);
+        hex += part;
+    }
+    EXPECT_NE(std::string::npos, output.find(hex + "\r\n")) << output;
+    EXPECT_NE(std::string::npos, output.find("first: 1")) << output;
+    EXPECT_NE(std::string::npos, output.find("second: 0")) << output;
+    EXPECT_NE(std::string::npos, output.find("result: 1")) << output;
+}
