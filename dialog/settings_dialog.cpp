@@ -18,10 +18,13 @@ static void SetCheckBox(HWND dialog, int id, int value)
 }
 
 // Filling the edits makes them send change notifications, which run their
-// read actions: a stored number out of range is clamped here already.
+// read actions: a stored number out of range is clamped here already. The
+// values shown are taken first, since a notification from an edit that is
+// still empty (a focus change, say) would store that field's minimum.
 static void InitSettingsDialog(HWND dialog)
 {
-    CalendarSettings *s = &calendarSettings;
+    CalendarSettings shown = calendarSettings;
+    const CalendarSettings *s = &shown;
     CentreWindow(dialog);
     SetEditInt(GetDlgItem(dialog, IDC_YEAR), s->year);
     SetEditInt(GetDlgItem(dialog, IDC_MONTH), s->month);
