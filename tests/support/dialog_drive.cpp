@@ -112,6 +112,34 @@ bool WaitForWindowGone(HWND window)
     return false;
 }
 
+struct PendingSend {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+static DWORD WINAPI SendThread(LPVOID param)
+{
+    PendingSend *send = (PendingSend *)param;
+    SendMessageA(send->window, send->message, send->wParam, send->lParam);
+    delete send;
+    return 0;
+}
+
+HANDLE StartSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PendingSend *send = new PendingSend{window, message, wParam, lParam};
+    return CreateThread(NULL, 0, SendThread, send, 0, NULL);
+}
+
+bool FinishSend(HANDLE send)
+{
+    bool done = WaitForSingleObject(send, AppearMs) == WAIT_OBJECT_0;
+    CloseHandle(send);
+    return done;
+}
+
 std::string ControlText(HWND dialog, int id)
 {
     char text[256] = "";

@@ -25,6 +25,13 @@ HWND WaitForOwnedDialog(HWND owner);
 // Waits until the window is gone; false if it is still there after a few seconds.
 bool WaitForWindowGone(HWND window);
 
+// Sends a message from a thread of its own, for a message whose handling
+// opens a nested modal dialog: the script works the nested dialog, then
+// FinishSend waits until the handling has run to its end (false if it has
+// not within a few seconds).
+HANDLE StartSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+bool FinishSend(HANDLE send);
+
 // Control helpers, usable from the script's thread.
 std::string ControlText(HWND dialog, int id);
 void SetControlText(HWND dialog, int id, const char *text);
