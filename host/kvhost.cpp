@@ -2,6 +2,9 @@
 //   kvhost title
 //   kvhost apply [IN] OUT [--dir DIR]
 //   kvhost options [--dir DIR]
+//   kvhost view [IN] [--dir DIR]
+//   kvhost year YEAR PHOTO... --out DIR [--dir SETTINGS] [--format png|bmp]
+#include "host/host.h"
 #include "host/image_io.h"
 #include "host/plugin.h"
 #include <objbase.h>
@@ -13,13 +16,15 @@ static void Usage()
 {
     fprintf(stderr, "usage: kvhost title\n"
                     "       kvhost apply [IN] OUT [--dir DIR]\n"
-                    "       kvhost options [--dir DIR]\n");
+                    "       kvhost options [--dir DIR]\n"
+                    "       kvhost view [IN] [--dir DIR]\n"
+                    "       kvhost year YEAR PHOTO... --out DIR [--dir SETTINGS] [--format png|bmp]\n");
 }
 
 // The settings folder as the ANSI string the plug-in expects, with its
 // trailing backslash; by default a folder of the host's own under the
 // user's application data.
-static int SettingsDirectory(const wchar_t *given, char *directory, int size)
+int SettingsDirectory(const wchar_t *given, char *directory, int size)
 {
     wchar_t path[MAX_PATH + 2];
     if (given) {
@@ -38,7 +43,7 @@ static int SettingsDirectory(const wchar_t *given, char *directory, int size)
     return WideCharToMultiByte(CP_ACP, 0, path, -1, directory, size, NULL, NULL) > 0;
 }
 
-static HWND CreateOwnerWindow()
+HWND CreateOwnerWindow()
 {
     return CreateWindowExW(0, L"STATIC", L"kvhost", WS_OVERLAPPED, 0, 0, 100, 100,
                            NULL, NULL, GetModuleHandleW(NULL), NULL);
@@ -97,19 +102,23 @@ static int CommandOptions(Plugin *plugin, const char *directory)
 
 int wmain(int argc, wchar_t **argv)
 {
-    const wchar_t *positional[3] = {};
-    const wchar_t *dir = NULL;
-    int count = 0;
+    HostArguments arguments = {};
     for (int i = 1; i < argc; i++) {
-        if (wcscmp(argv[i], L"--dir") == 0 && i + 1 < argc)
-            dir = argv[++i];
-        else if (count < 3)
-            positional[count++] = argv[i];
-        else {
+        const wchar_t **option = wcscmp(argv[i], L"--dir") == 0      ? &arguments.dir
+                                 : wcscmp(argv[i], L"--out") == 0    ? &arguments.out
+                                 : wcscmp(argv[i], L"--format") == 0 ? &arguments.format
+                                                                     : NULL;
+        if (option && i + 1 < argc) {
+            *option = argv[++i];
+        } else if (!option && arguments.count < 16) {
+            arguments.positional[arguments.count++] = argv[i];
+        } else {
             Usage();
             return 1;
         }
     }
+    int count = arguments.count;
+    const wchar_t **positional = arguments.positional;
     if (count == 0) {
         Usage();
         return 1;
@@ -125,16 +134,23 @@ int wmain(int argc, wchar_t **argv)
     if (wcscmp(positional[0], L"title") == 0 && count == 1) {
         status = CommandTitle(&plugin);
     } else if (wcscmp(positional[0], L"apply") == 0 && (count == 2 || count == 3)) {
-        if (!SettingsDirectory(dir, directory, sizeof directory))
+        if (!SettingsDirectory(arguments.dir, directory, sizeof directory))
             fprintf(stderr, "kvhost: no settings folder\n");
         else
             status = CommandApply(&plugin, count == 3 ? positional[1] : NULL,
                                   positional[count - 1], directory);
     } else if (wcscmp(positional[0], L"options") == 0 && count == 1) {
-        if (!SettingsDirectory(dir, directory, sizeof directory))
+        if (!SettingsDirectory(arguments.dir, directory, sizeof directory))
             fprintf(stderr, "kvhost: no settings folder\n");
         else
             status = CommandOptions(&plugin, directory);
+    } else if (wcscmp(positional[0], L"view") == 0 && count <= 2) {
+        if (!SettingsDirectory(arguments.dir, directory, sizeof directory))
+            fprintf(stderr, "kvhost: no settings folder\n");
+        else
+            status = CommandView(&plugin, count == 2 ? positional[1] : NULL, directory);
+    } else if (wcscmp(positional[0], L"year") == 0) {
+        status = CommandYear(&plugin, &arguments);
     } else {
         Usage();
     }

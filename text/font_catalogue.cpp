@@ -35,14 +35,14 @@ int EnumerateFonts(HWND owner)
     fontCatalogue.count = 0;
     fontCatalogue.capacity = 0;
     fontCatalogue.filling = 0;
-    EnumFontsA(dc, NULL, (FONTENUMPROCA)CollectFontFace, (LPARAM)owner);
+    EnumFontsA(dc, NULL, CollectFontFace, (LPARAM)owner);
     int capacity = fontCatalogue.count + 5;
     fontCatalogue.entries = (FontEntry *)AllocLockedBlock(sizeof(FontEntry) * capacity);
     fontCatalogue.count = 0;
     if (fontCatalogue.entries) {
         fontCatalogue.capacity = capacity;
         fontCatalogue.filling = 1;
-        EnumFontsA(dc, NULL, (FONTENUMPROCA)CollectFontFace, (LPARAM)owner);
+        EnumFontsA(dc, NULL, CollectFontFace, (LPARAM)owner);
     }
     fontCatalogue.filling = 0;
     ReleaseDC(owner, dc);

@@ -1,0 +1,16 @@
+// Text stamping: a string rendered black on white, placed in its box,
+// softened for a shadow and blended into the image by its coverage (the
+// raster's red channel: 0 fully inked, 255 blank).
+#pragma once
+#include <windows.h>
+#include "raster/dib.h"
+
+// With boxWidth 0, or numberPosition not 0, the text's top-left is (x, y);
+// otherwise it is centred in the box. soft blurs it shadowBlur times.
+void StampText(HWND owner, PackedDib *dib, const char *text, int x, int y,
+               int boxWidth, int boxHeight, int red, int green, int blue, int soft);
+
+// Blends raster into dib with its top-left pixel at (x, y); pixels falling
+// outside dib are skipped.
+void BlendRaster(PackedDib *dib, const PackedDib *raster, int x, int y,
+                 int red, int green, int blue);

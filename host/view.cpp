@@ -1,0 +1,249 @@
+// kvhost view: a small window in which to try the plug-in the way an editor
+// uses it: a picture scaled to fit, and a menu to open a picture, apply the
+// calendar, change the options and save the page.
+#include "host/host.h"
+#include "host/image_io.h"
+#include <commdlg.h>
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+enum {
+    IdOpen = 101, IdSaveAs, IdExit, IdApply = 201, IdOptions,
+};
+
+// The window's state: the picture as opened, the page shown (the picture
+// itself until the calendar is applied), and where settings live.
+struct ViewState {
+    Plugin *plugin;
+    HGLOBAL original;
+    HGLOBAL shown;
+    int pageShown;
+    char directory[MAX_PATH * 2];
+    wchar_t name[MAX_PATH];
+};
+
+static ViewState view;
+
+static HGLOBAL CopyGlobal(HGLOBAL source)
+{
+    SIZE_T size = GlobalSize(source);
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!copy)
+        return NULL;
+    memcpy(GlobalLock(copy), GlobalLock(source), size);
+    GlobalUnlock(copy);
+    GlobalUnlock(source);
+    return copy;
+}
+
+static void SetTitle(HWND window)
+{
+    wchar_t title[MAX_PATH + 64];
+    swprintf(title, MAX_PATH + 64, L"kvhost - %ls%ls", view.name,
+             view.pageShown ? L" (calendar)" : L"");
+    SetWindowTextW(window, title);
+}
+
+static void ShowPicture(HWND window, HGLOBAL picture, const wchar_t *name)
+{
+    if (view.original)
+        GlobalFree(view.original);
+    if (view.shown)
+        GlobalFree(view.shown);
+    view.original = picture;
+    view.shown = CopyGlobal(picture);
+    view.pageShown = 0;
+    wcsncpy(view.name, name, MAX_PATH - 1);
+    SetTitle(window);
+    InvalidateRect(window, NULL, TRUE);
+}
+
+// The page is always painted from the picture as opened, so applying twice
+// or after new options gives the page of the current settings.
+static void ApplyCalendar(HWND window)
+{
+    if (!view.plugin->proc || !view.original)
+        return;
+    HGLOBAL page = CopyGlobal(view.original);
+    if (!page)
+        return;
+    view.plugin->proc(window, (BYTE *)GlobalLock(page), 0, view.directory);
+    GlobalUnlock(page);
+    GlobalFree(view.shown);
+    view.shown = page;
+    view.pageShown = 1;
+    SetTitle(window);
+    InvalidateRect(window, NULL, TRUE);
+}
+
+static int SettingsStamp(FILETIME *stamp)
+{
+    char path[MAX_PATH * 2 + 16];
+    sprintf(path, "%skv_calen.dat", view.directory);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return 0;
+    *stamp = data.ftLastWriteTime;
+    return 1;
+}
+
+// The options export always answers 1; OK is told by the settings file
+// having been written.
+static void ChangeOptions(HWND window)
+{
+    if (!view.plugin->option)
+        return;
+    FILETIME before = {}, after = {};
+    int had = SettingsStamp(&before);
+    view.plugin->option(window, view.directory);
+    int has = SettingsStamp(&after);
+    int saved = has && (!had || CompareFileTime(&before, &after) != 0);
+    if (saved && view.pageShown)
+        ApplyCalendar(window);
+}
+
+static void OpenPicture(HWND window)
+{
+    wchar_t path[MAX_PATH] = L"";
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window;
+    dialog.lpstrFilter = L"Pictures\0*.png;*.jpg;*.jpeg;*.bmp\0All files\0*.*\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&dialog))
+        return;
+    HGLOBAL picture = ReadImageFile(path);
+    if (!picture) {
+        MessageBoxW(window, L"This picture cannot be read.", L"kvhost", MB_ICONWARNING);
+        return;
+    }
+    ShowPicture(window, picture, path);
+}
+
+static void SavePicture(HWND window)
+{
+    wchar_t path[MAX_PATH] = L"calendar.png";
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window;
+    dialog.lpstrFilter = L"PNG picture\0*.png\0BMP picture\0*.bmp\0";
+    dialog.lpstrDefExt = L"png";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!view.shown || !GetSaveFileNameW(&dialog))
+        return;
+    int written = WriteImageFile(path, (BYTE *)GlobalLock(view.shown));
+    GlobalUnlock(view.shown);
+    if (!written)
+        MessageBoxW(window, L"The picture cannot be saved there.", L"kvhost", MB_ICONWARNING);
+}
+
+// The picture scaled to fit the client area, keeping its proportions.
+static void PaintView(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, (HBRUSH)GetStockObject(GRAY_BRUSH));
+    if (view.shown) {
+        BYTE *dib = (BYTE *)GlobalLock(view.shown);
+        BITMAPINFOHEADER *header = (BITMAPINFOHEADER *)dib;
+        int width = header->biWidth, height = header->biHeight;
+        int areaW = client.right, areaH = client.bottom;
+        int drawW = areaW, drawH = (int)((long long)height * areaW / width);
+        if (drawH > areaH) {
+            drawH = areaH;
+            drawW = (int)((long long)width * areaH / height);
+        }
+        SetStretchBltMode(dc, HALFTONE);
+        StretchDIBits(dc, (areaW - drawW) / 2, (areaH - drawH) / 2, drawW, drawH, 0, 0, width,
+                      height, dib + 40, (BITMAPINFO *)dib, DIB_RGB_COLORS, SRCCOPY);
+        GlobalUnlock(view.shown);
+    }
+    EndPaint(window, &paint);
+}
+
+static LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IdOpen: OpenPicture(window); break;
+        case IdSaveAs: SavePicture(window); break;
+        case IdExit: DestroyWindow(window); break;
+        case IdApply: ApplyCalendar(window); break;
+        case IdOptions: ChangeOptions(window); break;
+        }
+        return 0;
+    case WM_PAINT:
+        PaintView(window);
+        return 0;
+    case WM_SIZE:
+        InvalidateRect(window, NULL, TRUE);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+static HMENU CreateViewMenu()
+{
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, IdOpen, L"&Open...\tCtrl+O");
+    AppendMenuW(file, MF_STRING, IdSaveAs, L"Save &As...\tCtrl+S");
+    AppendMenuW(file, MF_SEPARATOR, 0, NULL);
+    AppendMenuW(file, MF_STRING, IdExit, L"E&xit");
+    HMENU calendar = CreatePopupMenu();
+    AppendMenuW(calendar, MF_STRING, IdApply, L"&Apply calendar\tF5");
+    AppendMenuW(calendar, MF_STRING, IdOptions, L"&Options...");
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, (UINT_PTR)file, L"&File");
+    AppendMenuW(bar, MF_POPUP, (UINT_PTR)calendar, L"&Calendar");
+    return bar;
+}
+
+int CommandView(Plugin *plugin, const wchar_t *in, const char *directory)
+{
+    view.plugin = plugin;
+    strcpy(view.directory, directory);
+    HINSTANCE instance = GetModuleHandleW(NULL);
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = ViewProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
+    windowClass.lpszClassName = L"KvHostView";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, L"KvHostView", L"kvhost", WS_OVERLAPPEDWINDOW, 40, 40, 800,
+                                  640, NULL, CreateViewMenu(), instance, NULL);
+    HGLOBAL picture = in ? ReadImageFile(in) : MakeSamplePicture(640, 480);
+    if (!window || !picture) {
+        fprintf(stderr, "kvhost view: cannot read %ls\n", in ? in : L"the sample");
+        if (window)
+            DestroyWindow(window);
+        return 2;
+    }
+    ShowPicture(window, picture, in ? in : L"sample");
+    ShowWindow(window, SW_SHOW);
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'O', IdOpen},
+                    {FCONTROL | FVIRTKEY, 'S', IdSaveAs},
+                    {FVIRTKEY, VK_F5, IdApply}};
+    HACCEL accelerators = CreateAcceleratorTableW(keys, 3);
+    MSG message;
+    while (GetMessageW(&message, NULL, 0, 0) > 0) {
+        if (!TranslateAcceleratorW(window, accelerators, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    DestroyAcceleratorTable(accelerators);
+    GlobalFree(view.original);
+    GlobalFree(view.shown);
+    return 0;
+}

@@ -1,0 +1,202 @@
+// kvhost year: twelve calendar pages, January to December, from one photo
+// (used for every month) or twelve (one per month). Each page goes through
+// FilterProc with the user's own settings and only the year and the month
+// changed, through a private copy of the settings file in a temporary
+// folder, so the user's kv_calen.dat is never written. Every input is
+// checked before the first page is painted, and every page is written under
+// a temporary name and renamed when complete, so a failure leaves no
+// half-written page behind.
+#include "host/host.h"
+#include "host/image_io.h"
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+enum { RecordSize = 332 };
+
+struct YearJob {
+    int year;
+    const wchar_t *photos[12];
+    int photoCount;
+    const wchar_t *extension;     // L"png" or L"bmp"
+    wchar_t out[MAX_PATH];
+    char settings[MAX_PATH * 2];  // private settings folder, ANSI, with backslash
+    unsigned char record[RecordSize];
+    DWORD recordSize;             // bytes of the user's file kept in the copy
+};
+
+static int Fail(const char *message, const wchar_t *what)
+{
+    if (what)
+        fprintf(stderr, "kvhost year: %s: %ls\n", message, what);
+    else
+        fprintf(stderr, "kvhost year: %s\n", message);
+    return 2;
+}
+
+static int ParseYear(const wchar_t *text, int *year)
+{
+    wchar_t *end = NULL;
+    long value = wcstol(text, &end, 10);
+    if (!*text || *end || value < 100 || value > 2500)
+        return 0;
+    *year = (int)value;
+    return 1;
+}
+
+// The user's settings record as far as the file holds it (none: the
+// plug-in's defaults apply, and only the date is written).
+static void ReadUserRecord(const char *directory, YearJob *job)
+{
+    char path[MAX_PATH * 2 + 16];
+    sprintf(path, "%skv_calen.dat", directory);
+    memset(job->record, 0, sizeof job->record);
+    job->recordSize = 0;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    if (!ReadFile(file, job->record, RecordSize, &job->recordSize, NULL))
+        job->recordSize = 0;
+    CloseHandle(file);
+}
+
+static int WriteMonthRecord(YearJob *job, int month)
+{
+    char path[MAX_PATH * 2 + 16];
+    sprintf(path, "%skv_calen.dat", job->settings);
+    DWORD size = job->recordSize < 8 ? 8 : job->recordSize;
+    memcpy(job->record, &job->year, 4);
+    memcpy(job->record + 4, &month, 4);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD put = 0;
+    WriteFile(file, job->record, size, &put, NULL);
+    CloseHandle(file);
+    return put == size;
+}
+
+static int MakePrivateFolder(YearJob *job)
+{
+    char base[MAX_PATH], name[MAX_PATH];
+    if (!GetTempPathA(MAX_PATH, base) || !GetTempFileNameA(base, "kvy", 0, name))
+        return 0;
+    DeleteFileA(name);
+    if (!CreateDirectoryA(name, NULL))
+        return 0;
+    sprintf(job->settings, "%s\\", name);
+    return 1;
+}
+
+static void RemovePrivateFolder(YearJob *job)
+{
+    char path[MAX_PATH * 2 + 16];
+    sprintf(path, "%skv_calen.dat", job->settings);
+    DeleteFileA(path);
+    RemoveDirectoryA(job->settings);
+}
+
+static void PagePath(const YearJob *job, int month, const wchar_t *suffix, wchar_t *path)
+{
+    swprintf(path, MAX_PATH + 32, L"%ls\\%04d-%02d.%ls%ls", job->out, job->year, month,
+             job->extension, suffix);
+}
+
+// The output folder exists (or is made) and takes a file.
+static int CheckOutputFolder(YearJob *job)
+{
+    CreateDirectoryW(job->out, NULL);
+    DWORD attributes = GetFileAttributesW(job->out);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    wchar_t probe[MAX_PATH + 32];
+    swprintf(probe, MAX_PATH + 32, L"%ls\\.kvhost-probe", job->out);
+    HANDLE file = CreateFileW(probe, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+                              FILE_FLAG_DELETE_ON_CLOSE, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    CloseHandle(file);
+    return 1;
+}
+
+static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month)
+{
+    const wchar_t *photo = job->photos[job->photoCount == 1 ? 0 : month - 1];
+    HGLOBAL image = ReadImageFile(photo);
+    if (!image)
+        return Fail("cannot read the photo", photo), 0;
+    if (!WriteMonthRecord(job, month)) {
+        GlobalFree(image);
+        return Fail("cannot write the private settings copy", NULL), 0;
+    }
+    wchar_t temporary[MAX_PATH + 32], final[MAX_PATH + 32];
+    PagePath(job, month, L".part", temporary);
+    PagePath(job, month, L"", final);
+    BYTE *dib = (BYTE *)GlobalLock(image);
+    plugin->proc(owner, dib, 0, job->settings);
+    int written = WriteImageFile(temporary, dib);
+    GlobalUnlock(image);
+    GlobalFree(image);
+    if (!written || !MoveFileExW(temporary, final, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileW(temporary);
+        return Fail("cannot write the page", final), 0;
+    }
+    printf("page %2d/12: %ls\n", month, final);
+    return 1;
+}
+
+int CommandYear(Plugin *plugin, const HostArguments *arguments)
+{
+    YearJob job = {};
+    int photoCount = arguments->count - 2;
+    if (!plugin->proc)
+        return Fail("the plug-in has no FilterProc export", NULL);
+    if (arguments->count < 2 || !ParseYear(arguments->positional[1], &job.year))
+        return Fail("the year must be a number from 100 to 2500", arguments->count >= 2 ? arguments->positional[1] : NULL);
+    if (photoCount != 1 && photoCount != 12)
+        return Fail("give one photo for every month or twelve, one per month", NULL);
+    if (!arguments->out || wcslen(arguments->out) > MAX_PATH - 32)
+        return Fail("name the output folder with --out", NULL);
+    job.extension = !arguments->format || _wcsicmp(arguments->format, L"png") == 0 ? L"png"
+                    : _wcsicmp(arguments->format, L"bmp") == 0                    ? L"bmp"
+                                                                                 : NULL;
+    if (!job.extension)
+        return Fail("the format must be png or bmp", arguments->format);
+    job.photoCount = photoCount;
+    for (int i = 0; i < photoCount; i++) {
+        job.photos[i] = arguments->positional[2 + i];
+        HGLOBAL probe = ReadImageFile(job.photos[i]);
+        if (!probe)
+            return Fail("cannot read the photo", job.photos[i]);
+        GlobalFree(probe);
+    }
+    wcscpy(job.out, arguments->out);
+    size_t length = wcslen(job.out);
+    while (length > 1 && (job.out[length - 1] == L'\\' || job.out[length - 1] == L'/'))
+        job.out[--length] = 0;
+    if (!CheckOutputFolder(&job))
+        return Fail("cannot write into the output folder", job.out);
+    char userDirectory[MAX_PATH * 2];
+    if (!SettingsDirectory(arguments->dir, userDirectory, sizeof userDirectory))
+        return Fail("no settings folder", arguments->dir);
+    ReadUserRecord(userDirectory, &job);
+    if (!MakePrivateFolder(&job))
+        return Fail("cannot make a private settings folder", NULL);
+
+    HWND owner = CreateOwnerWindow();
+    int month = 1;
+    while (month <= 12 && PaintPage(plugin, &job, owner, month))
+        month++;
+    DestroyWindow(owner);
+    RemovePrivateFolder(&job);
+    if (month <= 12) {
+        // Leave no partial year: take back the pages of this run.
+        for (int done = 1; done < month; done++) {
+            wchar_t path[MAX_PATH + 32];
+            PagePath(&job, done, L"", path);
+            DeleteFileW(path);
+        }
+        return 2;
+    }
+    return 0;
+}

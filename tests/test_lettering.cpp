@@ -1,0 +1,291 @@
+// The calendar lettering on a 640 x 480 white page with the picture-on-top
+// geometry (gridTop 240, cellWidth 88, cellHeight 32, margin 12). Each page
+// is compared pixel for pixel with a reference page stamped text by text at
+// boxes worked out here from known first weekdays; the ink colours are also
+// checked on their own, box by box.
+#include "calendar/lettering.h"
+#include "calendar/stamp.h"
+#include "frame/settings.h"
+#include "text/font_catalogue.h"
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int pageWidth = 640, pageHeight = 480;
+const int gridTop = 240, cellWidth = 88, cellHeight = 32, margin = 12;
+
+struct Rgb {
+    int red, green, blue;
+};
+
+const Rgb red = {255, 0, 0}, black = {0, 0, 0}, blue = {0, 0, 255};
+
+// One expected stamp, without its shadow.
+struct Text {
+    std::string text;
+    int x, y, boxWidth, boxHeight;
+    Rgb ink;
+};
+
+PackedDib *WhitePage()
+{
+    PackedDib *page = AllocPackedDib(pageWidth, pageHeight, 24);
+    int stride = DibStride(24, pageWidth);
+    memset(page + 40, 255, stride * pageHeight);
+    return page;
+}
+
+// The page the lettering should give: every text preceded by its shadow
+// when the settings ask for one.
+PackedDib *ReferencePage(const std::vector<Text> &texts)
+{
+    const CalendarSettings &s = calendarSettings;
+    PackedDib *page = WhitePage();
+    for (const Text &t : texts) {
+        if (s.shadowOffset)
+            StampText(NULL, page, t.text.c_str(), t.x + s.shadowOffset, t.y + s.shadowOffset,
+                      t.boxWidth, t.boxHeight, s.shadowRed, s.shadowGreen, s.shadowBlue, 1);
+        StampText(NULL, page, t.text.c_str(), t.x, t.y, t.boxWidth, t.boxHeight, t.ink.red,
+                  t.ink.green, t.ink.blue, 0);
+    }
+    return page;
+}
+
+std::string FirstDifference(const PackedDib *got, const PackedDib *want)
+{
+    for (int y = 0; y < pageHeight; y++)
+        for (int x = 0; x < pageWidth; x++) {
+            int r1, g1, b1, r2, g2, b2;
+            GetPixelRgb(got, x, y, &r1, &g1, &b1);
+            GetPixelRgb(want, x, y, &r2, &g2, &b2);
+            if (r1 != r2 || g1 != g2 || b1 != b2) {
+                std::ostringstream out;
+                out << "pixel (" << x << ", " << y << ") is (" << r1 << ", " << g1 << ", " << b1
+                    << "), want (" << r2 << ", " << g2 << ", " << b2 << ")";
+                return out.str();
+            }
+        }
+    return "";
+}
+
+// Day boxes of a month whose first day falls in column `first`.
+std::vector<Text> DayBoxes(int first, int days)
+{
+    std::vector<Text> texts;
+    for (int d = 1; d <= days; d++) {
+        int column = (first + d - 1) % 7, row = 1 + (first + d - 1) / 7;
+        texts.push_back({std::to_string(d), margin + column * cellWidth + 1,
+                         gridTop + row * cellHeight + 1, cellWidth, cellHeight,
+                         column == 0 ? red : black});
+    }
+    return texts;
+}
+
+// Pixels in the rectangle that are ink of a kind: reddish, bluish, or any
+// colour other than white.
+enum Kind { Reddish, Bluish, Greenish, AnyInk };
+
+int Count(const PackedDib *page, int x0, int y0, int x1, int y1, Kind kind)
+{
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            int r, g, b;
+            if (!GetPixelRgb(page, x, y, &r, &g, &b))
+                continue;
+            switch (kind) {
+            case Reddish: n += r > g + 60 && r > b + 60; break;
+            case Bluish: n += b > r + 60 && b > g + 60; break;
+            case Greenish: n += g > r + 60 && g > b + 60; break;
+            case AnyInk: n += r != 255 || g != 255 || b != 255; break;
+            }
+        }
+    return n;
+}
+
+struct Lettering : public testing::Test {
+    void SetUp() override
+    {
+        SetDefaultSettings(&calendarSettings);
+        EnumerateFonts(NULL);
+    }
+    void TearDown() override { FreeFontCatalogue(); }
+};
+
+}  // namespace
+
+TEST_F(Lettering, DayBoxesOfJuly2000)
+{
+    std::vector<Text> boxes = DayBoxes(6, 31);
+    struct Case {
+        int day, x, y;
+        bool sunday;
+    } cases[] = {
+        {1, 541, 273, false}, {2, 13, 305, true}, {9, 13, 337, true}, {16, 13, 369, true},
+        {23, 13, 401, true},  {30, 13, 433, true}, {31, 101, 433, false}, {8, 541, 305, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.x, boxes[c.day - 1].x) << "day " << c.day;
+        EXPECT_EQ(c.y, boxes[c.day - 1].y) << "day " << c.day;
+        EXPECT_EQ(c.sunday ? 255 : 0, boxes[c.day - 1].ink.red) << "day " << c.day;
+    }
+
+    PackedDib *page = WhitePage();
+    DrawDayNumbers(NULL, page, cellWidth, cellHeight, gridTop);
+    PackedDib *want = ReferencePage(boxes);
+    EXPECT_EQ("", FirstDifference(page, want));
+    FreePackedDib(want);
+    FreePackedDib(page);
+}
+
+TEST_F(Lettering, SundaysAloneAreRed)
+{
+    calendarSettings.shadowOffset = 0;
+    calendarSettings.numberPosition = 1;
+    PackedDib *page = WhitePage();
+    DrawDayNumbers(NULL, page, cellWidth, cellHeight, gridTop);
+    for (const Text &t : DayBoxes(6, 31)) {
+        int x1 = t.x + cellWidth - 1, y1 = t.y + cellHeight - 1;
+        bool sunday = t.ink.red == 255;
+        EXPECT_GT(Count(page, t.x, t.y, x1, y1, AnyInk), 0) << "day " << t.text;
+        EXPECT_EQ(sunday, Count(page, t.x, t.y, x1, y1, Reddish) > 0) << "day " << t.text;
+    }
+    // Row 1 holds only day 1, in the Saturday column.
+    EXPECT_EQ(0, Count(page, 0, gridTop + cellHeight, 540, gridTop + 2 * cellHeight, AnyInk));
+    // Nothing above the week rows, nothing below the sixth.
+    EXPECT_EQ(0, Count(page, 0, 0, pageWidth, gridTop + cellHeight, AnyInk));
+    EXPECT_EQ(0, Count(page, 0, gridTop + 7 * cellHeight + 1, pageWidth, pageHeight, AnyInk));
+    FreePackedDib(page);
+}
+
+TEST_F(Lettering, MonthsStartOnTheirTrueWeekdays)
+{
+    struct Case {
+        const char *label;
+        int year, month, first, days;
+    } cases[] = {
+        {"February 2000, leap", 2000, 2, 2, 29},
+        {"February 2001", 2001, 2, 4, 28},
+        {"January 1970", 1970, 1, 4, 31},
+        {"December 2035, last month the runtime knows", 2035, 12, 6, 31},
+        {"January 2036", 2036, 1, 2, 31},
+        {"December 1969", 1969, 12, 1, 31},
+        {"January 2100", 2100, 1, 5, 31},
+        {"February 2100, not leap", 2100, 2, 1, 28},
+        {"January 1900", 1900, 1, 1, 31},
+        {"January 1583, six week rows", 1583, 1, 6, 31},
+        {"February 1600, leap", 1600, 2, 2, 29},
+        {"February 2400, leap", 2400, 2, 2, 29},
+        {"February 100, not leap", 100, 2, 1, 28},
+        {"March 100", 100, 3, 1, 31},
+        {"December 2500", 2500, 12, 3, 31},
+    };
+    calendarSettings.shadowOffset = 0;
+    for (const Case &c : cases) {
+        calendarSettings.year = c.year;
+        calendarSettings.month = c.month;
+        PackedDib *page = WhitePage();
+        DrawDayNumbers(NULL, page, cellWidth, cellHeight, gridTop);
+        PackedDib *want = ReferencePage(DayBoxes(c.first, c.days));
+        EXPECT_EQ("", FirstDifference(page, want)) << c.label;
+        FreePackedDib(want);
+        FreePackedDib(page);
+    }
+}
+
+TEST_F(Lettering, WeekdayHeaderInBothLanguages)
+{
+    const char *english[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const char *kanji[7] = {"\x93\xFA", "\x8C\x8E", "\x89\xCE", "\x90\x85",
+                            "\x96\xD8", "\x8B\xE0", "\x93\x79"};
+    const int wantX[7] = {13, 101, 189, 277, 365, 453, 541};
+    for (int language = 0; language <= 1; language++) {
+        calendarSettings.language = language;
+        std::vector<Text> texts;
+        for (int i = 0; i < 7; i++)
+            texts.push_back({language ? kanji[i] : english[i], wantX[i], gridTop, cellWidth,
+                             cellHeight, i == 0 ? red : black});
+        PackedDib *page = WhitePage();
+        DrawWeekdayHeader(NULL, page, cellWidth, cellHeight, gridTop);
+        PackedDib *want = ReferencePage(texts);
+        EXPECT_EQ("", FirstDifference(page, want)) << "language " << language;
+        EXPECT_GT(Count(page, 13, gridTop, 100, gridTop + cellHeight, Reddish), 0) << language;
+        EXPECT_EQ(0, Count(page, 101, 0, pageWidth, pageHeight, Reddish)) << language;
+        FreePackedDib(want);
+        FreePackedDib(page);
+    }
+}
+
+TEST_F(Lettering, TitleAtItsCornerInBlue)
+{
+    struct Case {
+        const char *label;
+        int language, month, numberPosition, x, y;
+        const char *want;
+    } cases[] = {
+        {"picture on top", 0, 7, 0, 12, 12, "July"},
+        {"semi-transparent, top-left numbers", 0, 7, 1, 0, 0, "July"},
+        {"longest name", 0, 9, 0, 5, 40, "September"},
+        {"January", 0, 1, 0, 12, 12, "January"},
+        {"December", 0, 12, 0, 12, 12, "December"},
+        {"kanji July", 1, 7, 0, 12, 12, "7\x8C\x8E"},
+        {"kanji December", 1, 12, 1, 0, 0, "12\x8C\x8E"},
+    };
+    for (const Case &c : cases) {
+        calendarSettings.language = c.language;
+        calendarSettings.month = c.month;
+        calendarSettings.numberPosition = c.numberPosition;
+        PackedDib *page = WhitePage();
+        DrawMonthTitle(NULL, page, c.x, c.y);
+        PackedDib *want = ReferencePage({{c.want, c.x, c.y, 0, 0, blue}});
+        EXPECT_EQ("", FirstDifference(page, want)) << c.label;
+        EXPECT_GT(Count(page, c.x, c.y, c.x + 200, c.y + 40, Bluish), 0) << c.label;
+        EXPECT_EQ(0, Count(page, 0, 0, pageWidth, c.y, AnyInk)) << c.label << ": ink above";
+        EXPECT_EQ(0, Count(page, 0, 0, c.x, pageHeight, AnyInk)) << c.label << ": ink left";
+        FreePackedDib(want);
+        FreePackedDib(page);
+    }
+}
+
+TEST_F(Lettering, ShadowOnlyWithAnOffset)
+{
+    calendarSettings.shadowRed = 0;
+    calendarSettings.shadowGreen = 255;
+    calendarSettings.shadowBlue = 0;
+    calendarSettings.shadowBlur = 2;
+    for (int offset : {0, 1, 4}) {
+        calendarSettings.shadowOffset = offset;
+        PackedDib *page = WhitePage();
+        DrawDayNumbers(NULL, page, cellWidth, cellHeight, gridTop);
+        DrawWeekdayHeader(NULL, page, cellWidth, cellHeight, gridTop);
+        DrawMonthTitle(NULL, page, margin, margin);
+        std::vector<Text> texts = DayBoxes(6, 31);
+        const char *names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        for (int i = 0; i < 7; i++)
+            texts.push_back({names[i], margin + i * cellWidth + 1, gridTop, cellWidth,
+                             cellHeight, i == 0 ? red : black});
+        texts.push_back({"July", margin, margin, 0, 0, blue});
+        PackedDib *want = ReferencePage(texts);
+        EXPECT_EQ("", FirstDifference(page, want)) << "offset " << offset;
+        EXPECT_EQ(offset != 0, Count(page, 0, 0, pageWidth, pageHeight, Greenish) > 0)
+            << "offset " << offset;
+        FreePackedDib(want);
+        FreePackedDib(page);
+    }
+}
+
+TEST_F(Lettering, MonthOutsideTheTablesDrawsNothing)
+{
+    for (int month : {0, 13}) {
+        calendarSettings.month = month;
+        PackedDib *page = WhitePage();
+        DrawDayNumbers(NULL, page, cellWidth, cellHeight, gridTop);
+        DrawMonthTitle(NULL, page, margin, margin);
+        EXPECT_EQ(0, Count(page, 0, 0, pageWidth, pageHeight, AnyInk)) << "month " << month;
+        FreePackedDib(page);
+    }
+}

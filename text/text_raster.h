@@ -1,0 +1,49 @@
+// The text raster builder: one string drawn with the system's text output
+// into a fresh 24-bit packed DIB exactly as large as the rotated extent of
+// the text plus one trailing space. The size is measured with a font that
+// never carries bold or italic; the drawing font does, so bold or italic ink
+// that reaches past the measured extent is cut at the raster's edge.
+#pragma once
+#include <windows.h>
+#include "raster/dib.h"
+
+// The offscreen surface of one BuildTextRaster call: a top-down 24-bit DIB
+// section selected into a memory DC.
+struct TextSurface {
+    HBITMAP bitmap;
+    HGDIOBJ previousBitmap;     // selected back on release
+    BYTE *bits;                 // row y at bits + y * DibStride(24, width)
+    HDC dc;
+};
+
+// Integer bounding box of rotated points.
+struct TextBounds {
+    int minX, minY, maxX, maxY;
+};
+
+// Longest face name a font description holds, and longest text.
+enum { MaxFaceLength = LF_FACESIZE - 1, MaxTextLength = 254 };
+
+// colour and background are COLORREFs; face null means the default face.
+// Null for an empty or too long text, a surface that cannot be made (after
+// the "0" message box) or memory that cannot be had.
+PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const char *text,
+                           COLORREF colour, const char *face, int angle, COLORREF background);
+
+// The two font descriptions, both starting from the stock system font's.
+void DescribeMeasuringFont(LOGFONTA *font, int size, const char *face);
+void DescribeDrawingFont(LOGFONTA *font, int size, int bold, int italic,
+                         const char *face, int angle);
+
+// Extent of text plus one space in the measuring font; 0 when there is none.
+int MeasureText(HDC dc, int size, const char *text, const char *face, SIZE *extent);
+void DrawTextOnSurface(HDC dc, int size, int bold, int italic, const char *text,
+                       COLORREF colour, const char *face, int angle);
+int CreateTextSurface(HWND owner, int width, int height, TextSurface *surface,
+                      COLORREF background);
+void ReleaseTextSurface(TextSurface *surface);
+HBITMAP CreateTopDownDibSection(HDC dc, int width, int height, int bitCount, BYTE **bits);
+
+void RotatedBounds(const POINT corners[4], double angle, TextBounds *bounds);
+void RotatePoint(int x, int y, double angle, int *rotatedX, int *rotatedY);
+int RoundHalfAwayFromZero(double value);
