@@ -324,24 +324,41 @@ TEST_F(SettingsDialog, StepFromTextThatIsNoNumberStartsFromTheField)
     });
 }
 
+// Waits until the edit shows `text`; false if it does not within a few seconds.
+bool WaitForText(HWND dialog, int id, const std::string &text)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(10))
+        if (ControlText(dialog, id) == text)
+            return true;
+    return false;
+}
+
 // The arrows of a real scroll bar: pressing the upper arrow steps up, the
 // lower one down, and the end of the scroll that follows changes nothing.
 TEST_F(SettingsDialog, ClickingTheArrowsSteps)
 {
     RunSettingsDialog([&](HWND dialog) {
         HWND bar = GetDlgItem(dialog, IDC_MARGIN_SPIN);
+        HWND marker = GetDlgItem(dialog, IDC_YEAR);
+        SetControlText(dialog, IDC_YEAR, "");
         RECT client;
         GetClientRect(bar, &client);
         struct {
             int y;
             int stored;
         } clicks[] = {{1, 13}, {1, 14}, {client.bottom - 2, 13}};
+        std::string typed;
         for (auto &click : clicks) {
+            // Press and release in one queue: the bar tracks the press in a
+            // loop of its own, which takes the release from the same queue.
+            // A key posted behind them shows when the queue has been worked
+            // through, the end of the scroll included.
             LPARAM at = MAKELPARAM(client.right / 2, click.y);
-            // The arrow tracks the button until it is released: the release
-            // waits in the queue while the press is handled.
+            PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
             PostMessageA(bar, WM_LBUTTONUP, 0, at);
-            SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            PostMessageA(marker, WM_CHAR, '1', 1);
+            typed += '1';
+            EXPECT_TRUE(WaitForText(dialog, IDC_YEAR, typed)) << "click at y " << click.y;
             EXPECT_EQ(click.stored, record.margin) << "click at y " << click.y;
             EXPECT_EQ(std::to_string(click.stored), ControlText(dialog, IDC_MARGIN));
         }
