@@ -3,7 +3,8 @@
 //   kvhost apply [IN] OUT [--dir DIR]
 //   kvhost options [--dir DIR]
 //   kvhost view [IN] [--dir DIR]
-//   kvhost year YEAR PHOTO... --out DIR [--dir SETTINGS] [--format png|bmp]
+//   kvhost sample OUT
+//   kvhost year YEAR PHOTO... --out DIR [--dir SETTINGS] [--format png|bmp] [--sheet FILE]
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/plugin.h"
@@ -18,7 +19,8 @@ static void Usage()
                     "       kvhost apply [IN] OUT [--dir DIR]\n"
                     "       kvhost options [--dir DIR]\n"
                     "       kvhost view [IN] [--dir DIR]\n"
-                    "       kvhost year YEAR PHOTO... --out DIR [--dir SETTINGS] [--format png|bmp]\n");
+                    "       kvhost sample OUT\n"
+                    "       kvhost year YEAR PHOTO... --out DIR [--dir SETTINGS] [--format png|bmp] [--sheet FILE]\n");
 }
 
 // The settings folder as the ANSI string the plug-in expects, with its
@@ -107,6 +109,7 @@ int wmain(int argc, wchar_t **argv)
         const wchar_t **option = wcscmp(argv[i], L"--dir") == 0      ? &arguments.dir
                                  : wcscmp(argv[i], L"--out") == 0    ? &arguments.out
                                  : wcscmp(argv[i], L"--format") == 0 ? &arguments.format
+                                 : wcscmp(argv[i], L"--sheet") == 0  ? &arguments.sheet
                                                                      : NULL;
         if (option && i + 1 < argc) {
             *option = argv[++i];
@@ -149,6 +152,15 @@ int wmain(int argc, wchar_t **argv)
             fprintf(stderr, "kvhost: no settings folder\n");
         else
             status = CommandView(&plugin, count == 2 ? positional[1] : NULL, directory);
+    } else if (wcscmp(positional[0], L"sample") == 0 && count == 2) {
+        HGLOBAL sample = MakeSamplePicture(640, 480);
+        status = sample && WriteImageFile(positional[1], (BYTE *)GlobalLock(sample)) ? 0 : 2;
+        if (sample) {
+            GlobalUnlock(sample);
+            GlobalFree(sample);
+        }
+        if (status)
+            fprintf(stderr, "kvhost: cannot write %ls\n", positional[1]);
     } else if (wcscmp(positional[0], L"year") == 0) {
         status = CommandYear(&plugin, &arguments);
     } else {

@@ -21,6 +21,7 @@ struct YearJob {
     const wchar_t *extension;     // L"png" or L"bmp"
     wchar_t out[MAX_PATH];
     char settings[MAX_PATH * 2];  // private settings folder, ANSI, with backslash
+    HGLOBAL sheet;                // contact sheet, when asked for
     unsigned char record[RecordSize];
     DWORD recordSize;             // bytes of the user's file kept in the copy
 };
@@ -98,8 +99,8 @@ static void RemovePrivateFolder(YearJob *job)
 
 static void PagePath(const YearJob *job, int month, const wchar_t *suffix, wchar_t *path)
 {
-    swprintf(path, MAX_PATH + 32, L"%ls\\%04d-%02d.%ls%ls", job->out, job->year, month,
-             job->extension, suffix);
+    swprintf(path, MAX_PATH + 32, L"%ls\\%04d-%02d%ls.%ls", job->out, job->year, month, suffix,
+             job->extension);
 }
 
 // The output folder exists (or is made) and takes a file.
@@ -130,11 +131,13 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month)
         return Fail("cannot write the private settings copy", NULL), 0;
     }
     wchar_t temporary[MAX_PATH + 32], final[MAX_PATH + 32];
-    PagePath(job, month, L".part", temporary);
+    PagePath(job, month, L".partial", temporary);
     PagePath(job, month, L"", final);
     BYTE *dib = (BYTE *)GlobalLock(image);
     plugin->proc(owner, dib, 0, job->settings);
     int written = WriteImageFile(temporary, dib);
+    if (job->sheet)
+        PlaceOnSheet(job->sheet, month - 1, dib);
     GlobalUnlock(image);
     GlobalFree(image);
     if (!written || !MoveFileExW(temporary, final, MOVEFILE_REPLACE_EXISTING)) {
@@ -183,6 +186,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     if (!MakePrivateFolder(&job))
         return Fail("cannot make a private settings folder", NULL);
 
+    if (arguments->sheet)
+        job.sheet = CreateContactSheet();
     HWND owner = CreateOwnerWindow();
     int month = 1;
     while (month <= 12 && PaintPage(plugin, &job, owner, month))
@@ -196,7 +201,17 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
             PagePath(&job, done, L"", path);
             DeleteFileW(path);
         }
+        if (job.sheet)
+            GlobalFree(job.sheet);
         return 2;
+    }
+    if (job.sheet) {
+        int written = WriteImageFile(arguments->sheet, (BYTE *)GlobalLock(job.sheet));
+        GlobalUnlock(job.sheet);
+        GlobalFree(job.sheet);
+        if (!written)
+            return Fail("cannot write the contact sheet", arguments->sheet);
+        printf("sheet: %ls\n", arguments->sheet);
     }
     return 0;
 }

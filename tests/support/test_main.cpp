@@ -5,6 +5,7 @@
 #include "frame/module.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
+#include <objbase.h>
 #include <stdio.h>
 
 static int unexpectedBoxes;
@@ -24,6 +25,7 @@ struct BoxListener : public testing::EmptyTestEventListener {
 int main(int argc, char **argv)
 {
     moduleInstance = GetModuleHandleA(NULL);
+    CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);   // WIC, for picture files
     setvbuf(stdout, NULL, _IONBF, 0);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new BoxListener);

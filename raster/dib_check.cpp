@@ -1,0 +1,26 @@
+// The accessors take the pixel rows to start right behind a 40-byte header,
+// stored bottom-up, three bytes a pixel, and work out sizes in 32-bit signed
+// integers. A header that says otherwise would send them to the wrong bytes
+// or past the block, so such images are refused before anything is touched.
+#include "raster/dib_check.h"
+#include <string.h>
+
+static const long long SizeLimit = 0x7FFFFFFF;
+
+int IsDrawableDib(const PackedDib *dib)
+{
+    if (!dib)
+        return 0;
+    BITMAPINFOHEADER header;
+    memcpy(&header, dib, sizeof header);
+    if (header.biSize != 40 || header.biBitCount != 24)
+        return 0;
+    if (header.biWidth <= 0 || header.biHeight <= 0)
+        return 0;
+    if (header.biCompression != BI_RGB || header.biClrUsed != 0)
+        return 0;
+    long long rowBuffer = 3LL * header.biWidth + 100;
+    long long stride = ((24LL * header.biWidth + 31) / 32) * 4;
+    long long block = 40 + stride * header.biHeight;
+    return rowBuffer <= SizeLimit && block <= SizeLimit;
+}

@@ -1,0 +1,16 @@
+// Picture reduction: scales one 24-bit packed DIB into another, averaging
+// areas where it shrinks and repeating pixels where it enlarges. The source
+// is averaged in place and restored from a backup file in the temporary
+// directory, so no second full-size image is ever allocated.
+#pragma once
+#include "raster/dib.h"
+
+// A new 24-bit image of width x height holding the scaled picture, or null
+// when it cannot be allocated or the scaling could not run. The caller frees
+// it with FreePackedDib.
+PackedDib *MakeReducedCopy(PackedDib *src, int width, int height);
+
+// Scales src into every pixel of dst. 1 when the scaling ran and src came
+// back from its backup in full; 0 when it did not start (src and dst are
+// then untouched) or the backup could not be read back.
+int ResizeImage(PackedDib *dst, PackedDib *src);

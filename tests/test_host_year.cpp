@@ -1,0 +1,176 @@
+// kvhost year: twelve pages equal to twelve single applications of the same
+// months, the user's settings file never written, and clean failures.
+#include "frame/settings.h"
+#include "host/image_io.h"
+#include "tests/support/support.h"
+#include <gtest/gtest.h>
+#include <string.h>
+
+static std::wstring Wide(const std::string &text)
+{
+    wchar_t wide[MAX_PATH * 2];
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, MAX_PATH * 2);
+    return wide;
+}
+
+static std::string Host() { return "\"" + BuildFolder() + "kvhost.exe\" "; }
+
+// A path as one command-line argument: quoted, and without a trailing
+// backslash, which would escape the closing quote.
+static std::string Arg(std::string path)
+{
+    while (path.size() > 3 && path.back() == '\\')
+        path.pop_back();
+    return "\"" + path + "\"";
+}
+
+static bool WritePhoto(const std::string &path, int width, int height)
+{
+    HGLOBAL image = MakeSamplePicture(width, height);
+    BYTE *dib = (BYTE *)GlobalLock(image);
+    bool ok = WriteImageFile(Wide(path).c_str(), dib) != 0;
+    GlobalUnlock(image);
+    GlobalFree(image);
+    return ok;
+}
+
+// Decoded pixels of a picture file (header and rows), empty if unreadable.
+static std::vector<BYTE> Pixels(const std::string &path)
+{
+    std::vector<BYTE> bytes;
+    HGLOBAL image = ReadImageFile(Wide(path).c_str());
+    if (!image)
+        return bytes;
+    BYTE *dib = (BYTE *)GlobalLock(image);
+    bytes.assign(dib, dib + GlobalSize(image));
+    GlobalUnlock(image);
+    GlobalFree(image);
+    return bytes;
+}
+
+static int CountFiles(const std::string &folder)
+{
+    int count = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            count++;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+class HostYear : public testing::Test {
+protected:
+    std::string root, user, out;
+    CalendarSettings record;
+    void SetUp() override
+    {
+        root = MakeTempFolder("year");
+        user = root + "user\\";
+        out = root + "out\\";
+        CreateDirectoryA(user.c_str(), NULL);
+        SetDefaultSettings(&record);
+        record.layout = 1;
+        record.shadowOffset = 0;
+        record.fontSize = 18;
+        record.year = 1999;
+        record.month = 4;
+        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
+        ASSERT_TRUE(WritePhoto(root + "photo.png", 320, 240));
+    }
+    void TearDown() override { RemoveFolder(root); }
+};
+
+TEST_F(HostYear, TwelvePagesEqualSingleApplications)
+{
+    std::vector<unsigned char> before = ReadFileBytes(user + "kv_calen.dat");
+    std::string output;
+    int code = RunProcess(Host() + "year 2027 \"" + root + "photo.png\" --out " + Arg(out) +
+                              " --dir " + Arg(user), &output, 180000);
+    ASSERT_EQ(0, code) << output;
+    EXPECT_EQ(before, ReadFileBytes(user + "kv_calen.dat")) << "the user's settings were written";
+    EXPECT_EQ(12, CountFiles(out)) << "no stray or partial files";
+    std::vector<BYTE> previous;
+    for (int month = 1; month <= 12; month++) {
+        char name[32];
+        sprintf(name, "2027-%02d.png", month);
+        EXPECT_NE(std::string::npos, output.find(name)) << "progress line for " << name;
+        std::vector<BYTE> page = Pixels(out + name);
+        ASSERT_FALSE(page.empty()) << name;
+
+        // The same month through a single apply with a settings file of the
+        // user's record and that date.
+        std::string single = root + "single\\";
+        CreateDirectoryA(single.c_str(), NULL);
+        CalendarSettings dated = record;
+        dated.year = 2027;
+        dated.month = month;
+        ASSERT_TRUE(WriteFileBytes(single + "kv_calen.dat", &dated, sizeof dated));
+        std::string reference = root + "reference.png", applied;
+        ASSERT_EQ(0, RunProcess(Host() + "apply \"" + root + "photo.png\" \"" + reference +
+                                    "\" --dir " + Arg(single), &applied));
+        EXPECT_TRUE(page == Pixels(reference)) << name << " differs from a single apply";
+        EXPECT_TRUE(page != previous) << name << " equals the month before";
+        previous = page;
+    }
+}
+
+TEST_F(HostYear, TwelvePhotosAndBmpFormat)
+{
+    std::string command = Host() + "year 1850";
+    for (int i = 0; i < 12; i++) {
+        char name[32];
+        sprintf(name, "p%02d.bmp", i);
+        ASSERT_TRUE(WritePhoto(root + name, 100 + 8 * i, 90));
+        command += " \"" + root + name + "\"";
+    }
+    std::string output;
+    ASSERT_EQ(0, RunProcess(command + " --format bmp --out " + Arg(out) + " --dir " + Arg(user) +
+                                " --sheet " + Arg(root + "sheet.png"),
+                            &output, 180000)) << output;
+    EXPECT_EQ(12, CountFiles(out));
+    std::vector<BYTE> sheet = Pixels(root + "sheet.png");
+    ASSERT_GT(sheet.size(), 40u) << "no contact sheet";
+    BITMAPINFOHEADER sheetHeader;
+    memcpy(&sheetHeader, sheet.data(), sizeof sheetHeader);
+    EXPECT_EQ(4 * 320 + 5 * 12, sheetHeader.biWidth);
+    EXPECT_EQ(3 * 240 + 4 * 12, sheetHeader.biHeight);
+    std::vector<BYTE> december = Pixels(out + "1850-12.bmp");
+    ASSERT_GT(december.size(), 40u);
+    BITMAPINFOHEADER header;
+    memcpy(&header, december.data(), sizeof header);
+    EXPECT_EQ(100 + 8 * 11, header.biWidth) << "December takes the twelfth photo";
+}
+
+TEST_F(HostYear, BadInputsFailCleanly)
+{
+    WriteFileBytes(root + "broken.png", "not a picture", 13);
+    WriteFileBytes(root + "blocker", "x", 1);
+    std::string photo = " \"" + root + "photo.png\"";
+    std::string out12 = " --out " + Arg(out) + " --dir " + Arg(user);
+    const struct { const char *label; std::string arguments; } cases[] = {
+        {"missing photo", "year 2027 \"" + root + "nothing.png\"" + out12},
+        {"unreadable photo", "year 2027 \"" + root + "broken.png\"" + out12},
+        {"two photos", "year 2027" + photo + photo + out12},
+        {"no photo", "year 2027" + out12},
+        {"year too small", "year 99" + photo + out12},
+        {"year too large", "year 2501" + photo + out12},
+        {"year not a number", "year 20x7" + photo + out12},
+        {"no output folder", "year 2027" + photo + " --dir " + Arg(user)},
+        {"unwritable output", "year 2027" + photo + " --out " + Arg(root + "blocker\\sub") + " --dir " + Arg(user)},
+        {"unknown format", "year 2027" + photo + " --format gif" + out12},
+    };
+    std::vector<unsigned char> before = ReadFileBytes(user + "kv_calen.dat");
+    for (const auto &c : cases) {
+        std::string output;
+        int code = RunProcess(Host() + c.arguments, &output);
+        EXPECT_NE(0, code) << c.label;
+        EXPECT_NE(std::string::npos, output.find("kvhost year: ")) << c.label << ": " << output;
+        EXPECT_EQ(0, CountFiles(out)) << c.label;
+        EXPECT_EQ(before, ReadFileBytes(user + "kv_calen.dat")) << c.label;
+    }
+}
