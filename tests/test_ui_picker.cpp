@@ -11,8 +11,8 @@
 #include "picker/screen_row.h"
 #include "tests/support/picker_driver.h"
 #include "tests/support/support.h"
+#include "picker/crt_math.h"
 #include <gtest/gtest.h>
-#include <math.h>
 #include <objbase.h>
 #include <set>
 #include <utility>
@@ -37,9 +37,12 @@ static Row WheelRow(int j, int width, int height)
     for (int i = 0; i < width; i++) {
         int dx = i - r, dy = j - r, d2 = dx * dx + dy * dy;
         int red = 180, green = 180, blue = 180;
-        if (d2 < r * r)
-            HsvToRgb((int)(atan2((double)dy, (double)dx) * 57.29577951308232 + 180.0),
-                     (int)(sqrt((double)d2) / r * 255.0), 255, &red, &green, &blue);
+        if (d2 < r * r) {
+            double degrees = AsDouble(AsDouble(atan2((double)dy, (double)dx)) * 57.29577951308232);
+            double distance = AsDouble(AsDouble(sqrt((double)d2)) / r);
+            HsvToRgb((int)AsDouble(degrees + 180.0), (int)AsDouble(distance * 255.0), 255, &red,
+                     &green, &blue);
+        }
         PutBgr(&row, i, red, green, blue);
     }
     return row;
@@ -336,6 +339,17 @@ TEST(PickerDialog, PaintsTheWheelAndTheRampsRowByRow)
 
 typedef std::set<std::pair<int, int>> PixelSet;
 
+// A coordinate of the wheel marker's centre in double precision, from the
+// cosine (axis 0) or sine (axis 1) of its angle; msvcrt's functions, which
+// the picker uses, one at a time.
+static __attribute__((noinline)) int WheelMarkerAt(int axis, int hue, int saturation, int r)
+{
+    double theta = AsDouble((hue - 180) * 0.017453292519943295);
+    double trig = AsDouble(axis == 0 ? cos(theta) : sin(theta));
+    double v = AsDouble(AsDouble(AsDouble(trig * saturation) * r) * 0.00392156862745098);
+    return (int)AsDouble(v + r);
+}
+
 // Where the markers of the current state lie, per control: every pixel of
 // their lines, end points excluded; `twice` holds the wheel cross's centre,
 // which both of its lines invert.
@@ -346,9 +360,8 @@ static PixelSet MarkerPixels(HWND dialog, int id, PixelSet *twice)
     PixelSet line;
     if (id == IDC_PICKER_WHEEL) {
         int r = c.bottom / 2;
-        double theta = (pickerState.hue - 180) * 0.017453292519943295;
-        int x = (int)(cos(theta) * pickerState.saturation * r * 0.00392156862745098 + r);
-        int y = (int)(sin(theta) * pickerState.saturation * r * 0.00392156862745098 + r);
+        int x = WheelMarkerAt(0, pickerState.hue, pickerState.saturation, r);
+        int y = WheelMarkerAt(1, pickerState.hue, pickerState.saturation, r);
         for (int k = -8; k < 8; k++) {
             line.insert({x + k, y});
             line.insert({x, y + k});
