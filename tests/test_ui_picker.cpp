@@ -5,13 +5,13 @@
 // the 16-bit run shows the dithered rows.
 #include "host/image_io.h"
 #include "picker/colour_convert.h"
+#include "picker/crt_math.h"
 #include "picker/picker.h"
 #include "picker/picker_ids.h"
 #include "picker/picker_ops.h"
 #include "picker/screen_row.h"
 #include "tests/support/picker_driver.h"
 #include "tests/support/support.h"
-#include "picker/crt_math.h"
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <set>
@@ -512,8 +512,9 @@ static std::ostream &operator<<(std::ostream &out, const State &s)
                << ", " << s.saturation << ", " << s.value << ")";
 }
 
-// A point of a control given by its client size: x = fx x width + dx,
-// y = fy x height + dy, with fx and fy 0, 1/2 or 1 (as 0, 1, 2 halves).
+// A point of a control from its client size: x = halvesX x width / 2 + dx,
+// y = halvesY x height / 2 + dy. The wheel counts as 2r wide, so that one
+// half is its centre column r = height / 2.
 struct Spot {
     int id;
     int halvesX, dx, halvesY, dy;
@@ -524,11 +525,8 @@ static POINT SpotPoint(HWND dialog, const Spot &spot)
     RECT c;
     HWND control = GetDlgItem(dialog, spot.id);
     GetClientRect(control, &c);
-    // The wheel's centre is (r, r) with r = height / 2.
     int width = spot.id == IDC_PICKER_WHEEL ? c.bottom / 2 * 2 : c.right;
     POINT p = {spot.halvesX * width / 2 + spot.dx, spot.halvesY * c.bottom / 2 + spot.dy};
-    if (spot.id == IDC_PICKER_WHEEL && spot.halvesY == 1)
-        p.y = c.bottom / 2 + spot.dy;
     ClientToScreen(control, &p);
     return p;
 }
