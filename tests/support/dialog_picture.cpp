@@ -1,0 +1,63 @@
+// Window pictures: the window's rectangle, frame and caption included,
+// copied from the screen into a 24-bit DIB section, whose rows are then
+// packed bottom-up. The window must be on top and painted.
+#include "tests/support/dialog_picture.h"
+#include "host/image_io.h"
+#include <objbase.h>
+#include <string.h>
+
+HGLOBAL CaptureWindowPicture(HWND window)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    HGLOBAL packed = AllocHostDib(width, height);
+    if (!packed)
+        return NULL;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;   // bottom-up, as the packed DIB
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void *bits = NULL;
+    HBITMAP bitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HDC dc = CreateCompatibleDC(NULL);
+    bool ok = bitmap && dc;
+    if (ok) {
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        HDC screen = GetDC(NULL);
+        ok = BitBlt(dc, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY) != 0;
+        ReleaseDC(NULL, screen);
+        GdiFlush();
+        SelectObject(dc, previous);
+    }
+    if (ok) {
+        BYTE *dib = (BYTE *)GlobalLock(packed);
+        memcpy(dib + 40, bits, (size_t)((width * 3 + 3) & ~3) * height);
+        GlobalUnlock(packed);
+    }
+    if (dc)
+        DeleteDC(dc);
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (!ok) {
+        GlobalFree(packed);
+        return NULL;
+    }
+    return packed;
+}
+
+bool SaveWindowPicture(HWND window, const wchar_t *path)
+{
+    HGLOBAL picture = CaptureWindowPicture(window);
+    if (!picture)
+        return false;
+    HRESULT com = CoInitializeEx(NULL, COINIT_MULTITHREADED);
+    int written = WriteImageFile(path, (const BYTE *)GlobalLock(picture));
+    GlobalUnlock(picture);
+    GlobalFree(picture);
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return written != 0;
+}
