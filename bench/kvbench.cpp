@@ -339,7 +339,7 @@ int main(int argc, char **argv)
         CreateDirectoryA(folders[layout], NULL);
         WriteSettings(folders[layout], layout);
     }
-    FILE *csv = csvPath ? fopen(csvPath, "w") : NULL;
+    FILE *csv = csvPath ? fopen(csvPath, "wb") : NULL;   // "\n" line ends for the scripts
     if (csv) {
         fprintf(csv, "mp,width,height,layout,median_ms,min_ms,memcpy_ms,memset_ms,growth_kib,"
                      "beyond_copy_kib");
