@@ -271,6 +271,14 @@ struct Row {
     SIZE_T growth;
 };
 
+// Growth beyond the reduced copy, which only the picture-on-top layout makes.
+static SIZE_T BeyondCopy(SIZE_T growth, int layout, SIZE_T copyBytes)
+{
+    if (layout != 0)
+        return growth;
+    return growth > copyBytes ? growth - copyBytes : 0;
+}
+
 static Row TimeFilterProc(FilterProcFunction filterProc, HWND owner, BYTE *work,
                           const BYTE *photo, SIZE_T size, const char *folder, int runs)
 {
@@ -381,10 +389,10 @@ int main(int argc, char **argv)
         int m = calendarSettings.margin;
         r.copyBytes = BenchDibSize((s.width - 2 * m) / 2, (s.height - 2 * m) / 2);
         for (int layout = 0; layout < 2; layout++) {
-            r.rows[layout] = TimeFilterProc(filterProc, owner, work, photo, size, folders[layout], runs);
+            r.rows[layout] =
+                TimeFilterProc(filterProc, owner, work, photo, size, folders[layout], runs);
             const Row &row = r.rows[layout];
-            SIZE_T beyond = layout == 0 ? (row.growth > r.copyBytes ? row.growth - r.copyBytes : 0)
-                                        : row.growth;
+            SIZE_T beyond = BeyondCopy(row.growth, layout, r.copyBytes);
             char dims[32];
             sprintf(dims, "%dx%d", s.width, s.height);
             double pixels = (double)s.width * s.height / 1e6;
@@ -409,8 +417,7 @@ int main(int argc, char **argv)
         if (csv) {
             for (int layout = 0; layout < 2; layout++) {
                 const Row &row = r.rows[layout];
-                SIZE_T beyond = layout == 0 ? (row.growth > r.copyBytes ? row.growth - r.copyBytes : 0)
-                                            : row.growth;
+                SIZE_T beyond = BeyondCopy(row.growth, layout, r.copyBytes);
                 fprintf(csv, "%d,%d,%d,%d,%.2f,%.2f,%.2f,%.2f,%lu,%lu", s.megapixels, s.width,
                         s.height, layout, row.median, row.minimum, r.copyMs, r.setMs,
                         (unsigned long)(row.growth / 1024), (unsigned long)(beyond / 1024));
@@ -423,7 +430,8 @@ int main(int argc, char **argv)
         free(photo);
     }
     printf("\nSteps, medians in ms (layout 0: %s ... %s; layout 1: %s ... %s)\n",
-           stepNames[StepWrite], stepNames[StepLetters0], stepNames[StepLighten], stepNames[StepLetters1]);
+           stepNames[StepWrite], stepNames[StepLetters0], stepNames[StepLighten],
+           stepNames[StepLetters1]);
     printf("%-4s", "MP");
     for (int k = 0; k < StepCount; k++)
         printf(" %11s", stepNames[k]);

@@ -41,7 +41,9 @@ static void AverageRunInto(BYTE *target, const BYTE *first, int step, DWORD coun
     MakeRunQuotient(&quotient, count);
     DWORD *shortSums = (DWORD *)sums;
     for (DWORD done = 0; done < bytes; done += ResizeSumCount) {
-        DWORD stretch = bytes - done < (DWORD)ResizeSumCount ? bytes - done : (DWORD)ResizeSumCount;
+        DWORD stretch = bytes - done;
+        if (stretch > (DWORD)ResizeSumCount)
+            stretch = ResizeSumCount;
         const BYTE *row = first + done;
         BYTE *out = target + done;
         if (count <= MaxShortSumRun) {

@@ -345,7 +345,8 @@ TEST(SpeedReduce, RunWalkFollowsTheIndexMap)
             }
             // Every index of the run maps onto t, its last included.
             long long last = (long long)first + length - 1;
-            if (MapIndex(c.target, c.source, first) != t || MapIndex(c.target, c.source, last) != t) {
+            if (MapIndex(c.target, c.source, first) != t ||
+                MapIndex(c.target, c.source, last) != t) {
                 ADD_FAILURE() << c.source << " to " << c.target << ": run " << t << " maps wrong";
                 wrong = true;
             }
@@ -373,7 +374,8 @@ TEST(SpeedReduce, RunQuotientsAreExact)
         DWORD firstChecked = divisor <= 64 ? 0 : (top > 4 * divisor ? top - 4 * divisor : 0);
         for (DWORD sum = 0; sum <= top; sum += (sum < firstChecked ? stepBelow : 1)) {
             if (DivideRunSum(sum, &quotient) != sum / divisor) {
-                ADD_FAILURE() << sum << " / " << divisor << " gave " << DivideRunSum(sum, &quotient);
+                ADD_FAILURE() << sum << " / " << divisor << " gave "
+                              << DivideRunSum(sum, &quotient);
                 break;
             }
         }
