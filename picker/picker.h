@@ -1,5 +1,7 @@
 // The colour picker: a modal dialog that edits PickerState. The caller sets
-// red, green and blue, calls PickColour and reads them back after a 1.
+// red, green and blue, calls PickColour and reads them back after a 1; after
+// a 0 (Cancel, or the window closed) PickerState holds whatever the user
+// last chose and is to be ignored.
 #pragma once
 #include <windows.h>
 

@@ -10,6 +10,22 @@
 
 static int unexpectedBoxes;
 
+// A crash ends the program at once with a message, instead of waiting in
+// the system's crash handler until the run times out.
+static LONG WINAPI ReportCrash(EXCEPTION_POINTERS *exception)
+{
+    const char *test = "";
+    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+    if (info)
+        test = info->name();
+    printf("FAILURE: unhandled exception 0x%08lX at %p during %s\n",
+           (unsigned long)exception->ExceptionRecord->ExceptionCode,
+           exception->ExceptionRecord->ExceptionAddress, test);
+    fflush(stdout);
+    ExitProcess(3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 struct BoxListener : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo &info) override
     {
@@ -25,6 +41,8 @@ struct BoxListener : public testing::EmptyTestEventListener {
 int main(int argc, char **argv)
 {
     moduleInstance = GetModuleHandleA(NULL);
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(ReportCrash);
     CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);   // WIC, for picture files
     setvbuf(stdout, NULL, _IONBF, 0);
     testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,73 @@
+// Position markers: dotted lines that invert the pixels under them, so that
+// drawing the same marker again removes it. Moving a marker costs two such
+// drawings and never a repaint of a picture.
+#include "picker/picker.h"
+#include "picker/picker_ids.h"
+#include "picker/picker_ops.h"
+#include <math.h>
+
+// The end point itself is not drawn.
+void XorDottedLine(HDC dc, int x1, int y1, int x2, int y2)
+{
+    HPEN pen = CreatePen(PS_DOT, 0, RGB(0, 0, 0));
+    HGDIOBJ previousPen = SelectObject(dc, pen);
+    SetROP2(dc, R2_NOT);
+    MoveToEx(dc, x1, y1, NULL);
+    LineTo(dc, x2, y2);
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, previousPen);
+    DeleteObject(pen);
+}
+
+// A cross of 8 pixels each way at the colour's place on the wheel, cut at
+// the control's edge.
+static void ToggleWheelMarker(HWND dialog)
+{
+    HWND control = GetDlgItem(dialog, IDC_PICKER_WHEEL);
+    RECT client;
+    GetClientRect(control, &client);
+    int r = client.bottom / 2;
+    double theta = (pickerState.hue - 180) * 0.017453292519943295;
+    int x = (int)(cos(theta) * pickerState.saturation * r * 0.00392156862745098 + r);
+    int y = (int)(sin(theta) * pickerState.saturation * r * 0.00392156862745098 + r);
+    HDC dc = GetDC(control);
+    HRGN clip = CreateRectRgn(0, 0, client.right, client.bottom);
+    SelectClipRgn(dc, clip);
+    XorDottedLine(dc, x - 8, y, x + 8, y);
+    XorDottedLine(dc, x, y - 8, x, y + 8);
+    ReleaseDC(control, dc);
+    DeleteObject(clip);
+}
+
+// Value 255 marks row 0, value 0 the row just below the bar.
+static void ToggleValueMarker(HWND dialog)
+{
+    HWND control = GetDlgItem(dialog, IDC_PICKER_VALUE_BAR);
+    RECT client;
+    GetClientRect(control, &client);
+    int y = client.bottom - pickerState.value * client.bottom / 255;
+    HDC dc = GetDC(control);
+    XorDottedLine(dc, 0, y, client.right, y);
+    ReleaseDC(control, dc);
+}
+
+// 255 marks the last column, 0 the first.
+static void ToggleChannelMarker(HWND dialog, int channel)
+{
+    const int level[3] = {pickerState.red, pickerState.green, pickerState.blue};
+    HWND control = GetDlgItem(dialog, IDC_PICKER_RED_BAR + channel);
+    RECT client;
+    GetClientRect(control, &client);
+    int x = level[channel] * (client.right - 1) / 255;
+    HDC dc = GetDC(control);
+    XorDottedLine(dc, x, 0, x, client.bottom);
+    ReleaseDC(control, dc);
+}
+
+void ToggleMarkers(HWND dialog)
+{
+    ToggleWheelMarker(dialog);
+    ToggleValueMarker(dialog);
+    for (int channel = 0; channel < 3; channel++)
+        ToggleChannelMarker(dialog, channel);
+}

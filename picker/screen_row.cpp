@@ -1,0 +1,142 @@
+// The row surface: a 640 x 5 top-down DIB section in the display's format,
+// selected into a memory DC. Each painted row is converted into its row 0
+// and copied onto the control with one block transfer. Without pixel memory
+// (a failed creation) nothing reads or writes the surface and rows draw
+// nothing.
+#include "picker/screen_row.h"
+
+RowSurface rowSurface;
+int ScreenFormat;
+int redOffset, greenOffset, blueOffset;
+
+static void ClearRowSurface()
+{
+    rowSurface.bits = NULL;
+    rowSurface.bitmap = NULL;
+    rowSurface.dc = NULL;
+    rowSurface.previousBitmap = NULL;
+}
+
+// A 16-bit display counts as 5-6-5 only if pure green sets all six green
+// bits of the surface's first word.
+static void ProbeWordLayout()
+{
+    SetPixel(rowSurface.dc, 0, 0, 0x0000FF00);
+    GdiFlush();
+    int word = rowSurface.bits[0] | (rowSurface.bits[1] << 8);
+    if ((word & 0x07E0) != 0x07E0)
+        ScreenFormat = 15;
+}
+
+// Red, green and blue go into pixels 0, 1 and 2; the last non-zero byte of
+// each names the channel's offset. Only the first three bytes are looked at.
+static void ProbeChannelOffsets(int bytesPerPixel)
+{
+    static const COLORREF probe[3] = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    int *offset[3] = {&redOffset, &greenOffset, &blueOffset};
+    for (int p = 0; p < 3; p++)
+        SetPixel(rowSurface.dc, p, 0, probe[p]);
+    GdiFlush();
+    for (int p = 0; p < 3; p++)
+        for (int k = 0; k < 3; k++)
+            if (rowSurface.bits[p * bytesPerPixel + k])
+                *offset[p] = k;
+}
+
+// Makes the DIB section and selects it into a fresh memory DC; on failure
+// tells the user and leaves the record clear. The header is followed by a
+// zeroed colour table, which an 8-bit DIB section reads.
+static int MakeSurface(HWND owner, HDC ownerDc, int bitsPerPixel, int planes)
+{
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info;
+    ZeroMemory(&info, sizeof info);
+    info.header.biSize = sizeof info.header;
+    info.header.biWidth = RowSurfaceWidth;
+    info.header.biHeight = -5;
+    info.header.biPlanes = (WORD)planes;
+    info.header.biBitCount = (WORD)bitsPerPixel;
+    info.header.biCompression = BI_RGB;
+    HDC memoryDc = CreateCompatibleDC(ownerDc);
+    void *bits = NULL;
+    HBITMAP bitmap = memoryDc ? CreateDIBSection(ownerDc, (BITMAPINFO *)&info, DIB_RGB_COLORS,
+                                                 &bits, NULL, 0)
+                              : NULL;
+    if (!bitmap || !bits) {
+        MessageBoxA(owner, "ERROR1", "error", MB_OK);
+        if (bitmap)
+            DeleteObject(bitmap);
+        if (memoryDc)
+            DeleteDC(memoryDc);
+        return 0;
+    }
+    rowSurface.bits = (BYTE *)bits;
+    rowSurface.bitmap = bitmap;
+    rowSurface.dc = memoryDc;
+    rowSurface.previousBitmap = SelectObject(memoryDc, bitmap);
+    return 1;
+}
+
+int BuildRowSurface(HWND owner, HDC ownerDc, int bitsPerPixel, int planes)
+{
+    ClearRowSurface();
+    int made = MakeSurface(owner, ownerDc, bitsPerPixel, planes);
+    ScreenFormat = bitsPerPixel * planes;
+    if (!made)
+        return 1;
+    if (ScreenFormat == 16)
+        ProbeWordLayout();
+    if (ScreenFormat == 24 || ScreenFormat == 32)
+        ProbeChannelOffsets(ScreenFormat / 8);
+    return 1;
+}
+
+int CreateRowSurface(HWND owner)
+{
+    HDC ownerDc = GetDC(owner);
+    BuildRowSurface(owner, ownerDc, GetDeviceCaps(ownerDc, BITSPIXEL),
+                    GetDeviceCaps(ownerDc, PLANES));
+    ReleaseDC(owner, ownerDc);
+    return 1;
+}
+
+// Draws columns first..last of row y of dc from row, whose pixel 0 belongs
+// to column first. Columns left of 0 are skipped; spans wider than the
+// surface go over in pieces of at most its width.
+void PutScreenRow(HDC dc, int y, int first, int last, const BYTE *row)
+{
+    if (last - first + 1 < 1 || !rowSurface.bits)
+        return;
+    if (first < 0) {
+        row += 3 * -first;
+        first = 0;
+    }
+    if (last < 0)
+        return;
+    const int offsets[3] = {redOffset, greenOffset, blueOffset};
+    int n = last - first + 1;
+    GdiFlush();
+    while (n > 0) {
+        int piece = n < RowSurfaceWidth ? n : RowSurfaceWidth;
+        if (!ConvertScreenRow(ScreenFormat, offsets, first, y, row, piece, rowSurface.bits))
+            return;
+        BitBlt(dc, first, y, piece, 1, rowSurface.dc, 0, 0, SRCCOPY);
+        GdiFlush();
+        row += 3 * piece;
+        first += piece;
+        n -= piece;
+    }
+}
+
+int ReleaseRowSurface()
+{
+    if (!rowSurface.dc)
+        return 1;
+    SelectObject(rowSurface.dc, rowSurface.previousBitmap);
+    DeleteObject(rowSurface.bitmap);
+    DeleteDC(rowSurface.dc);
+    ClearRowSurface();
+    return 1;
+}
