@@ -215,11 +215,14 @@ SettingsCase RandomSettings(Rng *rng, int kind, int length, const std::vector<st
 
 int LoadedLayout(const SettingsCase &settings)
 {
+    // A file that ends inside the field gives its first bytes; the default
+    // (0) gives the rest.
     size_t offset = offsetof(CalendarSettings, layout);
-    if (!settings.present || settings.bytes.size() < offset + 4)
-        return 0;
-    int layout;
-    memcpy(&layout, settings.bytes.data() + offset, 4);
+    int layout = 0;
+    if (settings.present && settings.bytes.size() > offset) {
+        size_t have = settings.bytes.size() - offset;
+        memcpy(&layout, settings.bytes.data() + offset, have < 4 ? have : 4);
+    }
     return layout;
 }
 

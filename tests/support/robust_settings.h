@@ -30,8 +30,8 @@ extern const char *const settingsKindNames[SettingsKindCount];
 SettingsCase RandomSettings(Rng *rng, int kind, int length, const std::vector<std::string> &faces);
 
 // The layout the plug-in works with after loading the case from a
-// readable folder: the file's field when the file reaches it, else the
-// default 0.
+// readable folder: the bytes of the field that the file holds, the
+// default 0 for the rest.
 int LoadedLayout(const SettingsCase &settings);
 
 // The bytes of a record, for writing as a settings file.
