@@ -134,18 +134,25 @@ static ImageSpec MalformedHeaderSize(Rng *rng)
 }
 
 // The old 12-byte header: 16-bit sizes, three-byte colour entries.
-static ImageSpec CoreHeader(Rng *rng)
+ImageSpec CoreHeaderSpec(int bits, int w, int h)
 {
-    static const int counts[] = {1, 4, 8, 24};
-    int bits = counts[RandomBelow(rng, 4)];
-    int w = RandomRange(rng, 1, 16), h = RandomRange(rng, 1, 16);
     ImageSpec spec;
     spec.kind = "core header";
     spec.header = Header(w, h, bits);
     spec.header.biSize = 12;
     spec.blockSize = ClaimedBlock(12, bits <= 8 ? 3LL << bits : 0, bits, w, h);
     spec.label = Format("core header, %d-bit %dx%d (%u bytes)", bits, w, h, (unsigned)spec.blockSize);
+    spec.drawable = false;
     return spec;
+}
+
+static ImageSpec CoreHeader(Rng *rng)
+{
+    static const int counts[] = {1, 4, 8, 24};
+    int bits = counts[RandomBelow(rng, 4)];
+    int w = RandomRange(rng, 1, 16);
+    int h = RandomRange(rng, 1, 16);
+    return CoreHeaderSpec(bits, w, h);
 }
 
 static ImageSpec BadHeight(Rng *rng)
@@ -347,17 +354,22 @@ BYTE *HostPixel(BYTE *dib, int x, int y)
     return dib + 40 + Stride(24, h.biWidth) * (h.biHeight - 1 - y) + 3 * x;
 }
 
-void PaintTestPicture(BYTE *dib)
+void PaintHostPicture(HostImage *image, bool white)
 {
-    BITMAPINFOHEADER h;
-    memcpy(&h, dib, sizeof h);
-    int w = h.biWidth, ht = h.biHeight;
-    for (int y = 0; y < ht; y++) {
+    BYTE *dib = image->block.data;
+    int w = image->spec.header.biWidth, h = image->spec.header.biHeight;
+    for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
             BYTE *p = HostPixel(dib, x, y);
-            p[0] = (BYTE)(x * 255 / (w > 1 ? w - 1 : 1));          // blue across
-            p[1] = (BYTE)(y * 255 / (ht > 1 ? ht - 1 : 1));        // green down
-            p[2] = (BYTE)(x >= w / 3 && x < w / 3 + 5 ? 255 : 40); // a red band
+            p[0] = (BYTE)(white ? 255 : x * 255 / (w > 1 ? w - 1 : 1));
+            p[1] = (BYTE)(white ? 255 : y * 255 / (h > 1 ? h - 1 : 1));
+            p[2] = (BYTE)(white || (x >= w / 3 && x < w / 3 + 5) ? 255 : 40);
         }
     }
+    image->before = HostBytes(*image);
+}
+
+std::vector<BYTE> HostBytes(const HostImage &image)
+{
+    return std::vector<BYTE>(image.block.data, image.block.data + image.spec.blockSize);
 }

@@ -31,6 +31,9 @@ bool ExpectDrawable(const BITMAPINFOHEADER &header);
 // A drawable 24-bit header of width x height, its block exactly the size.
 ImageSpec DrawableSpec(int width, int height);
 
+// An image with the old 12-byte core header, its block exactly the size.
+ImageSpec CoreHeaderSpec(int bitCount, int width, int height);
+
 // A random case of the given kind: 0 drawable, 1 other bit counts with
 // valid headers, 2 malformed or oversized headers. The label says which.
 ImageSpec RandomImageSpec(Rng *rng, int kind);
@@ -52,5 +55,9 @@ bool HostImageChanged(const HostImage &image);
 
 // Pixel (x, y), top-down, of a 24-bit image in a block: blue, green, red.
 BYTE *HostPixel(BYTE *dib, int x, int y);
-// An asymmetric picture (red unlike blue, a gradient across, a band down).
-void PaintTestPicture(BYTE *dib);
+// Paints a drawable host image with an asymmetric picture (red unlike blue,
+// a gradient across, a band down), or all white, and takes that as the
+// state it was handed in with.
+void PaintHostPicture(HostImage *image, bool white);
+// The image's bytes as they are now.
+std::vector<BYTE> HostBytes(const HostImage &image);
