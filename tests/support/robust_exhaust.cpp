@@ -1,4 +1,5 @@
 #include "tests/support/robust_exhaust.h"
+#include <algorithm>
 
 long HoardGdi(GdiHoard *hoard, long leaveFree)
 {
@@ -24,23 +25,27 @@ void ReleaseGdi(GdiHoard *hoard)
 
 long long HoardAddressSpace(AddressHoard *hoard, SIZE_T chunk, int keepEvery)
 {
-    for (;;) {
-        void *block = VirtualAlloc(NULL, chunk, MEM_RESERVE, PAGE_NOACCESS);
-        if (!block)
-            break;
-        hoard->blocks.push_back(block);
-    }
+    std::vector<void *> chunks, crumbs;
+    for (void *block; (block = VirtualAlloc(NULL, chunk, MEM_RESERVE, PAGE_NOACCESS));)
+        chunks.push_back(block);
+    // The gaps too small for a chunk are taken as well, so that each hole
+    // given back below stays exactly one chunk.
+    for (void *block; (block = VirtualAlloc(NULL, 0x10000, MEM_RESERVE, PAGE_NOACCESS));)
+        crumbs.push_back(block);
+    std::sort(chunks.begin(), chunks.end());
     long long held = 0;
-    std::vector<void *> kept;
-    for (size_t i = 0; i < hoard->blocks.size(); i++) {
+    for (size_t i = 0; i < chunks.size(); i++) {
         if (keepEvery > 0 && i % keepEvery == 0) {
-            VirtualFree(hoard->blocks[i], 0, MEM_RELEASE);
+            VirtualFree(chunks[i], 0, MEM_RELEASE);
         } else {
-            kept.push_back(hoard->blocks[i]);
+            hoard->blocks.push_back(chunks[i]);
             held += chunk;
         }
     }
-    hoard->blocks.swap(kept);
+    for (void *block : crumbs) {
+        hoard->blocks.push_back(block);
+        held += 0x10000;
+    }
     return held;
 }
 

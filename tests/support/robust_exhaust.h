@@ -18,8 +18,9 @@ struct AddressHoard {
     std::vector<void *> blocks;
 };
 
-// Reserves the address space in blocks of chunk bytes until none is left,
-// then gives back every keepEvery-th block, so that the free space lies in
-// separate holes of one chunk each. The bytes still reserved.
+// Reserves the whole address space, in blocks of chunk bytes and then in
+// the smallest blocks, and gives back every keepEvery-th chunk in address
+// order, so that the free space lies in separate holes of one chunk each.
+// The bytes still reserved.
 long long HoardAddressSpace(AddressHoard *hoard, SIZE_T chunk, int keepEvery);
 void ReleaseAddressSpace(AddressHoard *hoard);
