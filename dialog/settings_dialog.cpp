@@ -1,0 +1,133 @@
+// The settings dialog's procedure: a thin switch over the messages it
+// handles, each case handing over to a named routine. Every control writes
+// the module-wide record at once; whether the record is kept is decided by
+// the dialog's result (1 OK, 0 otherwise).
+#include "dialog/settings_dialog.h"
+#include "dialog/dialog_ids.h"
+#include "frame/settings.h"
+#include "picker/picker.h"
+
+static void CheckRadioPair(HWND dialog, int firstId, int value)
+{
+    CheckRadioButton(dialog, firstId, firstId + 1, firstId + value);
+}
+
+static void SetCheckBox(HWND dialog, int id, int value)
+{
+    CheckDlgButton(dialog, id, value ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// Filling the edits makes them send change notifications, which run their
+// read actions: a stored number out of range is clamped here already. The
+// values shown are taken first, since a notification from an edit that is
+// still empty (a focus change, say) would store that field's minimum.
+static void InitSettingsDialog(HWND dialog)
+{
+    CalendarSettings shown = calendarSettings;
+    const CalendarSettings *s = &shown;
+    CentreWindow(dialog);
+    SetEditInt(GetDlgItem(dialog, IDC_YEAR), s->year);
+    SetEditInt(GetDlgItem(dialog, IDC_MONTH), s->month);
+    SetEditInt(GetDlgItem(dialog, IDC_FONT_SIZE), s->fontSize);
+    SetEditInt(GetDlgItem(dialog, IDC_SHADOW_OFFSET), s->shadowOffset);
+    SetEditInt(GetDlgItem(dialog, IDC_SHADOW_BLUR), s->shadowBlur);
+    SetEditInt(GetDlgItem(dialog, IDC_MARGIN), s->margin);
+    CheckRadioPair(dialog, IDC_PICTURE_ON_TOP, s->layout);
+    CheckRadioPair(dialog, IDC_CENTRED, s->numberPosition);
+    CheckRadioPair(dialog, IDC_ENGLISH, s->language);
+    SetCheckBox(dialog, IDC_HORIZONTAL_LINES, s->horizontalLines);
+    SetCheckBox(dialog, IDC_VERTICAL_LINES, s->verticalLines);
+    SetCheckBox(dialog, IDC_ITALIC, s->italic);
+    SetCheckBox(dialog, IDC_BOLD, s->bold);
+    FillFaceCombo(dialog);
+}
+
+// The record flips on every command from the box, without reading its
+// mark; the automatic box flips its mark itself, so both stay in step.
+static void Toggle(int *field)
+{
+    *field = *field == 0 ? 1 : 0;
+}
+
+// Hands the colour to the picker and takes it back only on OK.
+static void ChooseColour(HWND dialog, int buttonId, int *red, int *green, int *blue)
+{
+    pickerState.red = *red;
+    pickerState.green = *green;
+    pickerState.blue = *blue;
+    if (PickColour(dialog) != 1)
+        return;
+    *red = pickerState.red;
+    *green = pickerState.green;
+    *blue = pickerState.blue;
+    RepaintControl(GetDlgItem(dialog, buttonId));
+}
+
+// Every notification of a control runs its action, the edits' change
+// notifications included.
+static void OnSettingsCommand(HWND dialog, int id)
+{
+    CalendarSettings *s = &calendarSettings;
+    switch (id) {
+    case IDOK: EndDialog(dialog, 1); break;
+    case IDCANCEL: EndDialog(dialog, 0); break;
+    case IDC_YEAR: ReadEditInt(dialog, id, &s->year, 2500, 100); break;
+    case IDC_MONTH: ReadEditInt(dialog, id, &s->month, 12, 1); break;
+    case IDC_FACE: StoreChosenFace(dialog); break;
+    case IDC_FONT_SIZE: ReadEditInt(dialog, id, &s->fontSize, 100, 2); break;
+    case IDC_HORIZONTAL_LINES: Toggle(&s->horizontalLines); break;
+    case IDC_VERTICAL_LINES: Toggle(&s->verticalLines); break;
+    case IDC_SHADOW_OFFSET: ReadEditInt(dialog, id, &s->shadowOffset, 128, 0); break;
+    case IDC_CENTRED:
+    case IDC_TOP_LEFT: s->numberPosition = id - IDC_CENTRED; break;
+    case IDC_PICTURE_ON_TOP:
+    case IDC_SEMI_TRANSPARENT: s->layout = id - IDC_PICTURE_ON_TOP; break;
+    case IDC_MARGIN: ReadEditInt(dialog, id, &s->margin, 100, 0); break;
+    case IDC_SHADOW_BLUR: ReadEditInt(dialog, id, &s->shadowBlur, 10, 0); break;
+    case IDC_SHADOW_COLOUR:
+        ChooseColour(dialog, id, &s->shadowRed, &s->shadowGreen, &s->shadowBlue);
+        break;
+    case IDC_LINE_COLOUR:
+        ChooseColour(dialog, id, &s->lineRed, &s->lineGreen, &s->lineBlue);
+        break;
+    case IDC_ITALIC: Toggle(&s->italic); break;
+    case IDC_BOLD: Toggle(&s->bold); break;
+    case IDC_ENGLISH:
+    case IDC_KANJI: s->language = id - IDC_ENGLISH; break;
+    }
+}
+
+// The scroll bars keep no range or position: they are only the up and
+// down arrows of the edit beside them.
+static void OnSettingsScroll(HWND dialog, HWND scrollBar, int code)
+{
+    CalendarSettings *s = &calendarSettings;
+    switch (scrollBar ? GetWindowLongA(scrollBar, GWL_ID) : 0) {
+    case IDC_FONT_SIZE_SPIN: StepEditInt(dialog, IDC_FONT_SIZE, &s->fontSize, 100, 2, code); break;
+    case IDC_SHADOW_OFFSET_SPIN:
+        StepEditInt(dialog, IDC_SHADOW_OFFSET, &s->shadowOffset, 128, 0, code);
+        break;
+    case IDC_MARGIN_SPIN: StepEditInt(dialog, IDC_MARGIN, &s->margin, 100, 0, code); break;
+    case IDC_SHADOW_BLUR_SPIN:
+        StepEditInt(dialog, IDC_SHADOW_BLUR, &s->shadowBlur, 10, 0, code);
+        break;
+    }
+}
+
+// Answers 0 to everything, WM_INITDIALOG included, so no control is given
+// the keyboard focus; SC_CLOSE goes on to default processing after ending
+// the dialog.
+INT_PTR CALLBACK CalendarDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: InitSettingsDialog(dialog); break;
+    case WM_COMMAND: OnSettingsCommand(dialog, LOWORD(wParam)); break;
+    case WM_VSCROLL: OnSettingsScroll(dialog, (HWND)lParam, LOWORD(wParam)); break;
+    case WM_DRAWITEM: DrawColourButton(dialog, (const DRAWITEMSTRUCT *)lParam); break;
+    case WM_SYSCOMMAND:
+        if (LOWORD(wParam) == SC_CLOSE)
+            EndDialog(dialog, 0);
+        break;
+    }
+    return 0;
+}

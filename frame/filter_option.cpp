@@ -1,0 +1,17 @@
+// FilterOption: the settings dialog on the host's window. The record is
+// loaded from the directory first and written back only when the dialog
+// ends with OK; the font catalogue lives for this call only.
+#include "frame/module.h"
+#include "frame/settings.h"
+#include "dialog/settings_dialog.h"
+#include "text/font_catalogue.h"
+
+extern "C" int WINAPI FilterOption(HWND owner, const char *directory)
+{
+    LoadSettings(directory);
+    EnumerateFonts(owner);
+    if (DialogBoxParamA(moduleInstance, "kv_zarovozo", owner, CalendarDialogProc, 0) != 0)
+        SaveSettings(directory);
+    FreeFontCatalogue();
+    return 1;
+}

@@ -1,0 +1,212 @@
+// kvhost view, driven from outside as a person would: apply with F5, the
+// options opened and cancelled, the page saved through the save dialog,
+// another picture opened, and the window captured for the README.
+#include "host/image_io.h"
+#include "tests/support/support.h"
+#include <gtest/gtest.h>
+#include <string.h>
+
+static std::wstring Wide(const std::string &text)
+{
+    wchar_t wide[MAX_PATH * 2];
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, MAX_PATH * 2);
+    return wide;
+}
+
+static bool WritePhoto(const std::string &path, int width, int height)
+{
+    HGLOBAL image = MakeSamplePicture(width, height);
+    bool ok = WriteImageFile(Wide(path).c_str(), (BYTE *)GlobalLock(image)) != 0;
+    GlobalUnlock(image);
+    GlobalFree(image);
+    return ok;
+}
+
+static std::vector<BYTE> Pixels(const std::string &path)
+{
+    std::vector<BYTE> bytes;
+    HGLOBAL image = ReadImageFile(Wide(path).c_str());
+    if (!image)
+        return bytes;
+    BYTE *dib = (BYTE *)GlobalLock(image);
+    bytes.assign(dib, dib + GlobalSize(image));
+    GlobalUnlock(image);
+    GlobalFree(image);
+    return bytes;
+}
+
+struct Found {
+    DWORD process;
+    HWND except;
+    const wchar_t *caption;   // how the caption begins; null: any dialog
+    HWND window;
+};
+
+static BOOL CALLBACK FindDialog(HWND window, LPARAM param)
+{
+    Found *f = (Found *)param;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t cls[64] = L"", caption[256] = L"";
+    GetClassNameW(window, cls, 64);
+    GetWindowTextW(window, caption, 256);
+    if (pid == f->process && window != f->except && wcscmp(cls, L"#32770") == 0 &&
+        IsWindowVisible(window) && (!f->caption || wcsncmp(caption, f->caption, wcslen(f->caption)) == 0)) {
+        f->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static HWND WaitDialog(DWORD process, const wchar_t *caption, DWORD timeoutMs = 10000)
+{
+    Found f = {process, NULL, caption, NULL};
+    for (DWORD start = GetTickCount(); !f.window && GetTickCount() - start < timeoutMs; Sleep(50))
+        EnumWindows(FindDialog, (LPARAM)&f);
+    return f.window;
+}
+
+static bool WaitGone(HWND window, DWORD timeoutMs = 10000)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
+        if (!IsWindow(window) || !IsWindowVisible(window))
+            return true;
+    return false;
+}
+
+static std::wstring Title(HWND window)
+{
+    wchar_t title[512] = L"";
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, (LPARAM)title, SMTO_BLOCK, 5000, NULL);
+    return title;
+}
+
+static bool WaitTitle(HWND window, const wchar_t *part, bool present, DWORD timeoutMs = 30000)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
+        if ((Title(window).find(part) != std::wstring::npos) == present)
+            return true;
+    return false;
+}
+
+// Fills the file name of an open or save dialog and confirms it.
+static void AnswerFileDialog(HWND dialog, const std::string &path)
+{
+    std::wstring wide = Wide(path);
+    HWND name = GetDlgItem(dialog, 0x47C);           // file name combo box
+    if (!name)
+        name = GetDlgItem(dialog, 0x480);            // or its plain edit
+    ASSERT_TRUE(name != NULL);
+    SendMessageW(name, WM_SETTEXT, 0, (LPARAM)wide.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+static bool CaptureWindow(HWND window, const std::string &path)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    int width = r.right - r.left, height = r.bottom - r.top;
+    HGLOBAL image = AllocHostDib(width, height);
+    BYTE *dib = (BYTE *)GlobalLock(image);
+    HDC screen = GetDC(NULL);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, previous);
+    GetDIBits(memory, bitmap, 0, height, dib + 40, (BITMAPINFO *)dib, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(NULL, screen);
+    bool ok = WriteImageFile(Wide(path).c_str(), dib) != 0;
+    GlobalUnlock(image);
+    GlobalFree(image);
+    return ok;
+}
+
+enum { IdOpen = 101, IdSaveAs, IdExit, IdApply = 201, IdOptions };
+
+// Ends the window's process whatever happens in the test.
+struct ChildProcess {
+    PROCESS_INFORMATION info = {};
+    ~ChildProcess()
+    {
+        if (!info.hProcess)
+            return;
+        if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0)
+            TerminateProcess(info.hProcess, 1);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+};
+
+TEST(HostView, OpenApplyOptionsSave)
+{
+    std::string root = MakeTempFolder("view");
+    std::string settings = root + "settings\\";
+    CreateDirectoryA(settings.c_str(), NULL);
+    ASSERT_TRUE(WritePhoto(root + "photo.png", 480, 360));
+    ASSERT_TRUE(WritePhoto(root + "other.png", 200, 300));
+
+    std::string settingsArg = "\"" + settings.substr(0, settings.size() - 1) + "\"";
+    std::string command = "\"" + BuildFolder() + "kvhost.exe\" view \"" + root +
+                          "photo.png\" --dir " + settingsArg;
+    STARTUPINFOA startup = {sizeof startup};
+    ChildProcess child;
+    ASSERT_TRUE(CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &child.info));
+    PROCESS_INFORMATION &process = child.info;
+    HWND window = NULL;
+    for (DWORD start = GetTickCount(); !window && GetTickCount() - start < 15000; Sleep(50))
+        window = FindWindowW(L"KvHostView", NULL);
+    ASSERT_TRUE(window != NULL);
+    EXPECT_TRUE(WaitTitle(window, L"photo.png", true));
+
+    // F5 applies the calendar through the window's accelerators.
+    PostMessageW(window, WM_KEYDOWN, VK_F5, 0);
+    EXPECT_TRUE(WaitTitle(window, L"(calendar)", true)) << "F5 did not apply";
+    RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(500);
+    CreateDirectoryA((BuildFolder() + "..\\docs").c_str(), NULL);
+    EXPECT_TRUE(CaptureWindow(window, BuildFolder() + "..\\docs\\view.png"));
+
+    // Options, cancelled: nothing saved.
+    PostMessageW(window, WM_COMMAND, IdOptions, 0);
+    // An ANSI dialog: the caption's second character has no code page 932
+    // form, so only the first is sure to read back.
+    HWND options = WaitDialog(process.dwProcessId, L"\u65E5");
+    ASSERT_TRUE(options != NULL) << "the settings dialog did not open";
+    PostMessageW(options, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitGone(options));
+    EXPECT_FALSE(FileExists(settings + "kv_calen.dat"));
+
+
+    // Save As writes the page shown.
+    PostMessageW(window, WM_COMMAND, IdSaveAs, 0);
+    HWND save = WaitDialog(process.dwProcessId, NULL);
+    ASSERT_TRUE(save != NULL) << "no save dialog";
+    AnswerFileDialog(save, root + "page.png");
+    EXPECT_TRUE(WaitGone(save));
+    for (DWORD start = GetTickCount(); !FileExists(root + "page.png") && GetTickCount() - start < 10000;)
+        Sleep(50);
+    std::string output;
+    ASSERT_EQ(0, RunProcess("\"" + BuildFolder() + "kvhost.exe\" apply \"" + root + "photo.png\" \"" +
+                                root + "reference.png\" --dir " + settingsArg, &output));
+    std::vector<BYTE> saved = Pixels(root + "page.png");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_TRUE(saved == Pixels(root + "reference.png")) << "saved page differs from a single apply";
+
+    // Open shows another picture, not yet a calendar.
+    PostMessageW(window, WM_COMMAND, IdOpen, 0);
+    HWND open = WaitDialog(process.dwProcessId, NULL);
+    ASSERT_TRUE(open != NULL) << "no open dialog";
+    AnswerFileDialog(open, root + "other.png");
+    EXPECT_TRUE(WaitTitle(window, L"other.png", true));
+    EXPECT_TRUE(WaitTitle(window, L"(calendar)", false));
+
+    PostMessageW(window, WM_COMMAND, IdExit, 0);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 15000));
+    DWORD code = 99;
+    GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_EQ(0u, code);
+    RemoveFolder(root);
+}
