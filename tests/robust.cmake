@@ -8,11 +8,12 @@ if(TARGET test_robust_fuzz)
 endif()
 
 # Xvfb runs no window manager, and Wine waits 2 s for one whenever a managed
-# window (any dialog with a caption) is hidden. The robustness programs open
-# and close hundreds of dialogs and boxes, so they run with unmanaged
-# windows, a difference the plug-in cannot see.
-set(KV_ROBUST_UI_PROGRAMS test_ui_robust_dialog test_ui_robust_surfaces)
-foreach(program ${KV_ROBUST_UI_PROGRAMS})
+# window (any dialog or message box) is hidden. The robustness programs open
+# and close hundreds of dialogs and boxes (a page whose text surfaces all
+# fail shows 78 of them), so they run with unmanaged windows, a difference
+# the plug-in cannot see. The setting is Wine's per-program one.
+set(KV_ROBUST_WINDOWED test_robust_fuzz test_ui_robust_dialog test_ui_robust_surfaces)
+foreach(program ${KV_ROBUST_WINDOWED})
     if(TARGET ${program})
         add_test(NAME ${program}_unmanaged
                  COMMAND wine reg add "HKCU\\Software\\Wine\\AppDefaults\\${program}.exe\\X11 Driver"
@@ -21,3 +22,6 @@ foreach(program ${KV_ROBUST_UI_PROGRAMS})
         set_tests_properties(${program} PROPERTIES FIXTURES_REQUIRED ${program}_windows)
     endif()
 endforeach()
+if(TARGET test_robust_fuzz)
+    set_tests_properties(test_robust_fuzz_seed2 PROPERTIES FIXTURES_REQUIRED test_robust_fuzz_windows)
+endif()

@@ -78,6 +78,8 @@ static ImageSpec RandomDrawable(Rng *rng)
         w = RandomRange(rng, 1, 1200), h = RandomRange(rng, 1, 1200);
     } else if (r < 98) {
         w = RandomRange(rng, 1, 3000), h = RandomRange(rng, 1, 48);
+        if (RandomChance(rng, 10))   // panoramas wider than the reduction's smallest rows
+            w = RandomRange(rng, 33000, 70000), h = RandomRange(rng, 1, 6);
         if (RandomChance(rng, 50)) {
             int t = w;
             w = h;
