@@ -2,16 +2,26 @@
 // do at best with the same image (one memcpy, one memset).
 //   kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR]
 // For every size and both layouts: a warm-up call, then N timed calls on a
-// fresh copy of the photo each (median and minimum), the growth of the
-// process's private memory during a call, and for layout 0 a breakdown of
-// one call into the reduction (with its backup file), the lettering, and
-// the rest (background, lines and paste).
+// fresh copy of the photo each (median and minimum), and the growth of the
+// process's private memory during a call beyond the host image, sampled by
+// a thread that runs all along. Then the steps of each layout timed one by
+// one through the plug-in's own routines, N times each (medians): for the
+// picture on top the backup write, the scaling, the read-back with the
+// file's deletion, the white page, the lines with the paste and the
+// lettering; for the semi-transparent page the lightening, the lines and
+// the lettering. Last, where the lettering's time goes: building the text
+// rasters (the text output), the shadow blur and the blend.
 #include "bench/photo.h"
 #include "calendar/lettering.h"
+#include "calendar/page_parts.h"
+#include "calendar/stamp.h"
 #include "frame/settings.h"
+#include "raster/backup_file.h"
+#include "raster/blur.h"
 #include "raster/dib.h"
-#include "raster/reduce.h"
+#include "raster/resize_passes.h"
 #include "text/font_catalogue.h"
+#include "text/text_raster.h"
 #include <psapi.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,10 +45,20 @@ static int CompareDoubles(const void *a, const void *b)
     return x < y ? -1 : x > y;
 }
 
-static double Median(double *values, int count)
+static double Median(const double *values, int count)
 {
-    qsort(values, count, sizeof *values, CompareDoubles);
-    return count % 2 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2;
+    double sorted[64];
+    memcpy(sorted, values, count * sizeof *values);
+    qsort(sorted, count, sizeof *sorted, CompareDoubles);
+    return count % 2 ? sorted[count / 2] : (sorted[count / 2 - 1] + sorted[count / 2]) / 2;
+}
+
+static double Minimum(const double *values, int count)
+{
+    double least = values[0];
+    for (int i = 1; i < count; i++)
+        least = values[i] < least ? values[i] : least;
+    return least;
 }
 
 static SIZE_T PrivateBytes()
@@ -49,16 +69,19 @@ static SIZE_T PrivateBytes()
     return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
-// A thread that samples private memory while a call runs, keeping the peak.
-static volatile LONG sampling;
+// The sampler runs for the whole program, so that its own stack is in the
+// baseline; while `sampling` is set it raises peakBytes to what it sees.
+static volatile LONG sampling, samplerRunning = 1;
 static volatile SIZE_T peakBytes;
 
 static DWORD WINAPI SampleMemory(LPVOID)
 {
-    while (sampling) {
-        SIZE_T now = PrivateBytes();
-        if (now > peakBytes)
-            peakBytes = now;
+    while (samplerRunning) {
+        if (sampling) {
+            SIZE_T now = PrivateBytes();
+            if (now > peakBytes)
+                peakBytes = now;
+        }
         Sleep(1);
     }
     return 0;
@@ -116,33 +139,169 @@ static void WritePhotoFile(const char *folder, int megapixels, const BYTE *photo
     fclose(file);
 }
 
-struct Breakdown {
-    double reduction, lettering;
+// Steps of one page, each a median over the runs.
+enum Step {
+    StepWrite, StepScale, StepReadBack, StepWhite, StepLinesPaste, StepLetters0,
+    StepLighten, StepLines1, StepLetters1, StepCount
+};
+static const char *const stepNames[StepCount] = {
+    "write", "scale", "readback", "white", "lines+paste", "letters",
+    "lighten", "lines", "letters"};
+static const char *const stepColumns[StepCount] = {
+    "write0", "scale0", "readback0", "white0", "linespaste0", "letters0",
+    "lighten1", "lines1", "letters1"};
+
+struct StepTimes {
+    double ms[StepCount][64];
 };
 
-// One page's phases through the plug-in's own routines, as the renderer
-// runs them for layout 0.
-static Breakdown BreakDown(HWND owner, BYTE *work, const BYTE *photo, SIZE_T size, const Size &s,
-                           const char *folder)
+static void LetterPage(HWND owner, PackedDib *dib, const PageGeometry *g, int titleX, int titleY)
 {
-    Breakdown b = {};
-    memcpy(work, photo, size);
-    LoadSettings(folder);
-    EnumerateFonts(owner);
-    int m = calendarSettings.margin;
+    DrawDayNumbers(owner, dib, g->cellWidth, g->cellHeight, g->gridTop);
+    DrawWeekdayHeader(owner, dib, g->cellWidth, g->cellHeight, g->gridTop);
+    DrawMonthTitle(owner, dib, titleX, titleY);
+}
+
+// Layout 0 as RenderPictureOnTop runs it, with MakeReducedCopy's inner
+// steps (the backup, the scaling, the read-back) timed apart.
+static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
+{
+    PageGeometry g;
+    WorkOutGeometry(work, 2, &g);
+    BYTE *row = TakeRowBuffer(&g);
+    int m = g.margin;
+    char directory[200], backup[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
     double start = Now();
-    PackedDib *reduced = MakeReducedCopy(work, (s.width - 2 * m) / 2, (s.height - 2 * m) / 2);
-    b.reduction = Now() - start;
+    PackedDib *reduced = AllocPackedDib((g.width - 2 * m) / 2, (g.height - 2 * m) / 2, 24);
+    void *block = AllocLockedBlock(ResizeWorkBytes);
+    ResizeWork resizeWork;
+    SplitResizeWork(block, &resizeWork);
+    GetTempFileNameA(directory, "pix", 0, backup);
+    DWORD size = PackedDibSize(work);
+    WriteBackup(backup, work, size);
+    double wrote = Now();
+    ResizeGeometry rg;
+    ReadResizeGeometry(reduced, work, &rg);
+    ScaleIntoDestination(reduced, work, &rg, &resizeWork);
+    double scaled = Now();
+    ReadBackup(backup, work, size);
+    DeleteFileA(backup);
+    FreeLockedBlock(block);
+    double restored = Now();
+    PaintWhitePage(work, &g, row);
+    double white = Now();
+    DrawHorizontalLines(work, &g, m + 4, g.width - m - 5, row);
+    PasteDib(work, reduced, g.width / 2, m, row);
+    DrawVerticalLines(work, &g, g.gridTop + 4, g.gridTop + 7 * g.cellHeight - 5);
+    double lined = Now();
+    LetterPage(owner, work, &g, m, m);
+    double lettered = Now();
+    FreeLockedBlock(row);
     FreePackedDib(reduced);
-    int gridTop = s.height / 2, cellWidth = (s.width - 2 * m) / 7;
-    int cellHeight = (s.height - m - gridTop) / 7;
-    start = Now();
-    DrawDayNumbers(owner, work, cellWidth, cellHeight, gridTop);
-    DrawWeekdayHeader(owner, work, cellWidth, cellHeight, gridTop);
-    DrawMonthTitle(owner, work, m, m);
-    b.lettering = Now() - start;
-    FreeFontCatalogue();
-    return b;
+    t->ms[StepWrite][run] = wrote - start;
+    t->ms[StepScale][run] = scaled - wrote;
+    t->ms[StepReadBack][run] = restored - scaled;
+    t->ms[StepWhite][run] = white - restored;
+    t->ms[StepLinesPaste][run] = lined - white;
+    t->ms[StepLetters0][run] = lettered - lined;
+}
+
+static void TimeSemiTransparent(HWND owner, BYTE *work, StepTimes *t, int run)
+{
+    PageGeometry g;
+    WorkOutGeometry(work, 8, &g);
+    BYTE *row = TakeRowBuffer(&g);
+    int m = g.margin;
+    double start = Now();
+    LightenPage(work, &g);
+    double lightened = Now();
+    DrawHorizontalLines(work, &g, m, g.width - m - 1, row);
+    DrawVerticalLines(work, &g, g.gridTop, g.gridTop + 7 * g.cellHeight - 1);
+    double lined = Now();
+    LetterPage(owner, work, &g, 0, 0);
+    double lettered = Now();
+    FreeLockedBlock(row);
+    t->ms[StepLighten][run] = lightened - start;
+    t->ms[StepLines1][run] = lined - lightened;
+    t->ms[StepLetters1][run] = lettered - lined;
+}
+
+// The lettering's parts over the texts of a default page (July 2000: 31
+// days, 7 names, the title, each with its shadow): raster builds, blur
+// passes and blends, each summed over the page.
+struct LetteringParts {
+    double build, blur, blend;
+};
+
+static void TimeLetteringParts(HWND owner, BYTE *work, LetteringParts *parts)
+{
+    const CalendarSettings *s = &calendarSettings;
+    static const char *const names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "July"};
+    static BYTE rows[3][64000];
+    parts->build = parts->blur = parts->blend = 0;
+    for (int i = 0; i < 39; i++) {
+        char text[16];
+        if (i < 31)
+            sprintf(text, "%d", i + 1);
+        else
+            strcpy(text, names[i - 31]);
+        for (int soft = 1; soft >= 0; soft--) {
+            double start = Now();
+            PackedDib *raster = BuildTextRaster(owner, s->fontSize, s->bold, s->italic, text, 0,
+                                                s->faceName, 0, 0xFFFFFF);
+            double built = Now();
+            int w = 0, h = 0, bits = 0;
+            GetDibInfo(raster, &w, &h, &bits);
+            for (int pass = 0; soft && pass < s->shadowBlur; pass++)
+                BlurRasterOnce(raster, rows[0], rows[1], rows[2], w, h);
+            double blurred = Now();
+            BlendRaster(work, raster, 40 + 3 * i, 60 + soft, 0, 32, 96);
+            double blended = Now();
+            FreePackedDib(raster);
+            parts->build += built - start;
+            parts->blur += blurred - built;
+            parts->blend += blended - blurred;
+        }
+    }
+}
+
+struct Row {
+    double median, minimum;
+    SIZE_T growth;
+};
+
+// Growth beyond the reduced copy, which only the picture-on-top layout makes.
+static SIZE_T BeyondCopy(SIZE_T growth, int layout, SIZE_T copyBytes)
+{
+    if (layout != 0)
+        return growth;
+    return growth > copyBytes ? growth - copyBytes : 0;
+}
+
+static Row TimeFilterProc(FilterProcFunction filterProc, HWND owner, BYTE *work,
+                          const BYTE *photo, SIZE_T size, const char *folder, int runs)
+{
+    double times[64];
+    Row r = {};
+    memcpy(work, photo, size);
+    filterProc(owner, work, 0, folder);   // warm-up
+    for (int i = 0; i < runs; i++) {
+        memcpy(work, photo, size);
+        SIZE_T before = PrivateBytes();
+        peakBytes = before;
+        sampling = 1;
+        double start = Now();
+        filterProc(owner, work, 0, folder);
+        times[i] = Now() - start;
+        sampling = 0;
+        Sleep(2);   // let the sampler finish the sample it is taking
+        if (peakBytes - before > r.growth)
+            r.growth = peakBytes - before;
+    }
+    r.median = Median(times, runs);
+    r.minimum = Minimum(times, runs);
+    return r;
 }
 
 int main(int argc, char **argv)
@@ -178,6 +337,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "kvbench: cannot load FilterProc from %s\n", dll);
         return 2;
     }
+    HANDLE sampler = CreateThread(NULL, 0, SampleMemory, NULL, 0, NULL);
     HWND owner = CreateWindowExA(0, "STATIC", "kvbench", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
                                  GetModuleHandleA(NULL), NULL);
     char base[MAX_PATH], folders[2][MAX_PATH + 32];
@@ -187,19 +347,32 @@ int main(int argc, char **argv)
         CreateDirectoryA(folders[layout], NULL);
         WriteSettings(folders[layout], layout);
     }
-    FILE *csv = csvPath ? fopen(csvPath, "w") : NULL;
-    if (csv)
+    FILE *csv = csvPath ? fopen(csvPath, "wb") : NULL;   // "\n" line ends for the scripts
+    if (csv) {
         fprintf(csv, "mp,width,height,layout,median_ms,min_ms,memcpy_ms,memset_ms,growth_kib,"
-                     "reduction_ms,lettering_ms\n");
-    printf("%-4s %-11s %-6s %9s %9s %8s %8s %9s %9s %10s | %9s %9s %9s\n", "MP", "size", "layout",
-           "median", "min", "MP/s", "xmemcpy", "memcpy", "memset", "growthKiB", "reduce",
-           "letters", "rest");
+                     "beyond_copy_kib");
+        for (int k = 0; k < StepCount; k++)
+            fprintf(csv, ",%s_ms", stepColumns[k]);
+        fprintf(csv, ",build_ms,blur_ms,blend_ms\n");
+    }
+    printf("%-4s %-10s %-2s %8s %8s %7s %8s %7s %7s %9s %9s\n", "MP", "size", "L", "median",
+           "min", "MP/s", "xmemcpy", "memcpy", "memset", "growthKiB", "beyondKiB");
+    struct Result {
+        Size size;
+        Row rows[2];
+        double copyMs, setMs, steps[StepCount];
+        LetteringParts parts;
+        SIZE_T copyBytes;
+    } results[8];
+    int resultCount = 0;
     for (const Size &s : allSizes) {
         int wanted = chosenCount == 0;
         for (int i = 0; i < chosenCount; i++)
             wanted |= chosen[i] == s.megapixels;
         if (!wanted)
             continue;
+        Result &r = results[resultCount++];
+        r.size = s;
         SIZE_T size = BenchDibSize(s.width, s.height);
         BYTE *photo = MakeBenchPhoto(s.width, s.height);
         BYTE *work = (BYTE *)malloc(size);
@@ -210,55 +383,71 @@ int main(int argc, char **argv)
         if (photoFolder)
             WritePhotoFile(photoFolder, s.megapixels, photo, size);
         memcpy(work, photo, size);   // fault the pages in before timing
-        double copyMs = FloorMs(work, photo, size, runs, 0);
-        double setMs = FloorMs(work, photo, size, runs, 1);
-        Breakdown parts = BreakDown(owner, work, photo, size, s, folders[0]);
+        r.copyMs = FloorMs(work, photo, size, runs, 0);
+        r.setMs = FloorMs(work, photo, size, runs, 1);
+        LoadSettings(folders[0]);
+        int m = calendarSettings.margin;
+        r.copyBytes = BenchDibSize((s.width - 2 * m) / 2, (s.height - 2 * m) / 2);
         for (int layout = 0; layout < 2; layout++) {
-            double times[64];
-            memcpy(work, photo, size);
-            filterProc(owner, work, 0, folders[layout]);   // warm-up
-            SIZE_T growth = 0;
-            for (int i = 0; i < runs; i++) {
-                memcpy(work, photo, size);
-                SIZE_T before = PrivateBytes();
-                peakBytes = before;
-                sampling = 1;
-                HANDLE sampler = CreateThread(NULL, 0, SampleMemory, NULL, 0, NULL);
-                double start = Now();
-                filterProc(owner, work, 0, folders[layout]);
-                times[i] = Now() - start;
-                sampling = 0;
-                WaitForSingleObject(sampler, INFINITE);
-                CloseHandle(sampler);
-                if (peakBytes - before > growth)
-                    growth = peakBytes - before;
-            }
-            double minimum = times[0];
-            for (int i = 1; i < runs; i++)
-                minimum = times[i] < minimum ? times[i] : minimum;
-            double median = Median(times, runs);
+            r.rows[layout] =
+                TimeFilterProc(filterProc, owner, work, photo, size, folders[layout], runs);
+            const Row &row = r.rows[layout];
+            SIZE_T beyond = BeyondCopy(row.growth, layout, r.copyBytes);
             char dims[32];
             sprintf(dims, "%dx%d", s.width, s.height);
             double pixels = (double)s.width * s.height / 1e6;
-            printf("%-4d %-11s %-6d %9.1f %9.1f %8.1f %8.2f %9.1f %9.1f %10lu", s.megapixels, dims,
-                   layout, median, minimum, pixels / (median / 1000.0), median / copyMs, copyMs,
-                   setMs, (unsigned long)(growth / 1024));
-            if (layout == 0)
-                printf(" | %9.1f %9.1f %9.1f\n", parts.reduction, parts.lettering,
-                       median - parts.reduction - parts.lettering);
-            else
-                printf(" |\n");
-            if (csv)
-                fprintf(csv, "%d,%d,%d,%d,%.2f,%.2f,%.2f,%.2f,%lu,%.2f,%.2f\n", s.megapixels,
-                        s.width, s.height, layout, median, minimum, copyMs, setMs,
-                        (unsigned long)(growth / 1024), layout == 0 ? parts.reduction : 0.0,
-                        parts.lettering);
+            printf("%-4d %-10s %-2d %8.1f %8.1f %7.1f %8.2f %7.1f %7.1f %9lu %9lu\n", s.megapixels,
+                   dims, layout, row.median, row.minimum, pixels / (row.median / 1000.0),
+                   row.median / r.copyMs, r.copyMs, r.setMs, (unsigned long)(row.growth / 1024),
+                   (unsigned long)(beyond / 1024));
+        }
+        StepTimes *steps = (StepTimes *)malloc(sizeof(StepTimes));
+        EnumerateFonts(owner);
+        for (int i = 0; i < runs; i++) {
+            memcpy(work, photo, size);
+            TimePictureOnTop(owner, work, steps, i);
+            memcpy(work, photo, size);
+            TimeSemiTransparent(owner, work, steps, i);
+        }
+        TimeLetteringParts(owner, work, &r.parts);
+        FreeFontCatalogue();
+        for (int k = 0; k < StepCount; k++)
+            r.steps[k] = Median(steps->ms[k], runs);
+        free(steps);
+        if (csv) {
+            for (int layout = 0; layout < 2; layout++) {
+                const Row &row = r.rows[layout];
+                SIZE_T beyond = BeyondCopy(row.growth, layout, r.copyBytes);
+                fprintf(csv, "%d,%d,%d,%d,%.2f,%.2f,%.2f,%.2f,%lu,%lu", s.megapixels, s.width,
+                        s.height, layout, row.median, row.minimum, r.copyMs, r.setMs,
+                        (unsigned long)(row.growth / 1024), (unsigned long)(beyond / 1024));
+                for (int k = 0; k < StepCount; k++)
+                    fprintf(csv, ",%.2f", r.steps[k]);
+                fprintf(csv, ",%.2f,%.2f,%.2f\n", r.parts.build, r.parts.blur, r.parts.blend);
+            }
         }
         free(work);
         free(photo);
     }
+    printf("\nSteps, medians in ms (layout 0: %s ... %s; layout 1: %s ... %s)\n",
+           stepNames[StepWrite], stepNames[StepLetters0], stepNames[StepLighten],
+           stepNames[StepLetters1]);
+    printf("%-4s", "MP");
+    for (int k = 0; k < StepCount; k++)
+        printf(" %11s", stepNames[k]);
+    printf(" |  %s\n", "lettering: build   blur  blend");
+    for (int i = 0; i < resultCount; i++) {
+        const Result &r = results[i];
+        printf("%-4d", r.size.megapixels);
+        for (int k = 0; k < StepCount; k++)
+            printf(" %11.1f", r.steps[k]);
+        printf(" |  %16.1f %6.1f %6.1f\n", r.parts.build, r.parts.blur, r.parts.blend);
+    }
     if (csv)
         fclose(csv);
     DestroyWindow(owner);
+    samplerRunning = 0;
+    WaitForSingleObject(sampler, INFINITE);
+    CloseHandle(sampler);
     return 0;
 }

@@ -3,9 +3,13 @@
 # photo box-scaled onto a white page, six grid lines, and the 39 texts of a
 # month, each over its own shadow blurred by two 3 x 3 box passes. Prints
 # the median milliseconds of the composition: the whole command minus a
-# plain decode and encode of the same file.
+# plain decode and encode of the same file. Debian's own binary, with the
+# resource limits of bench/magick/policy.xml so that the pixel cache stays in
+# memory at every size; its threads as it comes (all cores).
 # usage: peer_magick.sh PHOTO.bmp WIDTH HEIGHT [RUNS]
 set -euo pipefail
+convert=/usr/bin/convert
+export MAGICK_CONFIGURE_PATH="$(cd "$(dirname "$0")" && pwd)/magick"
 photo="$1"; W="$2"; H="$3"; runs="${4:-3}"
 out="$(mktemp --suffix=.bmp)"
 m=12; gridTop=$((H / 2)); cw=$(((W - 2 * m) / 7)); ch=$(((H - m - gridTop) / 7))
@@ -39,9 +43,16 @@ for t in "${texts[@]}"; do
            -font "$font" -pointsize 24 -fill "$ink" -annotate "+$x+$((y + 24))" "$text")
 done
 
-elapsed() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(((e - s) / 1000)); }
+# Microseconds of one command; a command that fails stops the script.
+elapsed() {
+    local s e
+    s=$(date +%s%N)
+    if ! "$@" >/dev/null 2>"$out.err"; then cat "$out.err" >&2; exit 1; fi
+    e=$(date +%s%N)
+    echo $(((e - s) / 1000))
+}
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-full=$(for _ in $(seq "$runs"); do elapsed convert "${args[@]}" "$out"; done | median)
-plain=$(for _ in $(seq "$runs"); do elapsed convert "$photo" "$out"; done | median)
-rm -f "$out"
+full=$(for _ in $(seq "$runs"); do elapsed "$convert" "${args[@]}" "$out"; done | median)
+plain=$(for _ in $(seq "$runs"); do elapsed "$convert" "$photo" "$out"; done | median)
+rm -f "$out" "$out.err"
 awk -v f="$full" -v p="$plain" 'BEGIN { printf "%.1f\n", (f - p) / 1000 }'

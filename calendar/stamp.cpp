@@ -10,6 +10,9 @@
 // rows of their own.
 enum { BlurRowBytes = 64000 };
 
+// Row by row through the memory of both images, each raster row cut to the
+// columns that land inside the image; rows outside it are skipped whole.
+// Blank pixels (m = 255) would give back the image's own values.
 void BlendRaster(PackedDib *dib, const PackedDib *raster, int x, int y,
                  int red, int green, int blue)
 {
@@ -23,18 +26,25 @@ void BlendRaster(PackedDib *dib, const PackedDib *raster, int x, int y,
     int rasterStride = DibStride(rasterBits, rasterWidth);
     if (stride < 0 || rasterStride < 0)
         return;
+    long long first = x < 0 ? -(long long)x : 0;
+    long long end = (long long)width - x < rasterWidth ? (long long)width - x : rasterWidth;
+    if (first >= end)
+        return;
     for (int j = 0; j < rasterHeight; j++) {
-        for (int i = 0; i < rasterWidth; i++) {
-            int m, unused, dr, dg, db;
-            if (!GetPixelRgbEx(raster, rasterWidth, rasterHeight, rasterStride,
-                               i, j, &m, &unused, &unused))
+        long long targetY = (long long)y + j;
+        if (targetY < 0 || targetY > height - 1)
+            continue;
+        const BYTE *in = raster + 40 + (DWORD)rasterStride * (DWORD)(rasterHeight - 1 - j) +
+                         3 * (DWORD)first;
+        BYTE *out = dib + 40 + (DWORD)stride * (DWORD)(height - 1 - (int)targetY) +
+                    3 * (DWORD)(x + first);
+        for (long long i = first; i < end; i++, in += 3, out += 3) {
+            int m = in[2];
+            if (m == 255)
                 continue;
-            if (!GetPixelRgbEx(dib, width, height, stride, x + i, y + j, &dr, &dg, &db))
-                continue;
-            PutPixelRgbEx(dib, width, height, stride, x + i, y + j,
-                          (m * dr + (255 - m) * red) / 255,
-                          (m * dg + (255 - m) * green) / 255,
-                          (m * db + (255 - m) * blue) / 255);
+            out[0] = (BYTE)((m * out[0] + (255 - m) * blue) / 255);
+            out[1] = (BYTE)((m * out[1] + (255 - m) * green) / 255);
+            out[2] = (BYTE)((m * out[2] + (255 - m) * red) / 255);
         }
     }
 }

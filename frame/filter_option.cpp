@@ -10,7 +10,8 @@ extern "C" int WINAPI FilterOption(HWND owner, const char *directory)
 {
     LoadSettings(directory);
     EnumerateFonts(owner);
-    if (DialogBoxParamA(moduleInstance, "kv_zarovozo", owner, CalendarDialogProc, 0) != 0)
+    // OK ends the dialog with 1; -1 means it could not be made at all.
+    if (DialogBoxParamA(moduleInstance, "kv_zarovozo", owner, CalendarDialogProc, 0) == 1)
         SaveSettings(directory);
     FreeFontCatalogue();
     return 1;

@@ -54,7 +54,8 @@ static void ShowPicture(HWND window, HGLOBAL picture, const wchar_t *name)
     view.original = picture;
     view.shown = CopyGlobal(picture);
     view.pageShown = 0;
-    wcsncpy(view.name, name, MAX_PATH - 1);
+    const wchar_t *base = wcsrchr(name, L'\\');
+    wcsncpy(view.name, base ? base + 1 : name, MAX_PATH - 1);
     SetTitle(window);
     InvalidateRect(window, NULL, TRUE);
 }

@@ -7,7 +7,7 @@
 #include "picker/picker.h"
 #include "picker/picker_ids.h"
 #include "picker/picker_ops.h"
-#include <math.h>
+#include "picker/crt_math.h"
 
 static int Clamp255(int v)
 {
@@ -60,8 +60,9 @@ void DragWheel(HWND dialog)
             continue;
         last = at;
         int dx = at.x - r, dy = at.y - r;
-        int hue = (int)(atan2((double)dy, (double)dx) * 57.29577951308232) + 180;
-        int saturation = (int)sqrt((double)(dx * dx + dy * dy)) * 255 / r;
+        double degrees = AsDouble(AsDouble(atan2((double)dy, (double)dx)) * 57.29577951308232);
+        int hue = (int)degrees + 180;
+        int saturation = (int)AsDouble(sqrt((double)(dx * dx + dy * dy))) * 255 / r;
         ToggleMarkers(dialog);
         pickerState.hue = hue;
         pickerState.saturation = Clamp255(saturation);

@@ -4,7 +4,7 @@
 #include "picker/picker.h"
 #include "picker/picker_ids.h"
 #include "picker/picker_ops.h"
-#include <math.h>
+#include "picker/crt_math.h"
 
 // The end point itself is not drawn.
 void XorDottedLine(HDC dc, int x1, int y1, int x2, int y2)
@@ -19,6 +19,28 @@ void XorDottedLine(HDC dc, int x1, int y1, int x2, int y2)
     DeleteObject(pen);
 }
 
+// One coordinate of the wheel marker's centre from the cosine or sine of
+// its angle, every step rounded to double.
+static int WheelMarkerAxis(double trig, int saturation, int r)
+{
+    double v = AsDouble(AsDouble(trig) * saturation);
+    v = AsDouble(v * r);
+    v = AsDouble(v * 0.00392156862745098);
+    return (int)AsDouble(v + r);
+}
+
+// One routine per coordinate: with cos and sin of one angle in one routine
+// the compiler would call mingw's sincos in place of msvcrt's two functions.
+static __attribute__((noinline)) int WheelMarkerX(double theta, int saturation, int r)
+{
+    return WheelMarkerAxis(cos(theta), saturation, r);
+}
+
+static __attribute__((noinline)) int WheelMarkerY(double theta, int saturation, int r)
+{
+    return WheelMarkerAxis(sin(theta), saturation, r);
+}
+
 // A cross of 8 pixels each way at the colour's place on the wheel, cut at
 // the control's edge.
 static void ToggleWheelMarker(HWND dialog)
@@ -27,9 +49,9 @@ static void ToggleWheelMarker(HWND dialog)
     RECT client;
     GetClientRect(control, &client);
     int r = client.bottom / 2;
-    double theta = (pickerState.hue - 180) * 0.017453292519943295;
-    int x = (int)(cos(theta) * pickerState.saturation * r * 0.00392156862745098 + r);
-    int y = (int)(sin(theta) * pickerState.saturation * r * 0.00392156862745098 + r);
+    double theta = AsDouble((pickerState.hue - 180) * 0.017453292519943295);
+    int x = WheelMarkerX(theta, pickerState.saturation, r);
+    int y = WheelMarkerY(theta, pickerState.saturation, r);
     HDC dc = GetDC(control);
     HRGN clip = CreateRectRgn(0, 0, client.right, client.bottom);
     SelectClipRgn(dc, clip);

@@ -6,7 +6,7 @@
 #include "picker/picker_ops.h"
 #include "picker/screen_row.h"
 #include "raster/dib.h"
-#include <math.h>
+#include "picker/crt_math.h"
 
 static void SetPixelBgr(BYTE *pixel, int red, int green, int blue)
 {
@@ -25,8 +25,10 @@ static void WheelRow(int j, int width, int r, BYTE *row)
         int d2 = dx * dx + dy * dy;
         int red = 180, green = 180, blue = 180;
         if (d2 < r * r) {
-            int hue = (int)(atan2((double)dy, (double)dx) * 57.29577951308232 + 180.0);
-            int saturation = (int)(sqrt((double)d2) / r * 255.0);
+            double degrees = AsDouble(AsDouble(atan2((double)dy, (double)dx)) * 57.29577951308232);
+            int hue = (int)AsDouble(degrees + 180.0);
+            double distance = AsDouble(AsDouble(sqrt((double)d2)) / r);
+            int saturation = (int)AsDouble(distance * 255.0);
             HsvToRgb(hue, saturation, 255, &red, &green, &blue);
         }
         SetPixelBgr(row + 3 * i, red, green, blue);

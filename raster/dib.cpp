@@ -275,14 +275,16 @@ DWORD PackedDibSize(const PackedDib *dib)
     return bytes > 0xFFFFFFFFLL ? 0 : (DWORD)bytes;
 }
 
+// The geometry of both images is read once; the row copies clip as the
+// plain forms do.
 void PasteDib(PackedDib *dst, const PackedDib *src, int x, int y, BYTE *row)
 {
-    if (!src)
+    int width, height, stride, dstWidth, dstHeight, dstStride;
+    if (!src || !dst || !Geometry(src, &width, &height, &stride) ||
+        !Geometry(dst, &dstWidth, &dstHeight, &dstStride))
         return;
-    int width = 0, height = 0, bitCount = 0;
-    GetDibInfo(src, &width, &height, &bitCount);
     for (int i = 0; i < height; i++) {
-        ReadRow(src, i, 0, width - 1, row);
-        WriteRow(dst, y + i, x, x + width - 1, row);
+        ReadRowEx(src, width, height, stride, i, 0, width - 1, row);
+        WriteRowEx(dst, dstWidth, dstHeight, dstStride, y + i, x, x + width - 1, row);
     }
 }

@@ -7,3 +7,4 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export DISPLAY="${KV_DISPLAY:-:77}"
+export KV_PREFIX_MARK=".kv_ready3"   # bumped whenever scripts/prefix changes what it writes

@@ -2,51 +2,10 @@
 // months, the user's settings file never written, and clean failures.
 #include "frame/settings.h"
 #include "host/image_io.h"
+#include "tests/support/host_files.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <string.h>
-
-static std::wstring Wide(const std::string &text)
-{
-    wchar_t wide[MAX_PATH * 2];
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, MAX_PATH * 2);
-    return wide;
-}
-
-static std::string Host() { return "\"" + BuildFolder() + "kvhost.exe\" "; }
-
-// A path as one command-line argument: quoted, and without a trailing
-// backslash, which would escape the closing quote.
-static std::string Arg(std::string path)
-{
-    while (path.size() > 3 && path.back() == '\\')
-        path.pop_back();
-    return "\"" + path + "\"";
-}
-
-static bool WritePhoto(const std::string &path, int width, int height)
-{
-    HGLOBAL image = MakeSamplePicture(width, height);
-    BYTE *dib = (BYTE *)GlobalLock(image);
-    bool ok = WriteImageFile(Wide(path).c_str(), dib) != 0;
-    GlobalUnlock(image);
-    GlobalFree(image);
-    return ok;
-}
-
-// Decoded pixels of a picture file (header and rows), empty if unreadable.
-static std::vector<BYTE> Pixels(const std::string &path)
-{
-    std::vector<BYTE> bytes;
-    HGLOBAL image = ReadImageFile(Wide(path).c_str());
-    if (!image)
-        return bytes;
-    BYTE *dib = (BYTE *)GlobalLock(image);
-    bytes.assign(dib, dib + GlobalSize(image));
-    GlobalUnlock(image);
-    GlobalFree(image);
-    return bytes;
-}
 
 static int CountFiles(const std::string &folder)
 {
@@ -80,7 +39,7 @@ protected:
         record.year = 1999;
         record.month = 4;
         ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
-        ASSERT_TRUE(WritePhoto(root + "photo.png", 320, 240));
+        ASSERT_TRUE(WriteSamplePhoto(root + "photo.png", 320, 240));
     }
     void TearDown() override { RemoveFolder(root); }
 };
@@ -89,8 +48,8 @@ TEST_F(HostYear, TwelvePagesEqualSingleApplications)
 {
     std::vector<unsigned char> before = ReadFileBytes(user + "kv_calen.dat");
     std::string output;
-    int code = RunProcess(Host() + "year 2027 \"" + root + "photo.png\" --out " + Arg(out) +
-                              " --dir " + Arg(user), &output, 180000);
+    int code = RunProcess(HostCommand() + "year 2027 \"" + root + "photo.png\" --out " + QuotedArgument(out) +
+                              " --dir " + QuotedArgument(user), &output, 180000);
     ASSERT_EQ(0, code) << output;
     EXPECT_EQ(before, ReadFileBytes(user + "kv_calen.dat")) << "the user's settings were written";
     EXPECT_EQ(12, CountFiles(out)) << "no stray or partial files";
@@ -99,7 +58,7 @@ TEST_F(HostYear, TwelvePagesEqualSingleApplications)
         char name[32];
         sprintf(name, "2027-%02d.png", month);
         EXPECT_NE(std::string::npos, output.find(name)) << "progress line for " << name;
-        std::vector<BYTE> page = Pixels(out + name);
+        std::vector<BYTE> page = PicturePixels(out + name);
         ASSERT_FALSE(page.empty()) << name;
 
         // The same month through a single apply with a settings file of the
@@ -111,9 +70,9 @@ TEST_F(HostYear, TwelvePagesEqualSingleApplications)
         dated.month = month;
         ASSERT_TRUE(WriteFileBytes(single + "kv_calen.dat", &dated, sizeof dated));
         std::string reference = root + "reference.png", applied;
-        ASSERT_EQ(0, RunProcess(Host() + "apply \"" + root + "photo.png\" \"" + reference +
-                                    "\" --dir " + Arg(single), &applied));
-        EXPECT_TRUE(page == Pixels(reference)) << name << " differs from a single apply";
+        ASSERT_EQ(0, RunProcess(HostCommand() + "apply \"" + root + "photo.png\" \"" + reference +
+                                    "\" --dir " + QuotedArgument(single), &applied));
+        EXPECT_TRUE(page == PicturePixels(reference)) << name << " differs from a single apply";
         EXPECT_TRUE(page != previous) << name << " equals the month before";
         previous = page;
     }
@@ -121,25 +80,25 @@ TEST_F(HostYear, TwelvePagesEqualSingleApplications)
 
 TEST_F(HostYear, TwelvePhotosAndBmpFormat)
 {
-    std::string command = Host() + "year 1850";
+    std::string command = HostCommand() + "year 1850";
     for (int i = 0; i < 12; i++) {
         char name[32];
         sprintf(name, "p%02d.bmp", i);
-        ASSERT_TRUE(WritePhoto(root + name, 100 + 8 * i, 90));
+        ASSERT_TRUE(WriteSamplePhoto(root + name, 100 + 8 * i, 90));
         command += " \"" + root + name + "\"";
     }
     std::string output;
-    ASSERT_EQ(0, RunProcess(command + " --format bmp --out " + Arg(out) + " --dir " + Arg(user) +
-                                " --sheet " + Arg(root + "sheet.png"),
+    ASSERT_EQ(0, RunProcess(command + " --format bmp --out " + QuotedArgument(out) + " --dir " + QuotedArgument(user) +
+                                " --sheet " + QuotedArgument(root + "sheet.png"),
                             &output, 180000)) << output;
     EXPECT_EQ(12, CountFiles(out));
-    std::vector<BYTE> sheet = Pixels(root + "sheet.png");
+    std::vector<BYTE> sheet = PicturePixels(root + "sheet.png");
     ASSERT_GT(sheet.size(), 40u) << "no contact sheet";
     BITMAPINFOHEADER sheetHeader;
     memcpy(&sheetHeader, sheet.data(), sizeof sheetHeader);
     EXPECT_EQ(4 * 320 + 5 * 12, sheetHeader.biWidth);
     EXPECT_EQ(3 * 240 + 4 * 12, sheetHeader.biHeight);
-    std::vector<BYTE> december = Pixels(out + "1850-12.bmp");
+    std::vector<BYTE> december = PicturePixels(out + "1850-12.bmp");
     ASSERT_GT(december.size(), 40u);
     BITMAPINFOHEADER header;
     memcpy(&header, december.data(), sizeof header);
@@ -151,7 +110,7 @@ TEST_F(HostYear, BadInputsFailCleanly)
     WriteFileBytes(root + "broken.png", "not a picture", 13);
     WriteFileBytes(root + "blocker", "x", 1);
     std::string photo = " \"" + root + "photo.png\"";
-    std::string out12 = " --out " + Arg(out) + " --dir " + Arg(user);
+    std::string out12 = " --out " + QuotedArgument(out) + " --dir " + QuotedArgument(user);
     const struct { const char *label; std::string arguments; } cases[] = {
         {"missing photo", "year 2027 \"" + root + "nothing.png\"" + out12},
         {"unreadable photo", "year 2027 \"" + root + "broken.png\"" + out12},
@@ -160,14 +119,14 @@ TEST_F(HostYear, BadInputsFailCleanly)
         {"year too small", "year 99" + photo + out12},
         {"year too large", "year 2501" + photo + out12},
         {"year not a number", "year 20x7" + photo + out12},
-        {"no output folder", "year 2027" + photo + " --dir " + Arg(user)},
-        {"unwritable output", "year 2027" + photo + " --out " + Arg(root + "blocker\\sub") + " --dir " + Arg(user)},
+        {"no output folder", "year 2027" + photo + " --dir " + QuotedArgument(user)},
+        {"unwritable output", "year 2027" + photo + " --out " + QuotedArgument(root + "blocker\\sub") + " --dir " + QuotedArgument(user)},
         {"unknown format", "year 2027" + photo + " --format gif" + out12},
     };
     std::vector<unsigned char> before = ReadFileBytes(user + "kv_calen.dat");
     for (const auto &c : cases) {
         std::string output;
-        int code = RunProcess(Host() + c.arguments, &output);
+        int code = RunProcess(HostCommand() + c.arguments, &output);
         EXPECT_NE(0, code) << c.label;
         EXPECT_NE(std::string::npos, output.find("kvhost year: ")) << c.label << ": " << output;
         EXPECT_EQ(0, CountFiles(out)) << c.label;

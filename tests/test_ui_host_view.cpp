@@ -2,38 +2,10 @@
 // options opened and cancelled, the page saved through the save dialog,
 // another picture opened, and the window captured for the README.
 #include "host/image_io.h"
+#include "tests/support/host_files.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <string.h>
-
-static std::wstring Wide(const std::string &text)
-{
-    wchar_t wide[MAX_PATH * 2];
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, MAX_PATH * 2);
-    return wide;
-}
-
-static bool WritePhoto(const std::string &path, int width, int height)
-{
-    HGLOBAL image = MakeSamplePicture(width, height);
-    bool ok = WriteImageFile(Wide(path).c_str(), (BYTE *)GlobalLock(image)) != 0;
-    GlobalUnlock(image);
-    GlobalFree(image);
-    return ok;
-}
-
-static std::vector<BYTE> Pixels(const std::string &path)
-{
-    std::vector<BYTE> bytes;
-    HGLOBAL image = ReadImageFile(Wide(path).c_str());
-    if (!image)
-        return bytes;
-    BYTE *dib = (BYTE *)GlobalLock(image);
-    bytes.assign(dib, dib + GlobalSize(image));
-    GlobalUnlock(image);
-    GlobalFree(image);
-    return bytes;
-}
 
 struct Found {
     DWORD process;
@@ -145,8 +117,8 @@ TEST(HostView, OpenApplyOptionsSave)
     std::string root = MakeTempFolder("view");
     std::string settings = root + "settings\\";
     CreateDirectoryA(settings.c_str(), NULL);
-    ASSERT_TRUE(WritePhoto(root + "photo.png", 480, 360));
-    ASSERT_TRUE(WritePhoto(root + "other.png", 200, 300));
+    ASSERT_TRUE(WriteSamplePhoto(root + "photo.png", 480, 360));
+    ASSERT_TRUE(WriteSamplePhoto(root + "other.png", 200, 300));
 
     std::string settingsArg = "\"" + settings.substr(0, settings.size() - 1) + "\"";
     std::string command = "\"" + BuildFolder() + "kvhost.exe\" view \"" + root +
@@ -191,9 +163,9 @@ TEST(HostView, OpenApplyOptionsSave)
     std::string output;
     ASSERT_EQ(0, RunProcess("\"" + BuildFolder() + "kvhost.exe\" apply \"" + root + "photo.png\" \"" +
                                 root + "reference.png\" --dir " + settingsArg, &output));
-    std::vector<BYTE> saved = Pixels(root + "page.png");
+    std::vector<BYTE> saved = PicturePixels(root + "page.png");
     EXPECT_FALSE(saved.empty());
-    EXPECT_TRUE(saved == Pixels(root + "reference.png")) << "saved page differs from a single apply";
+    EXPECT_TRUE(saved == PicturePixels(root + "reference.png")) << "saved page differs from a single apply";
 
     // Open shows another picture, not yet a calendar.
     PostMessageW(window, WM_COMMAND, IdOpen, 0);

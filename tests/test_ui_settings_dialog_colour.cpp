@@ -6,6 +6,7 @@
 #include "dialog/settings_dialog.h"
 #include "frame/settings.h"
 #include "picker/picker.h"
+#include "picker/picker_ids.h"
 #include "text/font_catalogue.h"
 #include "tests/support/dialog_drive.h"
 #include <gtest/gtest.h>
@@ -201,59 +202,166 @@ TEST_F(ColourButtons, LiveFacesShowTheirColours)
     });
 }
 
+// Real mouse input, in the order the system takes it in.
+void SendMouse(DWORD flags, int x = 0, int y = 0)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    if (flags & MOUSEEVENTF_MOVE) {
+        int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        input.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
+        input.mi.dx = (x * 65536 + w - 1) / w;
+        input.mi.dy = (y * 65536 + h - 1) / h;
+    }
+    SendInput(1, &input, sizeof input);
+}
+
+// Watching the picker's thread as it takes mouse messages in. The picker
+// reads the pointer's position, which its thread learns only from the moves
+// it takes in; and it follows a press while GetAsyncKeyState says the button
+// is down, which under Wine may still say up for a moment after injected
+// input: the hook holds a press back until the button reads down.
+volatile LONG movesSeen;
+POINT moveTarget;
+
+LRESULT CALLBACK WatchMouse(int code, WPARAM message, LPARAM info)
+{
+    const MOUSEHOOKSTRUCT *mouse = (const MOUSEHOOKSTRUCT *)info;
+    if (code >= 0 && message == WM_MOUSEMOVE && mouse->pt.x == moveTarget.x &&
+        mouse->pt.y == moveTarget.y)
+        InterlockedIncrement(&movesSeen);
+    if (code >= 0 && message == WM_LBUTTONDOWN)
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 2000; Sleep(10))
+            if (GetAsyncKeyState(VK_LBUTTON) & 0x8000)
+                break;
+    return CallNextHookEx(NULL, code, message, info);
+}
+
+// Moves the pointer and waits until the window's thread has taken the move.
+bool MovePointerFor(HWND window, int x, int y)
+{
+    moveTarget.x = x;
+    moveTarget.y = y;
+    movesSeen = 0;
+    SendMouse(MOUSEEVENTF_MOVE, x, y);
+    bool seen = false;
+    for (DWORD start = GetTickCount(); !seen && GetTickCount() - start < 5000; Sleep(10))
+        seen = movesSeen != 0;
+    SendMessageA(window, WM_NULL, 0, 0);   // the move handled, not only taken
+    return seen;
+}
+
+bool WaitForRed(bool (*done)(int red))
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(10))
+        if (done(pickerState.red))
+            return true;
+    return false;
+}
+
+// Presses the left button in the middle of the picker's red bar and drags
+// past its right end, with real input. The picker reads the pointer when it
+// takes the press, and then follows it in a loop of its own that handles no
+// messages: so the button goes down only once the picker has taken in the
+// pointer's move, the pointer moves on only once the drag has begun, and
+// the waits watch PickerState itself.
+bool DragRedBarPastItsEnd(HWND picker)
+{
+    RECT bar;
+    GetWindowRect(GetDlgItem(picker, IDC_PICKER_RED_BAR), &bar);
+    int y = (bar.top + bar.bottom) / 2;
+    static int startRed;
+    startRed = pickerState.red;
+    HHOOK hook = SetWindowsHookExA(WH_MOUSE, WatchMouse, NULL,
+                                   GetWindowThreadProcessId(picker, NULL));
+    bool placed = MovePointerFor(picker, (bar.left + bar.right) / 2, y);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    bool begun = placed && WaitForRed([](int red) { return red != startRed; });
+    SendMouse(MOUSEEVENTF_MOVE, bar.right + 30, y);
+    bool reached = begun && WaitForRed([](int red) { return red == 255; });
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    UnhookWindowsHookEx(hook);
+    return reached;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[64] = L"";
+    GetWindowTextW(window, text, 64);
+    return text;
+}
+
 // Each button hands its colour to the picker, which opens over the disabled
 // dialog; OK brings the picker's colour back and repaints the button at
-// once, Cancel and the close box change neither the record nor the face.
+// once, Cancel and the close box change neither the record nor the face,
+// even after a drag has changed the picker's colour.
 TEST_F(ColourButtons, PickerChoosesTheColour)
 {
     typedef int CalendarSettings::*Field;
+    enum Choice { SetState, DragRed };
     struct Case {
         const char *label;
         int id;
         Field red, green, blue;
         int otherId;
+        Choice choice;
         int ending;   // IDOK, IDCANCEL, or 0 for the close box
     } cases[] = {
-        {"shadow, OK", IDC_SHADOW_COLOUR, &CalendarSettings::shadowRed,
-         &CalendarSettings::shadowGreen, &CalendarSettings::shadowBlue, IDC_LINE_COLOUR, IDOK},
-        {"shadow, Cancel", IDC_SHADOW_COLOUR, &CalendarSettings::shadowRed,
+        {"shadow, red dragged, OK", IDC_SHADOW_COLOUR, &CalendarSettings::shadowRed,
          &CalendarSettings::shadowGreen, &CalendarSettings::shadowBlue, IDC_LINE_COLOUR,
-         IDCANCEL},
+         DragRed, IDOK},
+        {"shadow, red dragged, Cancel", IDC_SHADOW_COLOUR, &CalendarSettings::shadowRed,
+         &CalendarSettings::shadowGreen, &CalendarSettings::shadowBlue, IDC_LINE_COLOUR,
+         DragRed, IDCANCEL},
+        {"shadow, OK", IDC_SHADOW_COLOUR, &CalendarSettings::shadowRed,
+         &CalendarSettings::shadowGreen, &CalendarSettings::shadowBlue, IDC_LINE_COLOUR,
+         SetState, IDOK},
         {"line, OK", IDC_LINE_COLOUR, &CalendarSettings::lineRed, &CalendarSettings::lineGreen,
-         &CalendarSettings::lineBlue, IDC_SHADOW_COLOUR, IDOK},
-        {"line, close box", IDC_LINE_COLOUR, &CalendarSettings::lineRed,
-         &CalendarSettings::lineGreen, &CalendarSettings::lineBlue, IDC_SHADOW_COLOUR, 0},
+         &CalendarSettings::lineBlue, IDC_SHADOW_COLOUR, SetState, IDOK},
+        {"line, red dragged, close box", IDC_LINE_COLOUR, &CalendarSettings::lineRed,
+         &CalendarSettings::lineGreen, &CalendarSettings::lineBlue, IDC_SHADOW_COLOUR, DragRed,
+         0},
+        {"line, Cancel", IDC_LINE_COLOUR, &CalendarSettings::lineRed,
+         &CalendarSettings::lineGreen, &CalendarSettings::lineBlue, IDC_SHADOW_COLOUR, SetState,
+         IDCANCEL},
     };
     const COLORREF shadow = RGB(200, 30, 90), line = RGB(10, 150, 250);
-    const COLORREF picked = RGB(5, 250, 128);
     for (const Case &c : cases) {
         SetColours(shadow, line);
         const COLORREF before = c.id == IDC_SHADOW_COLOUR ? shadow : line;
         const COLORREF other = c.id == IDC_SHADOW_COLOUR ? line : shadow;
+        const COLORREF picked =
+            c.choice == DragRed ? RGB(255, GetGValue(before), GetBValue(before)) : RGB(5, 250, 128);
         CalendarSettings &s = calendarSettings;
         RunSettingsDialog([&](HWND dialog) {
             HANDLE click = StartSend(GetDlgItem(dialog, c.id), BM_CLICK, 0, 0);
             HWND picker = WaitForOwnedDialog(dialog);
             ASSERT_TRUE(picker != NULL) << c.label << ": no picker";
-            EXPECT_EQ(AsShownByAnsiWindow(pickerCaption), [&] {
-                wchar_t text[64] = L"";
-                GetWindowTextW(picker, text, 64);
-                return std::wstring(text);
-            }()) << c.label;
+            EXPECT_EQ(AsShownByAnsiWindow(pickerCaption), WindowText(picker)) << c.label;
             EXPECT_FALSE(IsWindowEnabled(dialog)) << c.label << ": dialog enabled under the picker";
             EXPECT_EQ(before, RGB(pickerState.red, pickerState.green, pickerState.blue))
                 << c.label << ": colour handed to the picker";
+            if (c.choice == DragRed) {
+                EXPECT_TRUE(DragRedBarPastItsEnd(picker)) << c.label << ": the drag did not reach 255";
+                EXPECT_EQ(std::wstring(L"R:100"), WindowText(GetDlgItem(picker, IDC_PICKER_RED_LABEL)))
+                    << c.label;
+            } else {
+                pickerState.red = GetRValue(picked);
+                pickerState.green = GetGValue(picked);
+                pickerState.blue = GetBValue(picked);
+            }
+            EXPECT_EQ(picked, RGB(pickerState.red, pickerState.green, pickerState.blue)) << c.label;
             // The picker moves off the dialog and the dialog catches up on
             // painting, so that closing the picker uncovers none of the
-            // dialog: the face can then change only by its own repaint.
+            // dialog: the face can then change only by its own repaint. (It
+            // moves after the drag: pointer input right after a move of the
+            // window may still be taken in by the window beneath.)
             RECT frame;
             GetWindowRect(picker, &frame);
             MoveWindow(picker, 0, 0, frame.right - frame.left, frame.bottom - frame.top, TRUE);
             RedrawWindow(dialog, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
             EXPECT_EQ(before, FaceCentre(dialog, c.id)) << c.label << ": face before";
-            pickerState.red = GetRValue(picked);
-            pickerState.green = GetGValue(picked);
-            pickerState.blue = GetBValue(picked);
             if (c.ending)
                 ClickButton(picker, c.ending);
             else

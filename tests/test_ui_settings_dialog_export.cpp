@@ -164,6 +164,22 @@ TEST_F(SettingsExport, EndingWithoutOkWritesNoFile)
     }
 }
 
+// A dialog that cannot be made (its owner is gone) is no OK: the file stays.
+TEST_F(SettingsExport, DialogThatCannotOpenSavesNothing)
+{
+    Bytes original = RecordBytes(SampleRecord());
+    ASSERT_TRUE(WriteFileBytes(file, original.data(), original.size()));
+    AgeFile();
+    FILETIME before = WriteTime();
+    HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
+                                GetModuleHandleA(NULL), NULL);
+    DestroyWindow(gone);
+    EXPECT_EQ(1, option(gone, folder.c_str()));
+    EXPECT_TRUE(ReadFileBytes(file) == original);
+    FILETIME after = WriteTime();
+    EXPECT_EQ(0, CompareFileTime(&before, &after)) << "the file was rewritten";
+}
+
 // OK rewrites the record also when nothing changed: a file too long is cut
 // to the record, a missing one is made with the defaults, and the bytes
 // after the face's terminator go out as they came in.

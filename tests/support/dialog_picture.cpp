@@ -1,24 +1,10 @@
-// Window pictures in a 24-bit DIB section, whose rows are then packed
-// bottom-up. The client area is copied from the screen (the window must be
-// on top and painted); the frame and caption are drawn here, since without a
-// window manager nothing draws them on the screen.
+// Window pictures: the window's rectangle, frame and caption included,
+// copied from the screen into a 24-bit DIB section, whose rows are then
+// packed bottom-up. The window must be on top and painted.
 #include "tests/support/dialog_picture.h"
 #include "host/image_io.h"
 #include <objbase.h>
 #include <string.h>
-
-// The caption sits just above the client area, the frame around both.
-static void DrawFrameAndCaption(HWND window, HDC dc, const RECT &frame)
-{
-    RECT whole = {0, 0, frame.right - frame.left, frame.bottom - frame.top};
-    FillRect(dc, &whole, GetSysColorBrush(COLOR_BTNFACE));
-    DrawEdge(dc, &whole, EDGE_RAISED, BF_RECT);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    int left = origin.x - frame.left, bottom = origin.y - frame.top - 1;
-    RECT caption = {left, bottom - GetSystemMetrics(SM_CYCAPTION) + 1, whole.right - left, bottom};
-    DrawCaption(window, dc, &caption, DC_ACTIVE | DC_TEXT | DC_GRADIENT);
-}
 
 HGLOBAL CaptureWindowPicture(HWND window)
 {
@@ -40,14 +26,8 @@ HGLOBAL CaptureWindowPicture(HWND window)
     bool ok = bitmap && dc;
     if (ok) {
         HGDIOBJ previous = SelectObject(dc, bitmap);
-        DrawFrameAndCaption(window, dc, frame);
-        POINT origin = {0, 0};
-        ClientToScreen(window, &origin);
-        RECT client;
-        GetClientRect(window, &client);
         HDC screen = GetDC(NULL);
-        ok = BitBlt(dc, origin.x - frame.left, origin.y - frame.top, client.right, client.bottom,
-                    screen, origin.x, origin.y, SRCCOPY) != 0;
+        ok = BitBlt(dc, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY) != 0;
         ReleaseDC(NULL, screen);
         GdiFlush();
         SelectObject(dc, previous);

@@ -1,0 +1,122 @@
+// Page steps. The background goes straight through the rows in memory:
+// where the rows lie back to back (no padding) the whole pixel block is one
+// span, otherwise each row's 3 x width bytes are, and the padding bytes are
+// never touched. The lightening handles four bytes at a time: shifting the
+// word right by one moves each byte's lowest bit into its neighbour's top
+// bit, which the mask clears before the top bits are set.
+#include "calendar/page_parts.h"
+#include "frame/settings.h"
+#include "raster/simd.h"
+#include <string.h>
+
+void WorkOutGeometry(const PackedDib *dib, int gridDivisor, PageGeometry *g)
+{
+    int bitCount = 0;
+    GetDibInfo(dib, &g->width, &g->height, &bitCount);
+    g->stride = DibStride(24, g->width);
+    g->margin = calendarSettings.margin;
+    g->gridTop = g->height / gridDivisor;
+    g->cellWidth = (g->width - 2 * g->margin) / 7;
+    g->cellHeight = (g->height - g->margin - g->gridTop) / 7;
+}
+
+BYTE *TakeRowBuffer(const PageGeometry *g)
+{
+    return (BYTE *)AllocLockedBlock((DWORD)(3 * g->width + 100));
+}
+
+// The spans the background covers: one for the whole block when the rows
+// have no padding, else one per row; first is the lowest row in memory.
+static DWORD SpanBytes(const PageGeometry *g, int *spans)
+{
+    DWORD rowBytes = 3 * (DWORD)g->width;
+    if ((DWORD)g->stride == rowBytes) {
+        *spans = 1;
+        return rowBytes * (DWORD)g->height;
+    }
+    *spans = g->height;
+    return rowBytes;
+}
+
+void PaintWhitePage(PackedDib *dib, const PageGeometry *g, BYTE *row)
+{
+    memset(row, 255, 3 * (size_t)g->width);
+    int spans;
+    DWORD bytes = SpanBytes(g, &spans);
+    BYTE *span = dib + 40;
+    for (int i = 0; i < spans; i++, span += g->stride)
+        memset(span, 255, bytes);
+}
+
+static inline DWORD LightenWord(DWORD word)
+{
+    return ((word >> 1) & 0x7F7F7F7Fu) | 0x80808080u;
+}
+
+void LightenBytes(BYTE *bytes, DWORD count, int sse2)
+{
+    if (sse2) {
+        LightenBytesSse2(bytes, count);
+        return;
+    }
+    DWORD i = 0;
+    for (; i + 16 <= count; i += 16) {
+        DWORD w[4];
+        memcpy(w, bytes + i, 16);
+        w[0] = LightenWord(w[0]);
+        w[1] = LightenWord(w[1]);
+        w[2] = LightenWord(w[2]);
+        w[3] = LightenWord(w[3]);
+        memcpy(bytes + i, w, 16);
+    }
+    for (; i + 4 <= count; i += 4) {
+        DWORD word;
+        memcpy(&word, bytes + i, 4);
+        word = LightenWord(word);
+        memcpy(bytes + i, &word, 4);
+    }
+    for (; i < count; i++)
+        bytes[i] = (BYTE)(0x80 | (bytes[i] >> 1));
+}
+
+void LightenPage(PackedDib *dib, const PageGeometry *g)
+{
+    int sse2 = ProcessorHasSse2();
+    int spans;
+    DWORD bytes = SpanBytes(g, &spans);
+    BYTE *span = dib + 40;
+    for (int i = 0; i < spans; i++, span += g->stride)
+        LightenBytes(span, bytes, sse2);
+}
+
+static void FillRow(BYTE *row, int width, int red, int green, int blue)
+{
+    for (int x = 0; x < width; x++) {
+        row[3 * x] = (BYTE)blue;
+        row[3 * x + 1] = (BYTE)green;
+        row[3 * x + 2] = (BYTE)red;
+    }
+}
+
+void DrawHorizontalLines(PackedDib *dib, const PageGeometry *g, int x0, int x1, BYTE *row)
+{
+    if (!calendarSettings.horizontalLines || x1 < x0)
+        return;
+    FillRow(row, g->width, calendarSettings.lineRed, calendarSettings.lineGreen,
+            calendarSettings.lineBlue);
+    for (int k = 1; k <= 6; k++)
+        WriteRowEx(dib, g->width, g->height, g->stride, g->gridTop + k * g->cellHeight, x0, x1,
+                   row);
+}
+
+void DrawVerticalLines(PackedDib *dib, const PageGeometry *g, int y0, int y1)
+{
+    if (!calendarSettings.verticalLines)
+        return;
+    for (int k = 1; k <= 6; k++) {
+        int x = g->margin + k * g->cellWidth;
+        for (int y = y0; y <= y1; y++)
+            PutPixelRgbEx(dib, g->width, g->height, g->stride, x, y, calendarSettings.lineRed,
+                          calendarSettings.lineGreen, calendarSettings.lineBlue);
+    }
+}

@@ -1,0 +1,34 @@
+// The steps the two page renderers are made of: the page geometry, the
+// background (white page or lightened picture) and the grid lines. Each
+// works on whole rows of the image in memory, with the geometry worked out
+// once per page; only the vertical lines go pixel by pixel.
+#pragma once
+#include "raster/dib.h"
+
+struct PageGeometry {
+    int width, height, stride, margin;
+    int gridTop, cellWidth, cellHeight;
+};
+
+// gridTop = height / gridDivisor; the cells from the margin of the loaded
+// settings. The image must be drawable (IsDrawableDib).
+void WorkOutGeometry(const PackedDib *dib, int gridDivisor, PageGeometry *g);
+
+// The renderer's scratch row: 3 x width + 100 bytes, zero-filled.
+BYTE *TakeRowBuffer(const PageGeometry *g);
+
+// Every pixel white (255, 255, 255); row holds the white row afterwards.
+void PaintWhitePage(PackedDib *dib, const PageGeometry *g, BYTE *row);
+
+// Every channel b of every pixel becomes 128 + b / 2.
+void LightenPage(PackedDib *dib, const PageGeometry *g);
+
+// bytes[i] = 128 + bytes[i] / 2 for i < count, with the SSE2 kernel or not.
+void LightenBytes(BYTE *bytes, DWORD count, int sse2);
+
+// Lines k = 1 .. 6 of the grid's rows, columns x0 .. x1, in the line colour,
+// when the settings ask for them; row is used to carry the colour.
+void DrawHorizontalLines(PackedDib *dib, const PageGeometry *g, int x0, int x1, BYTE *row);
+
+// Lines k = 1 .. 6 of the grid's columns, rows y0 .. y1.
+void DrawVerticalLines(PackedDib *dib, const PageGeometry *g, int y0, int y1);

@@ -1,0 +1,162 @@
+// Averaging along a row, in place. Runs of two pixels (nearly all of them
+// when a picture is halved) are averaged all three channels at once: four
+// bytes taken from each pixel, the byte-wise floor of their mean, four bytes
+// put back; the fourth byte lands on the next target pixel, which is
+// written after it, so such a run is never the row's last. Other runs sum
+// their channels and divide exactly.
+#include "raster/resize_passes.h"
+#include "raster/simd.h"
+#include <string.h>
+
+// A run's three channel sums fit 32 bits up to this length.
+static const DWORD MaxShortSumRun = 16843009;
+
+static inline DWORD LoadWord(const BYTE *bytes)
+{
+    DWORD word;
+    memcpy(&word, bytes, 4);
+    return word;
+}
+
+static inline void StoreWord(BYTE *bytes, DWORD word)
+{
+    memcpy(bytes, &word, 4);
+}
+
+// The floor of (a + b) / 2 in each of the four bytes.
+static inline DWORD MeanOfBytes(DWORD a, DWORD b)
+{
+    return (a & b) + (((a ^ b) & 0xFEFEFEFEu) >> 1);
+}
+
+// Stretches of the walk's next runs, until the walk ends or `capacity`
+// stretches are full.
+static int FillStretches(RunWalk *walk, PairStretch *stretches, int capacity)
+{
+    int count = 0;
+    DWORD pairs = 0;
+    while (count < capacity) {
+        DWORD first;
+        DWORD length = NextRun(walk, &first);
+        if (length == 0) {
+            if (pairs) {
+                stretches[count].pairs = pairs;
+                stretches[count].other = 0;
+                count++;
+            }
+            break;
+        }
+        if (length == 2 && walk->target < walk->targetSize) {
+            pairs++;
+            continue;
+        }
+        stretches[count].pairs = pairs;
+        stretches[count].other = length;
+        count++;
+        pairs = 0;
+    }
+    return count;
+}
+
+static void AverageRun(BYTE *out, const BYTE *in, DWORD length, const RunQuotient *quotient)
+{
+    if (length == 1) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+    } else if (length <= MaxShortSumRun) {
+        DWORD blue = 0, green = 0, red = 0;
+        for (DWORD k = 0; k < length; k++, in += 3) {
+            blue += in[0];
+            green += in[1];
+            red += in[2];
+        }
+        out[0] = (BYTE)DivideRunSum(blue, quotient);
+        out[1] = (BYTE)DivideRunSum(green, quotient);
+        out[2] = (BYTE)DivideRunSum(red, quotient);
+    } else {
+        unsigned long long blue = 0, green = 0, red = 0;
+        for (DWORD k = 0; k < length; k++, in += 3) {
+            blue += in[0];
+            green += in[1];
+            red += in[2];
+        }
+        out[0] = (BYTE)(blue / length);
+        out[1] = (BYTE)(green / length);
+        out[2] = (BYTE)(red / length);
+    }
+}
+
+// Averages the runs of `count` stretches, from *in into *out onward.
+static void AverageStretches(BYTE **in, BYTE **out, const PairStretch *stretches, int count,
+                             const RunWalk *walk, int sse2)
+{
+    const BYTE *from = *in;
+    BYTE *to = *out;
+    RunQuotient spare;
+    for (int s = 0; s < count; s++) {
+        DWORD pairs = stretches[s].pairs, i = 0;
+        if (sse2 && pairs >= 5) {
+            i = AveragePairsSse2(to, from, pairs);
+            from += 6 * i;
+            to += 3 * i;
+        }
+        for (; i + 2 <= pairs; i += 2, from += 12, to += 6) {
+            DWORD a = LoadWord(from), b = LoadWord(from + 3);
+            DWORD c = LoadWord(from + 6), d = LoadWord(from + 9);
+            StoreWord(to, MeanOfBytes(a, b));
+            StoreWord(to + 3, MeanOfBytes(c, d));
+        }
+        if (i < pairs) {
+            StoreWord(to, MeanOfBytes(LoadWord(from), LoadWord(from + 3)));
+            from += 6;
+            to += 3;
+        }
+        DWORD length = stretches[s].other;
+        if (length) {
+            AverageRun(to, from, length, QuotientForRun(walk, length, &spare));
+            from += 3 * length;
+            to += 3;
+        }
+    }
+    *in = (BYTE *)from;
+    *out = to;
+}
+
+void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch *space,
+                    int capacity, int sse2)
+{
+    runs->sse2 = sse2;
+    StartRunWalk(&runs->walk, sourceWidth, targetWidth);
+    runs->stretches = space;
+    runs->capacity = capacity;
+    RunWalk walk = runs->walk;
+    runs->count = FillStretches(&walk, space, capacity);
+    runs->complete = walk.target >= walk.targetSize;
+}
+
+void AverageRowInPlace(BYTE *row, RowRuns *runs)
+{
+    BYTE *in = row, *out = row;
+    if (runs->complete) {
+        AverageStretches(&in, &out, runs->stretches, runs->count, &runs->walk, runs->sse2);
+        return;
+    }
+    // Too many stretches to keep: walk the row again, a piece at a time.
+    RunWalk walk = runs->walk;
+    while (walk.target < walk.targetSize) {
+        int count = FillStretches(&walk, runs->stretches, runs->capacity);
+        AverageStretches(&in, &out, runs->stretches, count, &walk, runs->sse2);
+    }
+}
+
+void AverageAlongRows(PackedDib *src, const ResizeGeometry *g, const ResizeWork *work)
+{
+    if (!(g->srcWidth > g->dstWidth && g->dstWidth >= 1))
+        return;
+    RowRuns runs;
+    PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity,
+                   work->sse2);
+    for (int y = 0; y < g->srcHeight; y++)
+        AverageRowInPlace(DibRowAt(src, g->srcHeight, g->srcStride, y), &runs);
+}

@@ -1,0 +1,91 @@
+// The passes of the picture reduction, on 24-bit packed DIBs whose strides
+// are taken for 24 bits whatever their headers say. They work on the rows
+// in memory directly, with the geometry worked out once:
+//   - along the rows: columns 0 .. dw - 1 of a source row receive the
+//     averages of the runs of source columns that map onto them;
+//   - down the columns: rows 0 .. dh - 1 of the source receive, in every
+//     column, the averages of the runs of source rows that map onto them;
+//   - sampling: every destination pixel copies the source pixel its
+//     indices map onto.
+// A run's average is written only after all its pixels were read, into a
+// pixel at or before the run's first, so nothing is overwritten unread.
+#pragma once
+#include "raster/dib.h"
+#include "raster/run_walk.h"
+
+struct ResizeGeometry {
+    int dstWidth, dstHeight, dstStride;
+    int srcWidth, srcHeight, srcStride;
+};
+
+void ReadResizeGeometry(const PackedDib *dst, const PackedDib *src, ResizeGeometry *g);
+
+// A row's runs as stretches: `pairs` runs of two pixels, then one run
+// `other` pixels long (0: none). Halving a picture gives long stretches.
+struct PairStretch {
+    DWORD pairs, other;
+};
+
+// The runs of every row of one reduction: worked out once when they fit in
+// `capacity` stretches (complete), else again for each row, a piece at a
+// time.
+struct RowRuns {
+    RunWalk walk;               // at the first target
+    PairStretch *stretches;
+    int capacity, count, complete;
+    int sse2;                   // pairs through the SSE2 kernel
+};
+
+// Scratch the passes need besides the images, in one block: sums for this
+// many row bytes at a time, then the stretches.
+enum { ResizeSumCount = 8192, ResizeStretchCount = 4096 };
+static const DWORD ResizeWorkBytes =
+    ResizeSumCount * sizeof(unsigned long long) + ResizeStretchCount * sizeof(PairStretch);
+
+struct ResizeWork {
+    unsigned long long *sums;
+    PairStretch *stretches;
+    int stretchCapacity;
+    int sse2;               // average pairs with the SSE2 kernels
+};
+
+// Splits a block of ResizeWorkBytes; sse2 as the processor allows.
+void SplitResizeWork(void *block, ResizeWork *work);
+
+// Row y (top-down) of an image of this height and stride.
+static inline BYTE *DibRowAt(PackedDib *dib, int height, int stride, int y)
+{
+    return dib + 40 + (DWORD)stride * (DWORD)(height - 1 - y);
+}
+
+// Needs sourceWidth > targetWidth >= 1 and capacity >= 1.
+void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch *space,
+                    int capacity, int sse2);
+
+// One row in place: pixel t, t = 0 .. targetWidth - 1, takes the average of
+// the run of pixels mapping onto t.
+void AverageRowInPlace(BYTE *row, RowRuns *runs);
+
+// The first `bytes` bytes of `target` take the averages of `count` rows
+// starting at `first`, each next row `step` bytes further on (negative for
+// the bottom-up rows going down the picture). target may be the first row.
+void AverageRowsInto(BYTE *target, const BYTE *first, int step, DWORD count, DWORD bytes,
+                     const ResizeWork *work);
+
+// The passes over the whole source, each only when it shrinks: along every
+// row when srcWidth > dstWidth >= 1, down every column when
+// srcHeight > dstHeight >= 1.
+void AverageAlongRows(PackedDib *src, const ResizeGeometry *g, const ResizeWork *work);
+void AverageDownColumns(PackedDib *src, const ResizeGeometry *g, const ResizeWork *work);
+
+// Samples the averaged source (effective size effWidth x effHeight) into
+// every destination pixel; a source without pixels gives black.
+void SampleInto(PackedDib *dst, PackedDib *src, const ResizeGeometry *g, int effWidth,
+                int effHeight);
+
+// The whole scaling of src into dst: the passes that apply, then the
+// sampling. Where both directions shrink, the three run together row by
+// row, so that each source row is fetched from memory once. A destination
+// without pixels is left alone and the source untouched.
+void ScaleIntoDestination(PackedDib *dst, PackedDib *src, const ResizeGeometry *g,
+                          const ResizeWork *work);

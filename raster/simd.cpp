@@ -1,0 +1,69 @@
+// The SSE2 kernels. The floor of a byte mean is the rounded-up mean that
+// pavgb gives, less one where the two bytes differ in their lowest bit.
+#include "raster/simd.h"
+#include <emmintrin.h>
+#include <string.h>
+
+#ifndef PF_XMMI64_INSTRUCTIONS_AVAILABLE
+#define PF_XMMI64_INSTRUCTIONS_AVAILABLE 10
+#endif
+
+#define SSE2_KERNEL __attribute__((target("sse2"), force_align_arg_pointer))
+
+int ProcessorHasSse2()
+{
+    return IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != 0;
+}
+
+SSE2_KERNEL static inline __m128i FloorMean(__m128i a, __m128i b, __m128i ones)
+{
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), ones));
+}
+
+SSE2_KERNEL void MeanOfSpansSse2(BYTE *target, const BYTE *a, const BYTE *b, DWORD bytes)
+{
+    const __m128i ones = _mm_set1_epi8(1);
+    DWORD i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        __m128i x = _mm_loadu_si128((const __m128i *)(a + i));
+        __m128i y = _mm_loadu_si128((const __m128i *)(b + i));
+        _mm_storeu_si128((__m128i *)(target + i), FloorMean(x, y, ones));
+    }
+    for (; i < bytes; i++)
+        target[i] = (BYTE)((a[i] + b[i]) >> 1);
+}
+
+// Two pairs from one load: the load shifted by one pixel lines each pixel up
+// with its neighbour; the means of pixels 0 and 1 sit in bytes 0-2, those of
+// pixels 2 and 3 in bytes 6-8.
+SSE2_KERNEL DWORD AveragePairsSse2(BYTE *to, const BYTE *from, DWORD pairs)
+{
+    const __m128i ones = _mm_set1_epi8(1);
+    DWORD done = 0;
+    for (; done + 5 <= pairs; done += 4, from += 24, to += 12) {
+        __m128i a = _mm_loadu_si128((const __m128i *)from);
+        __m128i b = _mm_loadu_si128((const __m128i *)(from + 12));
+        __m128i meanA = FloorMean(a, _mm_srli_si128(a, 3), ones);
+        __m128i meanB = FloorMean(b, _mm_srli_si128(b, 3), ones);
+        int words[4] = {_mm_cvtsi128_si32(meanA), _mm_cvtsi128_si32(_mm_srli_si128(meanA, 6)),
+                        _mm_cvtsi128_si32(meanB), _mm_cvtsi128_si32(_mm_srli_si128(meanB, 6))};
+        memcpy(to, &words[0], 4);
+        memcpy(to + 3, &words[1], 4);
+        memcpy(to + 6, &words[2], 4);
+        memcpy(to + 9, &words[3], 4);
+    }
+    return done;
+}
+
+SSE2_KERNEL void LightenBytesSse2(BYTE *bytes, DWORD count)
+{
+    const __m128i low7 = _mm_set1_epi8(0x7F), top = _mm_set1_epi8((char)0x80);
+    DWORD i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m128i v = _mm_loadu_si128((const __m128i *)(bytes + i));
+        v = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 1), low7), top);
+        _mm_storeu_si128((__m128i *)(bytes + i), v);
+    }
+    for (; i < count; i++)
+        bytes[i] = (BYTE)(0x80 | (bytes[i] >> 1));
+}

@@ -1,0 +1,22 @@
+// SSE2 forms of the hot byte loops, with exactly the results of their plain
+// forms. They are used only when the processor has SSE2; the plain forms
+// serve every other processor, and the tests run both. Each SSE2 form
+// realigns its own stack (hosts may call with a 4-byte aligned one) and
+// handles the tail of its span itself.
+#pragma once
+#include <windows.h>
+
+int ProcessorHasSse2();
+
+// target[i] = floor((a[i] + b[i]) / 2) for i < bytes; target may be a.
+void MeanOfSpansSse2(BYTE *target, const BYTE *a, const BYTE *b, DWORD bytes);
+
+// Runs of two pixels along a row, `pairs` of them from `from` on, into
+// consecutive pixels from `to` on (to <= from): the byte-wise floor of each
+// pair's mean. Takes them four at a time while a further pair follows (its
+// loads reach into the next pair's pixels) and answers how many it did;
+// each of its stores also writes the first byte of the next target pixel.
+DWORD AveragePairsSse2(BYTE *to, const BYTE *from, DWORD pairs);
+
+// bytes[i] = 0x80 | (bytes[i] >> 1) for i < count.
+void LightenBytesSse2(BYTE *bytes, DWORD count);

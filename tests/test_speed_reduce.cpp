@@ -1,0 +1,470 @@
+// The reduction's fast passes against plain versions of the same algorithm,
+// written the straightforward way: a pixel at a time, the index maps
+// divided out for every pixel, the runs fed one pixel after another. Both
+// run on the same random images (padding bytes included) of odd sizes, and
+// the whole source block and the destination must agree byte for byte,
+// after each pass alone and after the whole scaling. Also: the run walk
+// against the index map, the exact quotients, rows walked in pieces, runs
+// too long for 32-bit sums, and images fenced by inaccessible pages.
+#include "raster/reduce.h"
+#include "raster/resize_passes.h"
+#include "raster/run_walk.h"
+#include "raster/simd.h"
+#include "tests/support/guarded_dib.h"
+#include "tests/support/picture_reference.h"
+#include "tests/support/speed_images.h"
+#include <gtest/gtest.h>
+#include <string.h>
+#include <vector>
+
+// ---- The plain versions ----------------------------------------------------
+
+// A packed DIB's bytes with 24-bit geometry, rows top-down, clipped access.
+struct PlainImage {
+    std::vector<unsigned char> bytes;
+    int width, height, stride;
+};
+
+static PlainImage PlainCopy(const PackedDib *dib)
+{
+    PlainImage image;
+    image.bytes = BlockBytes(dib);
+    int bitCount = 0;
+    GetDibInfo(dib, &image.width, &image.height, &bitCount);
+    image.stride = ((24 * image.width + 31) / 32) * 4;
+    return image;
+}
+
+static unsigned char *PlainPixel(PlainImage &image, int x, int y)
+{
+    if (x < 0 || x >= image.width || y < 0 || y >= image.height)
+        return NULL;
+    return &image.bytes[40 + (size_t)image.stride * (image.height - 1 - y) + 3 * (size_t)x];
+}
+
+// Index map of a direction: ((target - 1) * j) / max(source - 1, 1).
+static long long MapIndex(long long target, long long source, long long j)
+{
+    return (target - 1) * j / (source - 1 > 1 ? source - 1 : 1);
+}
+
+// The channel sums of a run of pixels, fed one at a time.
+struct PlainRun {
+    long long sum[3];
+    long long count;
+    long long target;
+};
+
+static void PutAverage(PlainImage &image, int x, int y, const PlainRun &run)
+{
+    unsigned char *pixel = PlainPixel(image, x, y);
+    long long count = run.count < 1 ? 1 : run.count;
+    if (pixel)
+        for (int k = 0; k < 3; k++)
+            pixel[k] = (unsigned char)(run.sum[k] / count);
+}
+
+static void Feed(PlainImage &image, PlainRun &run, long long target, const unsigned char *p,
+                 bool vertical, int line)
+{
+    if (target == run.target) {
+        for (int k = 0; k < 3; k++)
+            run.sum[k] += p[k];
+        run.count++;
+        return;
+    }
+    if (run.target != -1) {
+        if (vertical)
+            PutAverage(image, line, (int)run.target, run);
+        else
+            PutAverage(image, (int)run.target, line, run);
+    }
+    for (int k = 0; k < 3; k++)
+        run.sum[k] = p[k];
+    run.count = 1;
+    run.target = target;
+}
+
+// Along each row: the row is read whole first, the runs written into it.
+static void PlainAlongRows(PlainImage &image, int dstWidth)
+{
+    for (int i = 0; i < image.height; i++) {
+        std::vector<unsigned char> row(3 * (size_t)image.width);
+        for (int j = 0; j < image.width; j++)
+            memcpy(&row[3 * (size_t)j], PlainPixel(image, j, i), 3);
+        PlainRun run = {{0, 0, 0}, 1, -1};
+        for (int j = 0; j < image.width; j++)
+            Feed(image, run, MapIndex(dstWidth, image.width, j), &row[3 * (size_t)j], false, i);
+        PutAverage(image, dstWidth - 1, i, run);
+    }
+}
+
+// Down each column, every column, each pixel read from the image as it is.
+static void PlainDownColumns(PlainImage &image, int dstHeight)
+{
+    for (int i = 0; i < image.width; i++) {
+        PlainRun run = {{0, 0, 0}, 1, -1};
+        for (int j = 0; j < image.height; j++) {
+            unsigned char p[3];
+            memcpy(p, PlainPixel(image, i, j), 3);
+            Feed(image, run, MapIndex(dstHeight, image.height, j), p, true, i);
+        }
+        PutAverage(image, i, dstHeight - 1, run);
+    }
+}
+
+// Each destination row from a whole source row read into a zeroed buffer.
+static void PlainSample(PlainImage &dst, PlainImage &src, int effWidth, int effHeight)
+{
+    std::vector<unsigned char> row(3 * (size_t)(src.width > 0 ? src.width : 0) + 3, 0);
+    for (int y = 0; y < dst.height; y++) {
+        long long sy = MapIndex(effHeight, dst.height, y);
+        for (int j = 0; j < src.width; j++) {
+            unsigned char *p = PlainPixel(src, j, (int)sy);
+            if (p)
+                memcpy(&row[3 * (size_t)j], p, 3);
+        }
+        for (int x = 0; x < dst.width; x++) {
+            long long sx = MapIndex(effWidth, dst.width, x);
+            if (sx < 0)
+                sx = 0;
+            memcpy(PlainPixel(dst, x, y), &row[3 * (size_t)sx], 3);
+        }
+    }
+}
+
+// The whole scaling the plain way: each pass where it shrinks, then sampling.
+static void PlainScale(PlainImage &dst, PlainImage &src)
+{
+    bool alongRows = src.width > dst.width, downColumns = src.height > dst.height;
+    if (alongRows)
+        PlainAlongRows(src, dst.width);
+    if (downColumns)
+        PlainDownColumns(src, dst.height);
+    PlainSample(dst, src, alongRows ? dst.width : src.width,
+                downColumns ? dst.height : src.height);
+}
+
+// ---- Helpers ------------------------------------------------------------------
+
+// The working block, with the plain kernels or the SSE2 ones.
+struct Work {
+    std::vector<unsigned char> block;
+    ResizeWork work;
+    explicit Work(int sse2) : block(ResizeWorkBytes)
+    {
+        SplitResizeWork(block.data(), &work);
+        work.sse2 = sse2;
+    }
+};
+
+// The kernel sets this processor can run.
+static std::vector<int> KernelSets()
+{
+    std::vector<int> sets = {0};
+    if (ProcessorHasSse2())
+        sets.push_back(1);
+    return sets;
+}
+
+static const char *KernelName(int sse2)
+{
+    return sse2 ? " (SSE2)" : " (plain)";
+}
+
+struct ScaleCase {
+    int srcWidth, srcHeight, dstWidth, dstHeight;
+};
+
+static std::string Label(const ScaleCase &c)
+{
+    char text[80];
+    snprintf(text, sizeof text, "%dx%d to %dx%d", c.srcWidth, c.srcHeight, c.dstWidth,
+             c.dstHeight);
+    return text;
+}
+
+static void ExpectSameBlock(const PackedDib *got, const PlainImage &want, const std::string &label)
+{
+    std::string difference = FirstDifference(BlockBytes(got), want.bytes, want.width, want.height);
+    EXPECT_EQ("", difference) << label;
+}
+
+// Odd sizes, rows around multiples of four bytes, runs of one, two, three
+// and more pixels, single rows and columns, and a panorama.
+static const ScaleCase scaleCases[] = {
+    {37, 23, 13, 7},     {37, 23, 18, 11},   {37, 23, 36, 22},   {37, 23, 5, 3},
+    {37, 23, 1, 1},      {37, 23, 37, 5},    {37, 23, 5, 23},    {37, 23, 50, 30},
+    {37, 23, 50, 10},    {37, 23, 10, 40},   {37, 23, 37, 23},   {1, 1, 1, 1},
+    {1, 1, 3, 2},        {2, 1, 1, 1},       {1, 2, 1, 1},       {2, 2, 1, 1},
+    {3, 3, 2, 2},        {1, 50, 1, 7},      {1, 50, 1, 24},     {50, 1, 7, 1},
+    {50, 1, 24, 1},      {3, 9, 1, 4},       {4, 9, 2, 4},       {5, 9, 2, 4},
+    {7, 9, 3, 4},        {8, 9, 4, 4},       {9, 9, 4, 4},       {11, 5, 5, 2},
+    {12, 5, 6, 2},       {13, 5, 6, 2},      {15, 5, 7, 2},      {16, 5, 8, 2},
+    {17, 5, 8, 2},       {25, 25, 11, 11},   {36, 36, 11, 11},   {640, 480, 308, 228},
+    {6000, 2, 2, 1},     {2, 6000, 1, 2},    {3000, 3, 1, 1},    {40000, 3, 19988, 1},
+    {40000, 2, 35000, 2}, {1152, 12, 564, 6},
+};
+
+// ---- Tests ----------------------------------------------------------------------
+
+// Each pass alone on a fresh random source, against its plain version.
+static void CheckEachPass(const ScaleCase &c, Work &work, unsigned seed, const std::string &label)
+{
+    PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
+    ResizeGeometry g;
+    for (int pass = 0; pass < 2; pass++) {
+        PackedDib *src = NewRandomDib(c.srcWidth, c.srcHeight, seed + pass);
+        PlainImage want = PlainCopy(src);
+        ReadResizeGeometry(dst, src, &g);
+        if (pass == 0 && c.srcWidth > c.dstWidth) {
+            AverageAlongRows(src, &g, &work.work);
+            PlainAlongRows(want, c.dstWidth);
+        } else if (pass == 1 && c.srcHeight > c.dstHeight) {
+            AverageDownColumns(src, &g, &work.work);
+            PlainDownColumns(want, c.dstHeight);
+        }
+        ExpectSameBlock(src, want, label + (pass ? ", down the columns" : ", along the rows"));
+        FreePackedDib(src);
+    }
+    FreePackedDib(dst);
+}
+
+// The whole scaling: the destination and the averaged source it leaves.
+static void CheckWholeScaling(const ScaleCase &c, Work &work, unsigned seed,
+                              const std::string &label)
+{
+    PackedDib *src = NewRandomDib(c.srcWidth, c.srcHeight, seed);
+    PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
+    memset(dst + 40, 0xCC, PackedDibSize(dst) - 40);
+    PlainImage wantSrc = PlainCopy(src), wantDst = PlainCopy(dst);
+    ResizeGeometry g;
+    ReadResizeGeometry(dst, src, &g);
+    ScaleIntoDestination(dst, src, &g, &work.work);
+    PlainScale(wantDst, wantSrc);
+    ExpectSameBlock(dst, wantDst, label + ", destination");
+    ExpectSameBlock(src, wantSrc, label + ", averaged source");
+    FreePackedDib(dst);
+    FreePackedDib(src);
+}
+
+TEST(SpeedReduce, EachPassMatchesThePlainVersion)
+{
+    for (int sse2 : KernelSets()) {
+        Work work(sse2);
+        unsigned seed = 1;
+        for (const ScaleCase &c : scaleCases)
+            CheckEachPass(c, work, seed += 2, Label(c) + KernelName(sse2));
+    }
+}
+
+TEST(SpeedReduce, WholeScalingMatchesThePlainVersion)
+{
+    for (int sse2 : KernelSets()) {
+        Work work(sse2);
+        unsigned seed = 100;
+        for (const ScaleCase &c : scaleCases)
+            CheckWholeScaling(c, work, seed++, Label(c) + KernelName(sse2));
+    }
+}
+
+// A source without columns or rows gives a black destination.
+TEST(SpeedReduce, SourceWithoutPixelsGivesBlack)
+{
+    Work work(0);
+    const ScaleCase cases[] = {{0, 5, 3, 2}, {5, 0, 3, 2}, {0, 0, 2, 2}};
+    for (const ScaleCase &c : cases) {
+        PackedDib *src = AllocPackedDib(c.srcWidth, c.srcHeight, 24);
+        PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
+        memset(dst + 40, 0xCC, PackedDibSize(dst) - 40);
+        PlainImage wantSrc = PlainCopy(src), wantDst = PlainCopy(dst);
+        ResizeGeometry g;
+        ReadResizeGeometry(dst, src, &g);
+        ScaleIntoDestination(dst, src, &g, &work.work);
+        PlainScale(wantDst, wantSrc);
+        ExpectSameBlock(dst, wantDst, Label(c));
+        FreePackedDib(dst);
+        FreePackedDib(src);
+    }
+}
+
+// Rows whose stretches do not fit the room given are walked again for every
+// row, a piece at a time, with the same result.
+TEST(SpeedReduce, RowsWalkedInPiecesMatch)
+{
+    const struct {
+        int srcWidth, dstWidth;
+    } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
+                 {6000, 2988}};
+    for (int sse2 : KernelSets()) {
+        for (const auto &c : cases) {
+            for (int capacity = 1; capacity <= 4; capacity++) {
+                std::vector<PairStretch> space(capacity);
+                RowRuns runs;
+                PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(), capacity, sse2);
+                PackedDib *src = NewRandomDib(c.srcWidth, 1, c.srcWidth * 7 + capacity);
+                PlainImage want = PlainCopy(src);
+                AverageRowInPlace(DibRowAt(src, 1, DibStride(24, c.srcWidth), 0), &runs);
+                PlainAlongRows(want, c.dstWidth);
+                char label[80];
+                snprintf(label, sizeof label, "%d to %d, room for %d stretches%s", c.srcWidth,
+                         c.dstWidth, capacity, KernelName(sse2));
+                ExpectSameBlock(src, want, label);
+                FreePackedDib(src);
+            }
+        }
+    }
+}
+
+// The walk hands out runs that start where the map first reaches each
+// target and together cover the source exactly once.
+TEST(SpeedReduce, RunWalkFollowsTheIndexMap)
+{
+    const struct {
+        int source, target;
+    } cases[] = {{2, 1},     {3, 1},         {3, 2},     {10, 4},       {37, 13},  {37, 36},
+                 {1000, 999}, {6000, 2988},  {4000, 1988}, {100003, 7}, {2000000000, 3},
+                 {1000003, 999999}};
+    for (const auto &c : cases) {
+        RunWalk walk;
+        StartRunWalk(&walk, c.source, c.target);
+        long long covered = 0;
+        bool wrong = false;
+        for (int t = 0; t < c.target && !wrong; t++) {
+            DWORD first = 0;
+            DWORD length = NextRun(&walk, &first);
+            long long want = 0;
+            if (t > 0) {
+                long long span = c.source - 1, divisor = c.target - 1;
+                want = (t * span + divisor - 1) / divisor;
+            }
+            if ((long long)first != want || (long long)first != covered || length == 0) {
+                ADD_FAILURE() << c.source << " to " << c.target << ": run " << t << " starts at "
+                              << first << " (covered " << covered << "), expected " << want;
+                wrong = true;
+            }
+            // Every index of the run maps onto t, its last included.
+            long long last = (long long)first + length - 1;
+            if (MapIndex(c.target, c.source, first) != t ||
+                MapIndex(c.target, c.source, last) != t) {
+                ADD_FAILURE() << c.source << " to " << c.target << ": run " << t << " maps wrong";
+                wrong = true;
+            }
+            covered += length;
+        }
+        DWORD first = 0;
+        EXPECT_EQ(0u, NextRun(&walk, &first)) << c.source << " to " << c.target;
+        EXPECT_EQ((long long)c.source, covered) << c.source << " to " << c.target;
+    }
+}
+
+// The quotient of a run's channel sum by its length, for every sum a run of
+// that length can have at the divisors where the multiplication is used up
+// to the largest, and plain division beyond.
+TEST(SpeedReduce, RunQuotientsAreExact)
+{
+    for (DWORD divisor = 1; divisor <= 3000; divisor++) {
+        RunQuotient quotient;
+        MakeRunQuotient(&quotient, divisor);
+        EXPECT_EQ(divisor <= MaxMultipliedDivisor, quotient.multiplier != 0) << divisor;
+        DWORD top = 255 * divisor;
+        // All sums for small divisors; the top of the range, where errors
+        // would appear first, and a spread below it for the rest.
+        DWORD stepBelow = divisor <= 64 ? 1 : 97;
+        DWORD firstChecked = divisor <= 64 ? 0 : (top > 4 * divisor ? top - 4 * divisor : 0);
+        for (DWORD sum = 0; sum <= top; sum += (sum < firstChecked ? stepBelow : 1)) {
+            if (DivideRunSum(sum, &quotient) != sum / divisor) {
+                ADD_FAILURE() << sum << " / " << divisor << " gave "
+                              << DivideRunSum(sum, &quotient);
+                break;
+            }
+        }
+    }
+}
+
+// A run of more than 16,843,009 pixels sums past 32 bits.
+TEST(SpeedReduce, RunsTooLongForShortSums)
+{
+    Work work(ProcessorHasSse2());
+    const int length = 16843010;
+    struct {
+        const char *label;
+        int srcWidth, srcHeight;
+    } cases[] = {{"one long row", length, 1}, {"one tall column", 1, length}};
+    for (const auto &c : cases) {
+        PackedDib *src = AllocPackedDib(c.srcWidth, c.srcHeight, 24);
+        ASSERT_TRUE(src != NULL) << c.label;
+        DWORD size = PackedDibSize(src);
+        memset(src + 40, 255, size - 40);
+        // One pixel of blue 0: the blue average is (255 (n - 1)) / n = 254.
+        src[40] = 0;
+        PackedDib *dst = AllocPackedDib(1, 1, 24);
+        ResizeGeometry g;
+        ReadResizeGeometry(dst, src, &g);
+        ScaleIntoDestination(dst, src, &g, &work.work);
+        EXPECT_EQ(254, dst[40]) << c.label << ": blue";
+        EXPECT_EQ(255, dst[41]) << c.label << ": green";
+        EXPECT_EQ(255, dst[42]) << c.label << ": red";
+        FreePackedDib(dst);
+        FreePackedDib(src);
+    }
+}
+
+// Source and destination end exactly where an inaccessible page begins (and
+// start right after one), so no pass may read or write outside them; the
+// picture still matches and the source comes back.
+TEST(SpeedReduce, GuardedImagesMatchAndComeBack)
+{
+    PrivateTempFolder temp("speedreduce");
+    const ScaleCase cases[] = {{8, 6, 4, 3},  {12, 5, 6, 2}, {40, 23, 18, 11}, {2, 1, 1, 1},
+                               {4, 2, 1, 1},  {1, 2, 1, 1},  {36, 36, 11, 11}, {16, 4, 16, 2},
+                               {24, 7, 11, 7}, {640, 480, 308, 228}};
+    for (const ScaleCase &c : cases) {
+        std::string label = Label(c);
+        GuardedBlock srcBlock, dstBlock;
+        ASSERT_TRUE(AllocGuardedDib(&srcBlock, c.srcWidth, c.srcHeight, 24, 0)) << label;
+        ASSERT_TRUE(AllocGuardedDib(&dstBlock, c.dstWidth, c.dstHeight, 24, 0xCC)) << label;
+        FillRandomPixels(srcBlock.data, c.srcWidth * 31 + c.dstWidth);
+        std::vector<unsigned char> before = BlockBytes(srcBlock.data);
+        PlainImage wantSrc = PlainCopy(srcBlock.data), wantDst = PlainCopy(dstBlock.data);
+        PlainScale(wantDst, wantSrc);
+        EXPECT_EQ(1, ResizeImage(dstBlock.data, srcBlock.data)) << label;
+        ExpectSameBlock(dstBlock.data, wantDst, label);
+        EXPECT_EQ("", FirstDifference(BlockBytes(srcBlock.data), before, c.srcWidth, c.srcHeight))
+            << label << ": source not restored";
+        FreeGuarded(&dstBlock);
+        FreeGuarded(&srcBlock);
+    }
+    EXPECT_TRUE(temp.Files().empty()) << "a backup file was left";
+}
+
+// The SSE2 mean of two spans, at every length up to a few vectors and every
+// alignment, into a third span and in place; bytes around the span keep
+// their marker (a different one in each buffer, so that a mean written past
+// the span would show).
+TEST(SpeedReduce, MeanKernelMatchesByteForByte)
+{
+    if (!ProcessorHasSse2())
+        GTEST_SKIP() << "no SSE2 on this processor";
+    for (DWORD count = 0; count <= 70; count++) {
+        for (DWORD offset = 0; offset < 4; offset++) {
+            std::vector<BYTE> a(count + 24, 0xCC), b(count + 24, 0x33), target(count + 24, 0x5A);
+            for (DWORD i = 0; i < count; i++) {
+                a[offset + i] = (BYTE)(i * 73 + count);
+                b[offset + i] = (BYTE)(i * 151 + offset * 7 + 3);
+            }
+            std::vector<BYTE> want = target;
+            for (DWORD i = 0; i < count; i++)
+                want[offset + i] = (BYTE)((a[offset + i] + b[offset + i]) / 2);
+            MeanOfSpansSse2(target.data() + offset, a.data() + offset, b.data() + offset, count);
+            EXPECT_TRUE(target == want) << count << " bytes at offset " << offset;
+            std::vector<BYTE> inPlace = a;
+            MeanOfSpansSse2(inPlace.data() + offset, inPlace.data() + offset, b.data() + offset,
+                            count);
+            for (DWORD i = 0; i < count + 24; i++)
+                if (i < offset || i >= offset + count)
+                    want[i] = a[i];
+            EXPECT_TRUE(inPlace == want) << count << " bytes at offset " << offset << ", in place";
+        }
+    }
+}
