@@ -108,11 +108,15 @@ protected:
     // dialog did not appear.
     bool Option(const char *directory, const std::function<void(HWND)> &script)
     {
+        return OptionOn(host, directory, script);
+    }
+    bool OptionOn(HWND owner, const char *directory, const std::function<void(HWND)> &script)
+    {
         bool found = false;
         int result = -1;
         RunDrivenDialog(
             [&] {
-                result = GuardedFilterOption(&plugin, host, directory);
+                result = GuardedFilterOption(&plugin, owner, directory);
                 return (INT_PTR)result;
             },
             settingsCaption, script, &found);
@@ -293,6 +297,42 @@ TEST_F(Dialog, SettingsFolderFaultsKeepTheFileUnlessOkCanWriteIt)
             ClearAll(scene.folder);
             RemoveFolder(scene.folder);
         }
+    }
+}
+
+struct OwnerCase {
+    const char *label;
+    int which;          // 0 none, 1 a handle no window has, 2 a destroyed window
+    bool dialogShows;
+};
+
+const OwnerCase ownerCases[] = {
+    {"no owner window", 0, true},
+    {"a handle that is no window", 1, false},
+    {"a destroyed window", 2, false},
+};
+
+// A dialog that cannot be made is no OK: the settings file (here a short
+// one, which any rewrite would turn into a whole record) stays as it was.
+TEST_F(Dialog, OwnerWindowsThatAreNotTheHosts)
+{
+    const int head[2] = {2031, 3};
+    for (const OwnerCase &c : ownerCases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(WriteSettingsBytes(folder, head, sizeof head));
+        HWND owner = NULL;
+        if (c.which == 1) {
+            owner = (HWND)(ULONG_PTR)0x7FFF1234;
+        } else if (c.which == 2) {
+            owner = CreateHostWindow();
+            DestroyWindow(owner);
+        }
+        SetRobustCase(c.label);
+        bool shown = OptionOn(owner, folder.c_str(), [](HWND d) { EndDialogBy(d, EndCancel); });
+        EXPECT_EQ(c.dialogShows, shown);
+        EXPECT_EQ(Bytes((const BYTE *)head, (const BYTE *)head + sizeof head),
+                  ReadFileBytes(folder + "kv_calen.dat"))
+            << "the settings file was rewritten without OK";
     }
 }
 
