@@ -405,4 +405,36 @@ TEST_F(Faults, TitleStaysInsideTheHostsBuffers)
     }
 }
 
+// The directory string in a block that ends with its terminator: the
+// plug-in reads it up to the terminator and no further, at every length
+// around the limit of the settings path.
+TEST_F(Faults, DirectoryStringsAreReadNoFurtherThanTheirTerminator)
+{
+    CalendarSettings record = UnusualRecord(1);
+    ASSERT_TRUE(WriteSettingsBytes(settingsFolder, &record, sizeof record));
+    Bytes ofRecord = Reference(&record);
+    Bytes ofDefaults = Reference(NULL);
+    std::string base = settingsFolder;
+    std::string longFolder = MakeFolderOfLength(scratch + "z\\", 243);
+    ASSERT_TRUE(WriteSettingsBytes(longFolder, &record, sizeof record));
+    struct { std::string directory; bool readsRecord; } cases[] = {
+        {"", false}, {"C", false}, {base, true}, {longFolder, true},
+        {longFolder + "e", false}, {std::string(300, 'q'), false}, {std::string(5000, 'q'), false},
+    };
+    for (const auto &c : cases) {
+        std::string label = "directory of " + std::to_string(c.directory.size()) + " bytes";
+        SCOPED_TRACE(label);
+        GuardedBlock text = {};
+        ASSERT_TRUE(AllocGuarded(&text, c.directory.size() + 1));
+        memcpy(text.data, c.directory.c_str(), c.directory.size() + 1);
+        FenceGuardedBlock(&text);
+        SetRobustCase(label.c_str());
+        Bytes page = Paint((const char *)text.data);
+        EXPECT_TRUE(page == (c.readsRecord ? ofRecord : ofDefaults))
+            << "not the page of the " << (c.readsRecord ? "file's settings" : "defaults");
+        UnfenceGuardedBlock(&text);
+        FreeGuarded(&text);
+    }
+}
+
 }  // namespace
