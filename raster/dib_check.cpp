@@ -11,9 +11,16 @@ int IsDrawableDib(const PackedDib *dib)
 {
     if (!dib)
         return 0;
+    // The size field first: an old 12-byte core header may be all the block
+    // holds before its few pixels, so nothing past it is read unless the
+    // header really is 40 bytes long.
+    DWORD headerSize;
+    memcpy(&headerSize, dib, sizeof headerSize);
+    if (headerSize != 40)
+        return 0;
     BITMAPINFOHEADER header;
     memcpy(&header, dib, sizeof header);
-    if (header.biSize != 40 || header.biBitCount != 24)
+    if (header.biBitCount != 24)
         return 0;
     if (header.biWidth <= 0 || header.biHeight <= 0)
         return 0;

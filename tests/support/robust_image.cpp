@@ -1,0 +1,377 @@
+#include "tests/support/robust_image.h"
+#include "tests/support/robust_guard.h"
+#include <limits.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+static const BYTE SlackMarker = 0xA5;
+
+static long long Stride(long long bitCount, long long width)
+{
+    return ((bitCount * width + 31) / 32) * 4;
+}
+
+bool ExpectDrawable(const BITMAPINFOHEADER &h)
+{
+    if (h.biSize != 40 || h.biBitCount != 24 || h.biWidth <= 0 || h.biHeight <= 0)
+        return false;
+    if (h.biCompression != BI_RGB || h.biClrUsed != 0)
+        return false;
+    long long rowBuffer = 3LL * h.biWidth + 100;
+    long long block = 40 + Stride(24, h.biWidth) * h.biHeight;
+    return rowBuffer <= INT_MAX && block <= INT_MAX;
+}
+
+static BITMAPINFOHEADER Header(int width, int height, int bitCount)
+{
+    BITMAPINFOHEADER h;
+    memset(&h, 0, sizeof h);
+    h.biSize = 40;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = (WORD)bitCount;
+    h.biCompression = BI_RGB;
+    return h;
+}
+
+static std::string Format(const char *format, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsprintf(text, format, args);
+    va_end(args);
+    return text;
+}
+
+// Header plus rows when that is small enough to hand in whole, else the
+// header alone (the plug-in must not look further).
+static size_t ClaimedBlock(long long headerBytes, long long tableBytes, long long bitCount,
+                           long long width, long long height)
+{
+    long long rows = width > 0 && height != 0 ? Stride(bitCount, width) * (height < 0 ? -height : height) : 0;
+    long long total = headerBytes + tableBytes + rows;
+    return total >= headerBytes && total <= (8 << 20) ? (size_t)total : (size_t)(headerBytes < 40 ? 40 : headerBytes);
+}
+
+ImageSpec DrawableSpec(int width, int height)
+{
+    ImageSpec spec;
+    spec.header = Header(width, height, 24);
+    spec.blockSize = (size_t)(40 + Stride(24, width) * height);
+    spec.drawable = ExpectDrawable(spec.header);
+    spec.kind = "24-bit";
+    spec.label = Format("24-bit %dx%d", width, height);
+    return spec;
+}
+
+static ImageSpec RandomDrawable(Rng *rng)
+{
+    int r = RandomBelow(rng, 100), w, h;
+    if (r < 45) {
+        w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
+    } else if (r < 75) {
+        w = RandomRange(rng, 1, 400), h = RandomRange(rng, 1, 400);
+    } else if (r < 92) {
+        w = RandomRange(rng, 1, 1200), h = RandomRange(rng, 1, 1200);
+    } else if (r < 98) {
+        w = RandomRange(rng, 1, 3000), h = RandomRange(rng, 1, 48);
+        if (RandomChance(rng, 10))   // panoramas wider than the reduction's smallest rows
+            w = RandomRange(rng, 33000, 70000), h = RandomRange(rng, 1, 6);
+        if (RandomChance(rng, 50)) {
+            int t = w;
+            w = h;
+            h = t;
+        }
+    } else {
+        w = RandomRange(rng, 1000, 3000), h = RandomRange(rng, 1000, 1500);
+    }
+    ImageSpec spec = DrawableSpec(w, h);
+    // Fields the plug-in never reads: whatever a host left in them.
+    if (RandomChance(rng, 30)) {
+        spec.header.biPlanes = (WORD)RandomBelow(rng, 3);
+        spec.header.biSizeImage = (DWORD)NextRandom(rng);
+        spec.header.biXPelsPerMeter = (LONG)NextRandom(rng);
+        spec.header.biYPelsPerMeter = (LONG)NextRandom(rng);
+        spec.header.biClrImportant = (DWORD)NextRandom(rng);
+        spec.label += " (odd unread fields)";
+    }
+    return spec;
+}
+
+static ImageSpec RandomOtherBitCount(Rng *rng)
+{
+    static const int counts[] = {1, 4, 8, 16, 32, 16, 32};
+    int pick = RandomBelow(rng, 7);
+    int bits = counts[pick];
+    int w = RandomRange(rng, 1, 64), h = RandomRange(rng, 1, 64);
+    ImageSpec spec;
+    spec.kind = "other bit count";
+    spec.header = Header(w, h, bits);
+    long long table = bits <= 8 ? 4LL << bits : 0;
+    if (pick >= 5) {
+        spec.header.biCompression = BI_BITFIELDS;
+        table = 12;
+    }
+    spec.blockSize = ClaimedBlock(40, table, bits, w, h);
+    spec.label = Format("%d-bit %dx%d%s", bits, w, h, pick >= 5 ? " bit fields" : "");
+    spec.drawable = ExpectDrawable(spec.header);
+    return spec;
+}
+
+static ImageSpec MalformedHeaderSize(Rng *rng)
+{
+    static const DWORD sizes[] = {0, 39, 41, 64, 108, 124, 0xFFFFFFFF};
+    ImageSpec spec;
+    spec.kind = "header size";
+    int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
+    spec.header = Header(w, h, 24);
+    spec.header.biSize = sizes[RandomBelow(rng, 7)];
+    long long headerBytes = spec.header.biSize >= 40 && spec.header.biSize <= 124 ? spec.header.biSize : 40;
+    spec.blockSize = ClaimedBlock(headerBytes, 0, 24, w, h);
+    spec.label = Format("biSize %lu, 24-bit %dx%d", (unsigned long)spec.header.biSize, w, h);
+    return spec;
+}
+
+// The old 12-byte header: 16-bit sizes, three-byte colour entries.
+ImageSpec CoreHeaderSpec(int bits, int w, int h)
+{
+    ImageSpec spec;
+    spec.kind = "core header";
+    spec.header = Header(w, h, bits);
+    spec.header.biSize = 12;
+    spec.blockSize = ClaimedBlock(12, bits <= 8 ? 3LL << bits : 0, bits, w, h);
+    spec.label = Format("core header, %d-bit %dx%d (%u bytes)", bits, w, h, (unsigned)spec.blockSize);
+    spec.drawable = false;
+    return spec;
+}
+
+static ImageSpec CoreHeader(Rng *rng)
+{
+    static const int counts[] = {1, 4, 8, 24};
+    int bits = counts[RandomBelow(rng, 4)];
+    int w = RandomRange(rng, 1, 16);
+    int h = RandomRange(rng, 1, 16);
+    return CoreHeaderSpec(bits, w, h);
+}
+
+static ImageSpec BadHeight(Rng *rng)
+{
+    int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
+    int heights[] = {0, -1, -h, INT_MIN};
+    int pick = RandomBelow(rng, 4);
+    ImageSpec spec;
+    spec.kind = "height";
+    spec.header = Header(w, heights[pick], 24);
+    spec.blockSize = pick == 2 ? ClaimedBlock(40, 0, 24, w, h) : 40;
+    spec.label = Format("height %d%s, width %d", heights[pick], pick == 2 ? " (top-down)" : "", w);
+    return spec;
+}
+
+static ImageSpec BadWidth(Rng *rng)
+{
+    int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
+    int widths[] = {0, -1, -w, INT_MIN};
+    ImageSpec spec;
+    spec.kind = "width";
+    spec.header = Header(widths[RandomBelow(rng, 4)], h, 24);
+    spec.blockSize = 40;
+    spec.label = Format("width %ld, height %d", (long)spec.header.biWidth, h);
+    return spec;
+}
+
+static ImageSpec BadCompression(Rng *rng)
+{
+    static const DWORD codes[] = {BI_RLE8, BI_RLE4, BI_BITFIELDS, BI_JPEG, BI_PNG, 6,
+                                  0x7FFFFFFF, 0xFFFFFFFF};
+    int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
+    ImageSpec spec;
+    spec.kind = "compression";
+    spec.header = Header(w, h, 24);
+    spec.header.biCompression = codes[RandomBelow(rng, 8)];
+    spec.blockSize = ClaimedBlock(40, spec.header.biCompression == BI_BITFIELDS ? 12 : 0, 24, w, h);
+    spec.label = Format("compression %lu, 24-bit %dx%d", (unsigned long)spec.header.biCompression, w, h);
+    return spec;
+}
+
+static ImageSpec ColoursUsed(Rng *rng)
+{
+    static const DWORD used[] = {1, 2, 256, 0x3FFFFFFF, 0x40000000, 0xFFFFFFFF};
+    int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
+    ImageSpec spec;
+    spec.kind = "colours used";
+    spec.header = Header(w, h, 24);
+    spec.header.biClrUsed = used[RandomBelow(rng, 6)];
+    long long table = spec.header.biClrUsed <= 256 ? 4LL * spec.header.biClrUsed : -1;
+    spec.blockSize = table < 0 ? 40 : ClaimedBlock(40, table, 24, w, h);
+    spec.label = Format("biClrUsed %lu, 24-bit %dx%d", (unsigned long)spec.header.biClrUsed, w, h);
+    return spec;
+}
+
+// Sizes whose row buffer (3 x width + 100) or pixel block (stride x height
+// + 40) do not fit 31 bits; only the header is handed in.
+static ImageSpec Oversized(Rng *rng)
+{
+    static const int sizes[][2] = {
+        {715827850, 1}, {715827850, 7}, {0x7FFFFFFF, 1}, {65536, 65536}, {10000, 71583},
+        {1, 0x7FFFFFFF}, {0x7FFFFFFF, 0x7FFFFFFF}, {46341, 46341}, {178956971, 4}};
+    int pick = RandomBelow(rng, 9);
+    ImageSpec spec;
+    spec.kind = "oversized";
+    spec.header = Header(sizes[pick][0], sizes[pick][1], 24);
+    spec.blockSize = 40;
+    spec.label = Format("oversized 24-bit %dx%d", sizes[pick][0], sizes[pick][1]);
+    return spec;
+}
+
+static ImageSpec OddBitCount(Rng *rng)
+{
+    static const int counts[] = {0, 2, 3, 15, 23, 25, 48, 64, 0xFFFF};
+    int bits = counts[RandomBelow(rng, 9)];
+    int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
+    ImageSpec spec;
+    spec.kind = "odd bit count";
+    spec.header = Header(w, h, bits);
+    spec.blockSize = ClaimedBlock(40, 0, bits, w, h);
+    spec.label = Format("%d bits a pixel, %dx%d", bits, w, h);
+    return spec;
+}
+
+ImageSpec RandomImageSpec(Rng *rng, int kind)
+{
+    typedef ImageSpec (*Maker)(Rng *);
+    static const Maker malformed[] = {MalformedHeaderSize, CoreHeader, BadHeight, BadWidth,
+                                      BadCompression, ColoursUsed, Oversized, OddBitCount};
+    ImageSpec spec;
+    if (kind == 0)
+        spec = RandomDrawable(rng);
+    else if (kind == 1)
+        spec = RandomOtherBitCount(rng);
+    else
+        spec = malformed[RandomBelow(rng, 8)](rng);
+    spec.drawable = ExpectDrawable(spec.header);
+    return spec;
+}
+
+bool BuildHostImage(const ImageSpec &spec, Rng *rng, HostImage *image)
+{
+    image->spec = spec;
+    if (!AllocGuarded(&image->block, spec.blockSize))
+        return false;
+    BYTE *data = image->block.data;
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    BYTE *firstPage = image->block.base + info.dwPageSize;
+    memset(firstPage, SlackMarker, data - firstPage);
+    if (rng) {
+        for (size_t i = 0; i < spec.blockSize; i += 8) {
+            uint64_t bits = NextRandom(rng);
+            memcpy(data + i, &bits, spec.blockSize - i < 8 ? spec.blockSize - i : 8);
+        }
+    } else {
+        memset(data, 0x5C, spec.blockSize);
+    }
+    if (spec.header.biSize == 12) {
+        BITMAPCOREHEADER core = {12, (WORD)spec.header.biWidth, (WORD)spec.header.biHeight,
+                                 1, spec.header.biBitCount};
+        memcpy(data, &core, sizeof core);
+    } else {
+        memcpy(data, &spec.header, sizeof spec.header);
+    }
+    image->before.assign(data, data + spec.blockSize);
+    FenceGuardedBlock(&image->block);
+    return true;
+}
+
+bool CopyHostImage(const HostImage &from, HostImage *to)
+{
+    to->spec = from.spec;
+    if (!AllocGuarded(&to->block, from.spec.blockSize))
+        return false;
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    BYTE *firstPage = to->block.base + info.dwPageSize;
+    memset(firstPage, SlackMarker, to->block.data - firstPage);
+    memcpy(to->block.data, from.before.data(), from.spec.blockSize);
+    to->before = from.before;
+    FenceGuardedBlock(&to->block);
+    return true;
+}
+
+void FreeHostImage(HostImage *image)
+{
+    UnfenceGuardedBlock(&image->block);
+    FreeGuarded(&image->block);
+    image->before.clear();
+}
+
+static std::string FirstDifference(const BYTE *now, const BYTE *was, size_t from, size_t to,
+                                   const char *what)
+{
+    for (size_t i = from; i < to; i++)
+        if (now[i] != was[i])
+            return Format("%s changed at byte %u: %02X, was %02X", what, (unsigned)i, now[i], was[i]);
+    return "";
+}
+
+std::string CheckHostImage(const HostImage &image, bool drawn)
+{
+    const BYTE *data = image.block.data;
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const BYTE *firstPage = image.block.base + info.dwPageSize;
+    for (const BYTE *p = firstPage; p < data; p++)
+        if (*p != SlackMarker)
+            return Format("wrote %d byte(s) before the header", (int)(data - p));
+    const BYTE *was = image.before.data();
+    size_t size = image.spec.blockSize;
+    size_t headerBytes = image.spec.header.biSize == 12 ? 12 : 40;
+    if (headerBytes > size)
+        headerBytes = size;
+    std::string fault = FirstDifference(data, was, 0, headerBytes, "header");
+    if (!fault.empty() || !drawn)
+        return fault.empty() ? FirstDifference(data, was, 0, size, "refused image") : fault;
+    long long width = image.spec.header.biWidth, stride = Stride(24, width);
+    for (long long row = 0; row < image.spec.header.biHeight; row++) {
+        size_t padding = (size_t)(40 + row * stride + 3 * width);
+        size_t end = (size_t)(40 + (row + 1) * stride);
+        fault = FirstDifference(data, was, padding, end, "row padding");
+        if (!fault.empty())
+            return fault;
+    }
+    return "";
+}
+
+bool HostImageChanged(const HostImage &image)
+{
+    return memcmp(image.block.data, image.before.data(), image.spec.blockSize) != 0;
+}
+
+BYTE *HostPixel(BYTE *dib, int x, int y)
+{
+    BITMAPINFOHEADER h;
+    memcpy(&h, dib, sizeof h);
+    return dib + 40 + Stride(24, h.biWidth) * (h.biHeight - 1 - y) + 3 * x;
+}
+
+void PaintHostPicture(HostImage *image, bool white)
+{
+    BYTE *dib = image->block.data;
+    int w = image->spec.header.biWidth, h = image->spec.header.biHeight;
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            BYTE *p = HostPixel(dib, x, y);
+            p[0] = (BYTE)(white ? 255 : x * 255 / (w > 1 ? w - 1 : 1));
+            p[1] = (BYTE)(white ? 255 : y * 255 / (h > 1 ? h - 1 : 1));
+            p[2] = (BYTE)(white || (x >= w / 3 && x < w / 3 + 5) ? 255 : 40);
+        }
+    }
+    image->before = HostBytes(*image);
+}
+
+std::vector<BYTE> HostBytes(const HostImage &image)
+{
+    return std::vector<BYTE>(image.block.data, image.block.data + image.spec.blockSize);
+}

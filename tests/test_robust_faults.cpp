@@ -1,0 +1,440 @@
+// FilterProc through the DLL when the surroundings fail: the temporary
+// folder missing, unwritable or too long for its buffer; the settings folder
+// missing or read-only, its file locked, held, empty or a folder; directory
+// strings at the length limit; owner windows that are not windows; images
+// whose header is all there is. After each call the image is the page the
+// settings call for (without the reduced picture when no backup can be
+// made), or untouched when refused, the settings file is byte for byte as
+// before, and no file is left in any temporary folder.
+#include "frame/settings.h"
+#include "tests/support/robust_guard.h"
+#include "tests/support/robust_image.h"
+#include "tests/support/robust_plugin.h"
+#include "tests/support/robust_settings.h"
+#include "tests/support/support.h"
+#include <gtest/gtest.h>
+#include <string.h>
+
+namespace {
+
+const int Width = 157, Height = 113;
+typedef std::vector<BYTE> Bytes;
+
+// A record unlike the defaults on the page: another layout, month, margin,
+// grid, lettering size and placement.
+CalendarSettings UnusualRecord(int layout)
+{
+    CalendarSettings r = DefaultRecord();
+    r.year = 2031, r.month = 3, r.layout = layout, r.margin = 9, r.shadowOffset = 2;
+    r.verticalLines = 1, r.lineRed = 200, r.lineGreen = 10, r.lineBlue = 60;
+    r.fontSize = 17, r.numberPosition = 1;
+    return r;
+}
+
+// A folder path of exactly `length` characters, trailing backslash
+// included, made of nested folders under base.
+std::string MakeFolderOfLength(const std::string &base, size_t length)
+{
+    std::string path = base;
+    CreateDirectoryA(base.c_str(), NULL);
+    while (path.size() < length) {
+        size_t remaining = length - path.size();
+        size_t segment = remaining > 101 ? 100 : remaining - 1;
+        if (remaining > 101 && remaining - 101 < 2)
+            segment = 98;   // leave room for a last folder of one letter
+        path += std::string(segment, 'd') + "\\";
+        CreateDirectoryA(path.c_str(), NULL);
+    }
+    return path;
+}
+
+void ClearAttributes(const std::string &path)
+{
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+class Faults : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadRobustPlugin(&plugin));
+        host = CreateHostWindow();
+        settingsFolder = MakeTempFolder("faults_settings");
+        referenceFolder = MakeTempFolder("faults_reference");
+        cleanTemp = MakeTempFolder("faults_temp");
+        scratch = MakeTempFolder("faults_scratch");
+        RedirectTempFolder(cleanTemp);
+    }
+    void TearDown() override
+    {
+        RestoreTempFolder();
+        EXPECT_TRUE(ListFolder(cleanTemp).empty()) << "a file was left in the temporary folder";
+        DestroyWindow(host);
+        FreeRobustPlugin(&plugin);
+        for (const std::string &folder : {settingsFolder, referenceFolder, cleanTemp, scratch}) {
+            ClearAttributes(folder);
+            RemoveFolder(folder);
+        }
+    }
+
+    // FilterProc on a fresh fenced copy of the test picture (or a white
+    // one); the image after the call. A stray access ends the program.
+    Bytes Paint(const char *directory, bool white = false, HWND owner = (HWND)-1)
+    {
+        HostImage image = {};
+        EXPECT_TRUE(BuildHostImage(DrawableSpec(Width, Height), NULL, &image));
+        PaintHostPicture(&image, white);
+        int result = GuardedFilterProc(&plugin, owner == (HWND)-1 ? host : owner,
+                                       image.block.data, 0, directory);
+        EXPECT_EQ(1, result);
+        EXPECT_EQ("", CheckHostImage(image, true));
+        Bytes after = HostBytes(image);
+        FreeHostImage(&image);
+        return after;
+    }
+
+    // The page of the record (none: the defaults) in untroubled
+    // surroundings; on a white picture it is the page as drawn without the
+    // reduced copy, which is then white like the page around it.
+    Bytes Reference(const CalendarSettings *record, bool white = false)
+    {
+        std::string file = referenceFolder + "kv_calen.dat";
+        DeleteFileA(file.c_str());
+        if (record)
+            EXPECT_TRUE(WriteSettingsBytes(referenceFolder, record, sizeof *record));
+        RedirectTempFolder(cleanTemp);
+        SetRobustCase("reference page");
+        return Paint(referenceFolder.c_str(), white);
+    }
+
+    RobustPlugin plugin = {};
+    HWND host = NULL;
+    std::string settingsFolder, referenceFolder, cleanTemp, scratch;
+};
+
+// What becomes of the reduced picture in the picture-on-top layout.
+enum PictureOutcome { WithPicture, WithoutPicture, EitherPicture };
+
+struct TempFault {
+    const char *label;
+    std::string (*arrange)(const std::string &scratch);   // "" when not available here
+    PictureOutcome picture;
+};
+
+const TempFault tempFaults[] = {
+    {"missing folder", [](const std::string &s) { return s + "no such folder\\"; }, WithoutPicture},
+    {"a file where the folder should be",
+     [](const std::string &s) {
+         WriteFileBytes(s + "plain file", "x", 1);
+         return s + "plain file\\";
+     },
+     WithoutPicture},
+    {"a folder on a read-only file system",
+     [](const std::string &) {
+         DWORD a = GetFileAttributesA("Z:\\proc\\");
+         return std::string(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) ? "Z:\\proc\\" : "");
+     },
+     WithoutPicture},
+    {"a folder marked read-only",
+     [](const std::string &s) {
+         std::string folder = s + "read only\\";
+         CreateDirectoryA(folder.c_str(), NULL);
+         SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_READONLY);
+         return folder;
+     },
+     EitherPicture},   // as root under Wine the attribute does not stop writes
+    {"a path of 199 characters, the most the buffer holds",
+     [](const std::string &s) { return MakeFolderOfLength(s + "a\\", 199); }, WithPicture},
+    {"a path of 200 characters, too long for the buffer",
+     [](const std::string &s) { return MakeFolderOfLength(s + "b\\", 200); }, WithoutPicture},
+};
+
+TEST_F(Faults, TemporaryFolderThatCannotTakeTheBackup)
+{
+    for (const TempFault &fault : tempFaults) {
+        for (int layout = 0; layout <= 1; layout++) {
+            std::string label = std::string(fault.label) + ", layout " + std::to_string(layout);
+            SCOPED_TRACE(label);
+            CalendarSettings record = UnusualRecord(layout);
+            Bytes withPicture = Reference(&record);
+            Bytes withoutPicture = Reference(&record, true);
+            ASSERT_TRUE(WriteSettingsBytes(settingsFolder, &record, sizeof record));
+
+            std::string folder = fault.arrange(scratch);
+            if (folder.empty()) {
+                printf("  (%s: not available on this system, left out)\n", fault.label);
+                continue;
+            }
+            std::vector<std::string> before = ListFolder(folder);
+            RedirectTempFolder(folder);
+            SetRobustCase(label.c_str());
+            Bytes page = Paint(settingsFolder.c_str());
+            RedirectTempFolder(cleanTemp);
+
+            bool isWith = page == withPicture, isWithout = page == withoutPicture;
+            PictureOutcome want = layout == 1 ? WithPicture : fault.picture;
+            if (want == WithPicture)
+                EXPECT_TRUE(isWith) << "not the page of the settings";
+            else if (want == WithoutPicture)
+                EXPECT_TRUE(isWithout) << "not the page without the reduced picture";
+            else
+                EXPECT_TRUE(isWith || isWithout) << "neither page";
+            EXPECT_EQ(before, ListFolder(folder)) << "the temporary folder changed";
+            EXPECT_EQ(RecordBytes(record), ReadFileBytes(settingsFolder + "kv_calen.dat"));
+            ClearAttributes(folder);
+        }
+    }
+}
+
+// A place where the settings might be, and what the plug-in can make of it.
+struct SettingsScene {
+    std::string folder, file, directory;
+    DWORD holdAccess, holdShare;   // another handle on the file during the call
+};
+
+struct SettingsFault {
+    const char *label;
+    void (*arrange)(SettingsScene *scene);
+    bool readsRecord;   // else the defaults apply
+};
+
+void Hold(SettingsScene *s, DWORD access, DWORD share)
+{
+    s->holdAccess = access;
+    s->holdShare = share;
+}
+
+const SettingsFault settingsFaults[] = {
+    {"settings folder missing", [](SettingsScene *s) { s->directory = s->folder + "gone\\"; }, false},
+    {"settings folder read-only",
+     [](SettingsScene *s) { SetFileAttributesA(s->folder.c_str(), FILE_ATTRIBUTE_READONLY); }, true},
+    {"settings file read-only",
+     [](SettingsScene *s) { SetFileAttributesA(s->file.c_str(), FILE_ATTRIBUTE_READONLY); }, true},
+    {"settings file locked by a handle that denies reading",
+     [](SettingsScene *s) { Hold(s, GENERIC_READ, 0); }, false},
+    {"settings file open for writing elsewhere",
+     [](SettingsScene *s) { Hold(s, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE); },
+     false},
+    {"settings file held by a reader that denies writing",
+     [](SettingsScene *s) { Hold(s, GENERIC_READ, FILE_SHARE_READ); }, true},
+    {"settings file is a folder",
+     [](SettingsScene *s) {
+         DeleteFileA(s->file.c_str());
+         CreateDirectoryA(s->file.c_str(), NULL);
+     },
+     false},
+    {"settings file empty", [](SettingsScene *s) { WriteFileBytes(s->file, "", 0); }, false},
+    {"directory without its trailing separator",
+     [](SettingsScene *s) { s->directory = s->folder.substr(0, s->folder.size() - 1); }, false},
+    {"directory of 243 characters, the longest that takes the file name",
+     [](SettingsScene *s) {
+         s->directory = MakeFolderOfLength(s->folder + "x\\", 243);
+         CopyFileA(s->file.c_str(), (s->directory + "kv_calen.dat").c_str(), FALSE);
+     },
+     true},
+    {"directory of 244 characters",
+     [](SettingsScene *s) {
+         s->directory = MakeFolderOfLength(s->folder + "y\\", 244);
+         CopyFileA(s->file.c_str(), (s->directory + "kv_calen.dat").c_str(), FALSE);
+     },
+     false},
+};
+
+// Every file and folder under folder, with the bytes of each file.
+void Snapshot(const std::string &folder, std::vector<std::pair<std::string, Bytes>> *out)
+{
+    for (const std::string &name : ListFolder(folder)) {
+        std::string path = folder + name;
+        DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out->push_back({path + "\\", Bytes()});
+            Snapshot(path + "\\", out);
+        } else {
+            out->push_back({path, ReadFileBytes(path)});
+        }
+    }
+}
+
+TEST_F(Faults, SettingsThatCannotBeRead)
+{
+    CalendarSettings record = UnusualRecord(1);
+    Bytes ofRecord = Reference(&record);
+    Bytes ofDefaults = Reference(NULL);
+    ASSERT_NE(ofRecord, ofDefaults);
+    for (const SettingsFault &fault : settingsFaults) {
+        SCOPED_TRACE(fault.label);
+        SettingsScene scene;
+        scene.folder = settingsFolder + "scene\\";
+        CreateDirectoryA(scene.folder.c_str(), NULL);
+        scene.file = scene.folder + "kv_calen.dat";
+        scene.directory = scene.folder;
+        scene.holdAccess = 0;
+        ASSERT_TRUE(WriteSettingsBytes(scene.folder, &record, sizeof record));
+        fault.arrange(&scene);
+        std::vector<std::pair<std::string, Bytes>> before, after;
+        Snapshot(scene.folder, &before);
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (scene.holdAccess) {
+            held = CreateFileA(scene.file.c_str(), scene.holdAccess, scene.holdShare, NULL,
+                               OPEN_EXISTING, 0, NULL);
+            ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        }
+
+        SetRobustCase(fault.label);
+        Bytes page = Paint(scene.directory.c_str());
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        Snapshot(scene.folder, &after);
+
+        EXPECT_TRUE(page == (fault.readsRecord ? ofRecord : ofDefaults))
+            << "not the page of the " << (fault.readsRecord ? "file's settings" : "defaults");
+        EXPECT_TRUE(before == after) << "the settings folder changed";
+        for (const auto &entry : after)
+            ClearAttributes(entry.first);
+        ClearAttributes(scene.folder);
+        RemoveFolder(scene.folder);
+    }
+}
+
+struct OwnerCase {
+    const char *label;
+    int which;          // 0 none, 1 a handle no window has, 2 a destroyed window, 3 the desktop
+    bool samePage;      // whether the page must equal the one on the host's window
+};
+
+const OwnerCase ownerCases[] = {
+    {"no owner window", 0, true},
+    {"a handle that is no window", 1, false},
+    {"a destroyed window", 2, false},
+    {"the desktop window", 3, true},
+};
+
+// The owner only supplies device contexts for measuring and drawing text;
+// a wrong one may cost the lettering, never a fault.
+TEST_F(Faults, OwnerWindowsThatAreNotTheHosts)
+{
+    CalendarSettings record = UnusualRecord(0);
+    ASSERT_TRUE(WriteSettingsBytes(settingsFolder, &record, sizeof record));
+    Bytes normal = Paint(settingsFolder.c_str());
+    for (const OwnerCase &c : ownerCases) {
+        SCOPED_TRACE(c.label);
+        HWND owner = NULL;
+        if (c.which == 1) {
+            owner = (HWND)(ULONG_PTR)0x7FFF1234;
+        } else if (c.which == 2) {
+            owner = CreateHostWindow();
+            DestroyWindow(owner);
+        } else if (c.which == 3) {
+            owner = GetDesktopWindow();
+        }
+        SetRobustCase(c.label);
+        Bytes page = Paint(settingsFolder.c_str(), false, owner);
+        if (c.samePage)
+            EXPECT_TRUE(page == normal) << "not the page drawn on the host's window";
+        EXPECT_EQ(RecordBytes(record), ReadFileBytes(settingsFolder + "kv_calen.dat"));
+    }
+}
+
+struct HeaderOnly {
+    const char *label;
+    ImageSpec spec;
+};
+
+// Blocks that end right after what their header says: the plug-in must
+// refuse them from the header and read nothing past it.
+std::vector<HeaderOnly> HeaderOnlyImages()
+{
+    std::vector<HeaderOnly> cases;
+    cases.push_back({"12-byte header, 1-bit 1x1 (22 bytes)", CoreHeaderSpec(1, 1, 1)});
+    cases.push_back({"12-byte header, 24-bit 1x1 (16 bytes)", CoreHeaderSpec(24, 1, 1)});
+    cases.push_back({"12-byte header, 24-bit 5x1 (28 bytes)", CoreHeaderSpec(24, 5, 1)});
+    cases.push_back({"12-byte header, 8-bit 3x2", CoreHeaderSpec(8, 3, 2)});
+    ImageSpec huge = DrawableSpec(1, 1);
+    huge.header.biWidth = 65536, huge.header.biHeight = 65536, huge.blockSize = 40;
+    cases.push_back({"40-byte header claiming 65536 x 65536, header alone", huge});
+    ImageSpec v5 = DrawableSpec(3, 2);
+    v5.header.biSize = 124, v5.blockSize = 124 + 12 * 2;
+    cases.push_back({"124-byte header, 24-bit 3x2", v5});
+    ImageSpec topDown = DrawableSpec(7, 5);
+    topDown.header.biHeight = -5;
+    cases.push_back({"top-down 24-bit 7x5", topDown});
+    return cases;
+}
+
+TEST_F(Faults, RefusedImagesAreReadNoFurtherThanTheirHeader)
+{
+    for (int layout = 0; layout <= 1; layout++) {
+        CalendarSettings record = UnusualRecord(layout);
+        ASSERT_TRUE(WriteSettingsBytes(settingsFolder, &record, sizeof record));
+        for (const HeaderOnly &c : HeaderOnlyImages()) {
+            std::string label = std::string(c.label) + ", layout " + std::to_string(layout);
+            SCOPED_TRACE(label);
+            HostImage image = {};
+            ASSERT_TRUE(BuildHostImage(c.spec, NULL, &image));
+            SetRobustCase(label.c_str());
+            EXPECT_EQ(1, GuardedFilterProc(&plugin, host, image.block.data, 0, settingsFolder.c_str()));
+            EXPECT_EQ("", CheckHostImage(image, false));
+            FreeHostImage(&image);
+        }
+    }
+}
+
+// The title export writes the title and its terminator, and the two
+// integers, and nothing around them.
+TEST_F(Faults, TitleStaysInsideTheHostsBuffers)
+{
+    char ansi[64] = "";
+    WideCharToMultiByte(CP_ACP, 0, L"\u65E5\u66C6", -1, ansi, sizeof ansi, NULL, NULL);
+    size_t size = strlen(ansi) + 1;
+    GuardedBlock title = {}, first = {}, second = {};
+    ASSERT_TRUE(AllocGuarded(&title, size));
+    ASSERT_TRUE(AllocGuarded(&first, 4));
+    ASSERT_TRUE(AllocGuarded(&second, 4));
+    for (GuardedBlock *b : {&title, &first, &second}) {
+        memset(b->data, 0xCC, b->size);
+        FenceGuardedBlock(b);
+    }
+    SetRobustCase("FilterGetTitle into buffers of exactly the size");
+    EXPECT_EQ(1, plugin.getTitle(0, (char *)title.data, (int *)first.data, (int *)second.data));
+    EXPECT_EQ(0, memcmp(title.data, ansi, size));
+    EXPECT_EQ(1, *(int *)first.data);
+    EXPECT_EQ(0, *(int *)second.data);
+    for (GuardedBlock *b : {&title, &first, &second}) {
+        UnfenceGuardedBlock(b);
+        FreeGuarded(b);
+    }
+}
+
+// The directory string in a block that ends with its terminator: the
+// plug-in reads it up to the terminator and no further, at every length
+// around the limit of the settings path.
+TEST_F(Faults, DirectoryStringsAreReadNoFurtherThanTheirTerminator)
+{
+    CalendarSettings record = UnusualRecord(1);
+    ASSERT_TRUE(WriteSettingsBytes(settingsFolder, &record, sizeof record));
+    Bytes ofRecord = Reference(&record);
+    Bytes ofDefaults = Reference(NULL);
+    std::string base = settingsFolder;
+    std::string longFolder = MakeFolderOfLength(scratch + "z\\", 243);
+    ASSERT_TRUE(WriteSettingsBytes(longFolder, &record, sizeof record));
+    struct { std::string directory; bool readsRecord; } cases[] = {
+        {"", false}, {"C", false}, {base, true}, {longFolder, true},
+        {longFolder + "e", false}, {std::string(300, 'q'), false}, {std::string(5000, 'q'), false},
+    };
+    for (const auto &c : cases) {
+        std::string label = "directory of " + std::to_string(c.directory.size()) + " bytes";
+        SCOPED_TRACE(label);
+        GuardedBlock text = {};
+        ASSERT_TRUE(AllocGuarded(&text, c.directory.size() + 1));
+        memcpy(text.data, c.directory.c_str(), c.directory.size() + 1);
+        FenceGuardedBlock(&text);
+        SetRobustCase(label.c_str());
+        Bytes page = Paint((const char *)text.data);
+        EXPECT_TRUE(page == (c.readsRecord ? ofRecord : ofDefaults))
+            << "not the page of the " << (c.readsRecord ? "file's settings" : "defaults");
+        UnfenceGuardedBlock(&text);
+        FreeGuarded(&text);
+    }
+}
+
+}  // namespace

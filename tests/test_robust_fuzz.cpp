@@ -1,0 +1,406 @@
+// The seeded fuzzer: FilterProc through the DLL with settings files of
+// every length and content, host images of every size, layout and header,
+// odd owner windows and directory strings, and in some cases a fault on top
+// (the temporary folder missing or a file, the settings file locked or a
+// folder, the GDI table full, the address space taken). Every call must
+// return 1, touch nothing outside the image (fenced pages, the header, the
+// row padding, the bytes before the header), change nothing it refuses,
+// leave the temporary folder empty and the settings folder as it was, show
+// no message box unless GDI ran out (and then only "0"), and give the same
+// page twice for the same input.
+//
+// Sizes: the CI size runs by default; a long run takes
+//   test_robust_fuzz.exe --cases 100000 --seed 7
+// or KV_FUZZ_CASES / KV_FUZZ_SEED in the environment (set KV_TEST_TIMEOUT
+// too, for the program's own time limit). --case K replays case K alone,
+// --first K starts the run at case K, --verbose prints every case. Run it
+// with unmanaged windows (ctest's test_robust_fuzz_unmanaged sets that up):
+// otherwise each of the "0" boxes of a GDI fault costs 2 s under Xvfb and a
+// page of them trips the hang limit.
+#include "tests/support/robust_boxes.h"
+#include "tests/support/robust_exhaust.h"
+#include "tests/support/robust_guard.h"
+#include "tests/support/robust_image.h"
+#include "tests/support/robust_plugin.h"
+#include "tests/support/robust_settings.h"
+#include "tests/support/support.h"
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+#include <map>
+
+namespace {
+
+const long CiCases = 2400;
+const uint64_t DefaultSeed = 20240917;
+
+struct FuzzOptions {
+    uint64_t seed;
+    long cases;
+    long first;  // the first case run
+    long only;   // -1: every case
+    bool verbose;
+};
+
+// "--name value" from the command line, which GoogleTest leaves alone.
+const char *CommandLineValue(const char *name)
+{
+    static std::string value;
+    std::string line = GetCommandLineA(), key = std::string(name) + " ";
+    size_t at = line.find(key);
+    if (at == std::string::npos)
+        return NULL;
+    value = line.substr(at + key.size());
+    value = value.substr(0, value.find(' '));
+    return value.c_str();
+}
+
+const char *Option(const char *flag, const char *variable)
+{
+    const char *value = CommandLineValue(flag);
+    return value ? value : getenv(variable);
+}
+
+FuzzOptions ReadOptions()
+{
+    FuzzOptions o = {DefaultSeed, CiCases, 0, -1, false};
+    o.verbose = strstr(GetCommandLineA(), "--verbose") != NULL;
+    if (const char *v = Option("--seed", "KV_FUZZ_SEED"))
+        o.seed = strtoull(v, NULL, 0);
+    if (const char *v = Option("--cases", "KV_FUZZ_CASES"))
+        o.cases = atol(v);
+    if (const char *v = Option("--first", "KV_FUZZ_FIRST"))
+        o.first = atol(v);
+    if (const char *v = Option("--case", "KV_FUZZ_CASE"))
+        o.only = atol(v);
+    return o;
+}
+
+enum OwnerKind { OwnerHost, OwnerNone, OwnerInvalid, OwnerDestroyed, OwnerKindCount };
+const char *const ownerNames[] = {"host window", "no owner", "invalid handle", "destroyed window"};
+
+enum DirectoryKind {
+    DirectoryFolder, DirectoryNull, DirectoryEmpty, DirectoryMissing, DirectoryNoSeparator,
+    DirectoryTooLong, DirectoryKindCount
+};
+const char *const directoryNames[] = {"settings folder", "null", "empty string", "missing folder",
+                                      "no trailing separator", "300-byte string"};
+
+enum FaultKind {
+    FaultNone, FaultTempMissing, FaultTempFile, FaultSettingsLocked, FaultSettingsFolder,
+    FaultGdiFull, FaultAddressSpace, FaultKindCount
+};
+const char *const faultNames[] = {"none", "temporary folder missing", "a file for the temporary folder",
+                                  "settings file locked", "settings file a folder",
+                                  "GDI table full", "address space taken"};
+
+int RandomFault(Rng *rng)
+{
+    int roll = RandomBelow(rng, 100);
+    static const int upTo[FaultKindCount] = {88, 91, 93, 95, 96, 98, 100};
+    int kind = 0;
+    while (roll >= upTo[kind])
+        kind++;
+    return kind;
+}
+
+struct Figures {
+    long cases = 0, drawn = 0, repeats = 0, problems = 0;
+    long settings[SettingsKindCount] = {};
+    bool lengthSeen[401] = {};
+    long owners[OwnerKindCount] = {}, directories[DirectoryKindCount] = {};
+    long drawnByLayout[2] = {};
+    long leftAloneByLayout = 0, nullImages = 0;
+    std::map<std::string, long> refused;
+    long faults[FaultKindCount] = {};
+    long boxes = 0;
+    long tempFilesLeft = 0, settingsChanged = 0, strayWrites = 0, wrongResults = 0,
+         notDrawn = 0, unequalRepeats = 0, strayBoxes = 0;
+};
+
+class Fuzz : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadRobustPlugin(&plugin));
+        settingsFolder = MakeTempFolder("fuzz_settings");
+        workFolder = MakeTempFolder("fuzz_work");
+        tempFolder = MakeTempFolder("fuzz_temp");
+        faces = InstalledFaces();
+        host = CreateHostWindow();
+        HWND gone = CreateHostWindow();
+        DestroyWindow(gone);
+        destroyed = gone;
+        GetCurrentDirectoryA(MAX_PATH, savedDirectory);
+        SetCurrentDirectoryA(workFolder.c_str());   // where "" leads
+        faultFolder = MakeTempFolder("fuzz_fault");
+        WriteFileBytes(faultFolder + "file", "x", 1);
+        RedirectTempFolder(tempFolder);
+        StartBoxCloser(&closer, "test");
+    }
+    void TearDown() override
+    {
+        StopBoxCloser(&closer);
+        ReleaseGdi(&gdi);
+        ReleaseAddressSpace(&addresses);
+        RestoreTempFolder();
+        RemoveFolder(faultFolder);
+        SetCurrentDirectoryA(savedDirectory);
+        DestroyWindow(host);
+        FreeRobustPlugin(&plugin);
+        RemoveFolder(settingsFolder);
+        RemoveFolder(workFolder);
+        RemoveFolder(tempFolder);
+    }
+
+    HWND Owner(int kind)
+    {
+        switch (kind) {
+        case OwnerHost: return host;
+        case OwnerNone: return NULL;
+        case OwnerInvalid: return (HWND)(ULONG_PTR)0x7FFF1234;
+        default: return destroyed;
+        }
+    }
+
+    // The directory string and whether the settings file is read from it.
+    const char *Directory(int kind, bool *readsFile)
+    {
+        static std::string text;
+        *readsFile = kind == DirectoryFolder;
+        switch (kind) {
+        case DirectoryFolder: text = settingsFolder; break;
+        case DirectoryNull: return NULL;
+        case DirectoryEmpty: text = ""; break;
+        case DirectoryMissing: text = settingsFolder + "missing\\"; break;
+        case DirectoryNoSeparator: text = settingsFolder.substr(0, settingsFolder.size() - 1); break;
+        default: text = settingsFolder + std::string(300 - settingsFolder.size(), 'd'); break;
+        }
+        return text.c_str();
+    }
+
+    void Problem(Figures *f, long *counter, const std::string &label, const std::string &what)
+    {
+        ++*counter;
+        if (++f->problems <= 25)
+            ADD_FAILURE() << label << "\n  " << what;
+    }
+
+    void RunCase(const FuzzOptions &o, long index, Figures *f);
+
+    size_t BoxesSoFar()
+    {
+        EnterCriticalSection(&closer.lock);
+        size_t count = closer.texts.size();
+        LeaveCriticalSection(&closer.lock);
+        return count;
+    }
+
+    RobustPlugin plugin = {};
+    std::string settingsFolder, workFolder, tempFolder, faultFolder;
+    BoxCloser closer;
+    GdiHoard gdi;
+    AddressHoard addresses;
+    std::vector<std::string> faces;
+    HWND host = NULL, destroyed = NULL;
+    char savedDirectory[MAX_PATH] = "";
+};
+
+void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
+{
+    Rng rng = CaseRng(o.seed, index);
+    int settingsKind = index % SettingsKindCount;
+    int length = (index / SettingsKindCount) % 401;
+    SettingsCase settings = RandomSettings(&rng, settingsKind, length, faces);
+    int imageRoll = RandomBelow(&rng, 100);
+    bool nullImage = imageRoll == 0;
+    ImageSpec spec = RandomImageSpec(&rng, imageRoll < 55 ? 0 : imageRoll < 70 ? 1 : 2);
+    int ownerRoll = RandomBelow(&rng, 100);
+    int ownerKind = ownerRoll < 85 ? OwnerHost : ownerRoll < 90 ? OwnerNone
+                    : ownerRoll < 95 ? OwnerInvalid : OwnerDestroyed;
+    int directoryRoll = RandomBelow(&rng, 100);
+    int directoryKind = directoryRoll < 88 ? DirectoryFolder : 1 + (directoryRoll - 88) % 5;
+    int reserved = (int)NextRandom(&rng);
+    int fault = RandomFault(&rng);
+    int gdiLeft = RandomRange(&rng, 0, 4);
+    if ((fault == FaultSettingsLocked && !settings.present) ||
+        (fault == FaultAddressSpace && !spec.drawable))
+        fault = FaultNone;
+
+    std::string file = settingsFolder + "kv_calen.dat";
+    DeleteFileA(file.c_str());
+    RemoveDirectoryA(file.c_str());
+    if (fault == FaultSettingsFolder)
+        CreateDirectoryA(file.c_str(), NULL);
+    else if (settings.present)
+        ASSERT_TRUE(WriteSettingsBytes(settingsFolder, settings.bytes.data(), settings.bytes.size()));
+    bool readsFile;
+    const char *directory = Directory(directoryKind, &readsFile);
+    bool settingsUnreadable = fault == FaultSettingsLocked || fault == FaultSettingsFolder;
+    int layout = readsFile && !settingsUnreadable ? LoadedLayout(settings) : 0;
+
+    char head[96];
+    sprintf(head, "case %ld (seed %llu): ", index, (unsigned long long)o.seed);
+    std::string label = std::string(head) + "settings " + settings.label + "; image " +
+                        (nullImage ? std::string("null") : spec.label) + "; owner " +
+                        ownerNames[ownerKind] + "; directory " + directoryNames[directoryKind] +
+                        "; fault " + faultNames[fault];
+    if (fault == FaultGdiFull)
+        label += " (" + std::to_string(gdiLeft) + " left)";
+    SetRobustCase(label.c_str());
+    if (o.only >= 0 || o.verbose)
+        printf("%s\n", label.c_str());
+
+    f->cases++;
+    f->settings[settingsKind]++;
+    if (settingsKind == SettingsRandomBytes)
+        f->lengthSeen[length] = true;
+    f->owners[ownerKind]++;
+    f->directories[directoryKind]++;
+    f->faults[fault]++;
+
+    HostImage image = {};
+    if (!nullImage && !BuildHostImage(spec, &rng, &image)) {
+        Problem(f, &f->wrongResults, label, "the test could not allocate the image");
+        return;
+    }
+    bool drawn = !nullImage && spec.drawable && (layout == 0 || layout == 1);
+
+    // The fault, right before the call.
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    if (fault == FaultTempMissing)
+        RedirectTempFolder(faultFolder + "missing\\");
+    else if (fault == FaultTempFile)
+        RedirectTempFolder(faultFolder + "file\\");
+    else if (fault == FaultSettingsLocked)
+        lock = CreateFileA(file.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    else if (fault == FaultGdiFull)
+        HoardGdi(&gdi, gdiLeft);
+    else if (fault == FaultAddressSpace)
+        HoardAddressSpace(&addresses, 1 << 20, 4);
+    size_t boxesBefore = BoxesSoFar();
+
+    int result = GuardedFilterProc(&plugin, Owner(ownerKind), nullImage ? NULL : image.block.data,
+                                   reserved, directory);
+
+    ReleaseGdi(&gdi);
+    ReleaseAddressSpace(&addresses);
+    if (lock != INVALID_HANDLE_VALUE)
+        CloseHandle(lock);
+    RedirectTempFolder(tempFolder);
+    size_t boxes = BoxesSoFar() - boxesBefore;
+    f->boxes += boxes;
+    if (boxes && fault != FaultGdiFull)
+        Problem(f, &f->strayBoxes, label, "a message box without an injected GDI fault");
+    if (result != 1)
+        Problem(f, &f->wrongResults, label, "FilterProc returned " + std::to_string(result));
+
+    if (nullImage) {
+        f->nullImages++;
+    } else {
+        std::string problem = CheckHostImage(image, drawn);
+        if (!problem.empty())
+            Problem(f, &f->strayWrites, label, problem);
+        if (drawn && !HostImageChanged(image))
+            Problem(f, &f->notDrawn, label, "a drawable image was left as it was");
+        if (drawn)
+            f->drawn++, f->drawnByLayout[layout]++;
+        else if (spec.drawable)
+            f->leftAloneByLayout++;
+        else
+            f->refused[spec.kind]++;
+    }
+
+    std::vector<std::string> left = ListFolder(tempFolder);
+    std::vector<std::string> inFault = ListFolder(faultFolder);
+    if (!left.empty() || inFault.size() != 1) {
+        Problem(f, &f->tempFilesLeft, label, "a file was left in a temporary folder");
+        for (const std::string &name : left)
+            DeleteFileA((tempFolder + name).c_str());
+    }
+    std::vector<std::string> names = ListFolder(settingsFolder);
+    bool sameFile = fault == FaultSettingsFolder
+                        ? names.size() == 1 && (GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                    : settings.present ? names.size() == 1 && ReadFileBytes(file) == settings.bytes
+                                       : names.empty();
+    if (!sameFile)
+        Problem(f, &f->settingsChanged, label, "the settings folder changed");
+
+    // Same input, same page: nothing may depend on leftovers or on memory
+    // the plug-in did not write.
+    long area = nullImage ? 0 : (long)spec.header.biWidth * spec.header.biHeight;
+    if (drawn && fault == FaultNone && area <= 4096 && index % 8 == 0) {
+        HostImage again = {};
+        ASSERT_TRUE(CopyHostImage(image, &again));
+        GuardedFilterProc(&plugin, Owner(ownerKind), again.block.data, reserved, directory);
+        f->repeats++;
+        if (memcmp(again.block.data, image.block.data, spec.blockSize) != 0)
+            Problem(f, &f->unequalRepeats, label, "a second call on the same input painted another page");
+        FreeHostImage(&again);
+    }
+    if (!nullImage)
+        FreeHostImage(&image);
+}
+
+void PrintFigures(const FuzzOptions &o, const Figures &f)
+{
+    int lengths = 0;
+    for (bool seen : f.lengthSeen)
+        lengths += seen;
+    printf("\nfuzz figures: seed %llu, %ld cases\n", (unsigned long long)o.seed, f.cases);
+    printf("  settings:");
+    for (int k = 0; k < SettingsKindCount; k++)
+        printf(" %s %ld%s", settingsKindNames[k], f.settings[k], k + 1 < SettingsKindCount ? "," : "");
+    printf("\n  random settings lengths covered: %d of 401 (0-400 bytes)\n", lengths);
+    printf("  images drawn on: %ld (layout 0: %ld, layout 1: %ld); drawable but layout draws "
+           "nothing: %ld; null: %ld\n", f.drawn, f.drawnByLayout[0], f.drawnByLayout[1],
+           f.leftAloneByLayout, f.nullImages);
+    printf("  images refused:");
+    for (const auto &r : f.refused)
+        printf(" %s %ld;", r.first.c_str(), r.second);
+    printf("\n  owners:");
+    for (int k = 0; k < OwnerKindCount; k++)
+        printf(" %s %ld;", ownerNames[k], f.owners[k]);
+    printf("\n  directories:");
+    for (int k = 0; k < DirectoryKindCount; k++)
+        printf(" %s %ld;", directoryNames[k], f.directories[k]);
+    printf("\n  faults injected:");
+    for (int k = 1; k < FaultKindCount; k++)
+        printf(" %s %ld;", faultNames[k], f.faults[k]);
+    printf(" (%ld \"0\" boxes closed)", f.boxes);
+    printf("\n  repeated for equality: %ld\n", f.repeats);
+    printf("  crashes 0, hangs 0 (either would have ended the run); stray writes %ld; results "
+           "other than 1: %ld; drawable images not drawn: %ld; files left in the temporary "
+           "folder: %ld; settings folder changed: %ld; unequal repeats: %ld; boxes without a GDI "
+           "fault: %ld\n",
+           f.strayWrites, f.wrongResults, f.notDrawn, f.tempFilesLeft, f.settingsChanged,
+           f.unequalRepeats, f.strayBoxes);
+}
+
+TEST_F(Fuzz, EveryCaseReturnsOneAndTouchesOnlyTheImage)
+{
+    FuzzOptions o = ReadOptions();
+    Figures figures;
+    long first = o.only >= 0 ? o.only : o.first;
+    long end = o.only >= 0 ? o.only + 1 : o.first + o.cases;
+    for (long index = first; index < end; index++) {
+        RunCase(o, index, &figures);
+        if (HasFatalFailure())
+            break;
+        if (o.only < 0 && (index + 1) % 10000 == 0)
+            printf("... %ld cases\n", index + 1);
+    }
+    SetRobustCase("(after the fuzz cases)");
+    PrintFigures(o, figures);
+    EnterCriticalSection(&closer.lock);
+    for (const std::string &text : closer.texts)
+        EXPECT_EQ("0", text) << "a message box other than the text surface's";
+    LeaveCriticalSection(&closer.lock);
+    EXPECT_EQ(0, figures.problems);
+    if (o.only < 0 && o.first == 0 && o.cases >= 401 * SettingsKindCount) {
+        for (int length = 0; length <= 400; length++)
+            EXPECT_TRUE(figures.lengthSeen[length]) << "no random settings file of " << length << " bytes";
+    }
+}
+
+}  // namespace
