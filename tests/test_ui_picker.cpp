@@ -554,9 +554,19 @@ static void RunDrag(const DragCase &c)
             POINT p = SpotPoint(dialog, step.at);
             if (!MoveMouseTo(p.x, p.y))
                 break;
-            if (k == 0)
-                PressLeft(dialog);
-            bool reached = WaitUntilSteady([&] { return CurrentState() == step.want; });
+            bool reached = false;
+            // Wine's cached button state can hide a press from the drag
+            // loop on a busy machine; a press it never saw is tried again.
+            for (int attempt = 0; attempt < (k == 0 ? 3 : 1) && !reached; attempt++) {
+                if (k == 0) {
+                    if (attempt > 0) {
+                        ReleaseLeft();
+                        WaitIdle(dialog);
+                    }
+                    PressLeft(dialog);
+                }
+                reached = WaitUntilSteady([&] { return CurrentState() == step.want; });
+            }
             EXPECT_TRUE(reached) << c.label << ", step " << k << ": " << CurrentState()
                                  << ", want " << step.want;
             if (!reached)
