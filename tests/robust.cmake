@@ -22,6 +22,9 @@ foreach(program ${KV_ROBUST_WINDOWED})
         set_tests_properties(${program} PROPERTIES FIXTURES_REQUIRED ${program}_windows)
     endif()
 endforeach()
+# The fuzzer's GDI faults show "0" boxes, which would take the focus from
+# the dialogs of programs running beside it: it holds the display alone.
 if(TARGET test_robust_fuzz)
     set_tests_properties(test_robust_fuzz_seed2 PROPERTIES FIXTURES_REQUIRED test_robust_fuzz_windows)
+    set_tests_properties(test_robust_fuzz test_robust_fuzz_seed2 PROPERTIES RESOURCE_LOCK display)
 endif()

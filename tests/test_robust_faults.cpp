@@ -112,6 +112,17 @@ protected:
     std::string settingsFolder, referenceFolder, cleanTemp, scratch;
 };
 
+// The names in folder that a backup file could have ("pix" first); the
+// read-only file system's folder holds other names that come and go.
+std::vector<std::string> BackupNames(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const std::string &name : ListFolder(folder))
+        if (_strnicmp(name.c_str(), "pix", 3) == 0)
+            names.push_back(name);
+    return names;
+}
+
 // What becomes of the reduced picture in the picture-on-top layout.
 enum PictureOutcome { WithPicture, WithoutPicture, EitherPicture };
 
@@ -165,7 +176,7 @@ TEST_F(Faults, TemporaryFolderThatCannotTakeTheBackup)
                 printf("  (%s: not available on this system, left out)\n", fault.label);
                 continue;
             }
-            std::vector<std::string> before = ListFolder(folder);
+            std::vector<std::string> before = BackupNames(folder);
             RedirectTempFolder(folder);
             SetRobustCase(label.c_str());
             Bytes page = Paint(settingsFolder.c_str());
@@ -179,7 +190,7 @@ TEST_F(Faults, TemporaryFolderThatCannotTakeTheBackup)
                 EXPECT_TRUE(isWithout) << "not the page without the reduced picture";
             else
                 EXPECT_TRUE(isWith || isWithout) << "neither page";
-            EXPECT_EQ(before, ListFolder(folder)) << "the temporary folder changed";
+            EXPECT_EQ(before, BackupNames(folder)) << "a backup file was left behind";
             EXPECT_EQ(RecordBytes(record), ReadFileBytes(settingsFolder + "kv_calen.dat"));
             ClearAttributes(folder);
         }

@@ -30,14 +30,34 @@ typedef std::vector<std::pair<std::string, Bytes>> FolderState;
 enum Ending { EndCancel, EndCloseBox, EndOk, EndingCount };
 const char *const endingNames[] = {"Cancel", "close box", "OK"};
 
+// What a click on a push button sends its dialog, posted, so that it does
+// not depend on where the pointer or the capture is.
+void PressButton(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
+}
+
 void EndDialogBy(HWND dialog, int ending)
 {
     if (ending == EndOk)
-        ClickButton(dialog, IDOK);
+        PressButton(dialog, IDOK);
     else if (ending == EndCancel)
-        ClickButton(dialog, IDCANCEL);
+        PressButton(dialog, IDCANCEL);
     else
         PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// The colour picker open on top of the settings dialog, or null.
+HWND WaitForPicker(HWND dialog)
+{
+    std::wstring caption = AsShownByAnsiWindow(pickerCaption);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(10)) {
+        HWND owned = WaitForOwnedDialog(dialog);
+        wchar_t text[64] = L"";
+        if (owned && GetWindowTextW(owned, text, 64) && caption == text)
+            return owned;
+    }
+    return NULL;
 }
 
 // Every file and folder under folder, with the bytes of each file.
@@ -129,9 +149,9 @@ protected:
     {
         HANDLE send = StartSend(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                                 (LPARAM)GetDlgItem(dialog, button));
-        HWND picker = WaitForOwnedDialog(dialog);
+        HWND picker = WaitForPicker(dialog);
         if (picker)
-            ClickButton(picker, IDCANCEL);
+            PressButton(picker, IDCANCEL);
         EXPECT_TRUE(picker != NULL) << "the colour picker did not open";
         EXPECT_TRUE(FinishSend(send));
     }
@@ -381,20 +401,13 @@ TEST_F(Dialog, PickerSurfaceFailureFromTheColourButton)
                 Sleep(10);
             if (!run.released)
                 ReleaseGdi(&hoard);   // no box came
-            HWND picker = NULL;
-            for (DWORD start = GetTickCount(); !picker && GetTickCount() - start < 5000; Sleep(10)) {
-                HWND owned = WaitForOwnedDialog(dialog);
-                char caption[64] = "";
-                GetWindowTextA(owned, caption, sizeof caption);
-                if (owned && strcmp(caption, "error") != 0)
-                    picker = owned;
-            }
+            HWND picker = WaitForPicker(dialog);
             if (picker)
-                ClickButton(picker, IDCANCEL);
+                PressButton(picker, IDCANCEL);
             EXPECT_TRUE(picker != NULL) << "the picker did not open after the message";
             EXPECT_TRUE(FinishSend(send));
             errors = StopBoxCloser(&error);
-            ClickButton(dialog, IDCANCEL);
+            PressButton(dialog, IDCANCEL);
         }));
         ASSERT_EQ(1u, errors.size()) << "the row surface's failure was not shown once";
         EXPECT_EQ("ERROR1", errors[0]);
