@@ -82,7 +82,7 @@ protected:
     Bytes Paint(const char *directory, bool white = false, HWND owner = (HWND)-1)
     {
         HostImage image = {};
-        EXPECT_TRUE(BuildHostImage(DrawableSpec(Width, Height), NULL, &image));
+        EXPECT_TRUE(BuildHostImage(DrawablePlan(Width, Height), NULL, &image));
         PaintHostPicture(&image, white);
         int result = GuardedFilterProc(&plugin, owner == (HWND)-1 ? host : owner,
                                        image.block.data, 0, directory);
@@ -348,7 +348,7 @@ TEST_F(Faults, OwnerWindowsThatAreNotTheHosts)
 
 struct HeaderOnly {
     const char *label;
-    ImageSpec spec;
+    ImagePlan plan;
 };
 
 // Blocks that end right after what their header says: the plug-in must
@@ -356,17 +356,17 @@ struct HeaderOnly {
 std::vector<HeaderOnly> HeaderOnlyImages()
 {
     std::vector<HeaderOnly> cases;
-    cases.push_back({"12-byte header, 1-bit 1x1 (22 bytes)", CoreHeaderSpec(1, 1, 1)});
-    cases.push_back({"12-byte header, 24-bit 1x1 (16 bytes)", CoreHeaderSpec(24, 1, 1)});
-    cases.push_back({"12-byte header, 24-bit 5x1 (28 bytes)", CoreHeaderSpec(24, 5, 1)});
-    cases.push_back({"12-byte header, 8-bit 3x2", CoreHeaderSpec(8, 3, 2)});
-    ImageSpec huge = DrawableSpec(1, 1);
+    cases.push_back({"12-byte header, 1-bit 1x1 (22 bytes)", CoreHeaderPlan(1, 1, 1)});
+    cases.push_back({"12-byte header, 24-bit 1x1 (16 bytes)", CoreHeaderPlan(24, 1, 1)});
+    cases.push_back({"12-byte header, 24-bit 5x1 (28 bytes)", CoreHeaderPlan(24, 5, 1)});
+    cases.push_back({"12-byte header, 8-bit 3x2", CoreHeaderPlan(8, 3, 2)});
+    ImagePlan huge = DrawablePlan(1, 1);
     huge.header.biWidth = 65536, huge.header.biHeight = 65536, huge.blockSize = 40;
     cases.push_back({"40-byte header claiming 65536 x 65536, header alone", huge});
-    ImageSpec v5 = DrawableSpec(3, 2);
+    ImagePlan v5 = DrawablePlan(3, 2);
     v5.header.biSize = 124, v5.blockSize = 124 + 12 * 2;
     cases.push_back({"124-byte header, 24-bit 3x2", v5});
-    ImageSpec topDown = DrawableSpec(7, 5);
+    ImagePlan topDown = DrawablePlan(7, 5);
     topDown.header.biHeight = -5;
     cases.push_back({"top-down 24-bit 7x5", topDown});
     return cases;
@@ -381,7 +381,7 @@ TEST_F(Faults, RefusedImagesAreReadNoFurtherThanTheirHeader)
             std::string label = std::string(c.label) + ", layout " + std::to_string(layout);
             SCOPED_TRACE(label);
             HostImage image = {};
-            ASSERT_TRUE(BuildHostImage(c.spec, NULL, &image));
+            ASSERT_TRUE(BuildHostImage(c.plan, NULL, &image));
             SetRobustCase(label.c_str());
             EXPECT_EQ(1, GuardedFilterProc(&plugin, host, image.block.data, 0, settingsFolder.c_str()));
             EXPECT_EQ("", CheckHostImage(image, false));

@@ -214,7 +214,7 @@ void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
     SettingsCase settings = RandomSettings(&rng, settingsKind, length, faces);
     int imageRoll = RandomBelow(&rng, 100);
     bool nullImage = imageRoll == 0;
-    ImageSpec spec = RandomImageSpec(&rng, imageRoll < 55 ? 0 : imageRoll < 70 ? 1 : 2);
+    ImagePlan plan = RandomImagePlan(&rng, imageRoll < 55 ? 0 : imageRoll < 70 ? 1 : 2);
     int ownerRoll = RandomBelow(&rng, 100);
     int ownerKind = ownerRoll < 85 ? OwnerHost : ownerRoll < 90 ? OwnerNone
                     : ownerRoll < 95 ? OwnerInvalid : OwnerDestroyed;
@@ -224,7 +224,7 @@ void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
     int fault = RandomFault(&rng);
     int gdiLeft = RandomRange(&rng, 0, 4);
     if ((fault == FaultSettingsLocked && !settings.present) ||
-        (fault == FaultAddressSpace && !spec.drawable))
+        (fault == FaultAddressSpace && !plan.drawable))
         fault = FaultNone;
 
     std::string file = settingsFolder + "kv_calen.dat";
@@ -242,7 +242,7 @@ void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
     char head[96];
     sprintf(head, "case %ld (seed %llu): ", index, (unsigned long long)o.seed);
     std::string label = std::string(head) + "settings " + settings.label + "; image " +
-                        (nullImage ? std::string("null") : spec.label) + "; owner " +
+                        (nullImage ? std::string("null") : plan.label) + "; owner " +
                         ownerNames[ownerKind] + "; directory " + directoryNames[directoryKind] +
                         "; fault " + faultNames[fault];
     if (fault == FaultGdiFull)
@@ -260,11 +260,11 @@ void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
     f->faults[fault]++;
 
     HostImage image = {};
-    if (!nullImage && !BuildHostImage(spec, &rng, &image)) {
+    if (!nullImage && !BuildHostImage(plan, &rng, &image)) {
         Problem(f, &f->wrongResults, label, "the test could not allocate the image");
         return;
     }
-    bool drawn = !nullImage && spec.drawable && (layout == 0 || layout == 1);
+    bool drawn = !nullImage && plan.drawable && (layout == 0 || layout == 1);
 
     // The fault, right before the call.
     HANDLE lock = INVALID_HANDLE_VALUE;
@@ -305,10 +305,10 @@ void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
             Problem(f, &f->notDrawn, label, "a drawable image was left as it was");
         if (drawn)
             f->drawn++, f->drawnByLayout[layout]++;
-        else if (spec.drawable)
+        else if (plan.drawable)
             f->leftAloneByLayout++;
         else
-            f->refused[spec.kind]++;
+            f->refused[plan.kind]++;
     }
 
     std::vector<std::string> left = ListFolder(tempFolder);
@@ -328,13 +328,13 @@ void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
 
     // Same input, same page: nothing may depend on leftovers or on memory
     // the plug-in did not write.
-    long area = nullImage ? 0 : (long)spec.header.biWidth * spec.header.biHeight;
+    long area = nullImage ? 0 : (long)plan.header.biWidth * plan.header.biHeight;
     if (drawn && fault == FaultNone && area <= 4096 && index % 8 == 0) {
         HostImage again = {};
         ASSERT_TRUE(CopyHostImage(image, &again));
         GuardedFilterProc(&plugin, Owner(ownerKind), again.block.data, reserved, directory);
         f->repeats++;
-        if (memcmp(again.block.data, image.block.data, spec.blockSize) != 0)
+        if (memcmp(again.block.data, image.block.data, plan.blockSize) != 0)
             Problem(f, &f->unequalRepeats, label, "a second call on the same input painted another page");
         FreeHostImage(&again);
     }

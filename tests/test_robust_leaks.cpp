@@ -57,9 +57,9 @@ protected:
         cleanTemp = MakeTempFolder("leaks_temp");
         scratch = MakeTempFolder("leaks_scratch");
         ASSERT_TRUE(WriteFileBytes(scratch + "file", "x", 1));
-        ASSERT_TRUE(BuildHostImage(DrawableSpec(61, 47), NULL, &picture));
+        ASSERT_TRUE(BuildHostImage(DrawablePlan(61, 47), NULL, &picture));
         PaintHostPicture(&picture, false);
-        ImageSpec eight = DrawableSpec(61, 47);
+        ImagePlan eight = DrawablePlan(61, 47);
         eight.header.biBitCount = 8;
         eight.blockSize = 40 + 1024 + 64 * 47;
         eight.drawable = false;
@@ -83,7 +83,7 @@ protected:
         static const char *const tempFolders[] = {"", "missing\\", "file\\"};
         RedirectTempFolder(p.temp == TempClean ? cleanTemp : scratch + tempFolders[p.temp]);
         HostImage *image = p.eightBit ? &refused : &picture;
-        memcpy(image->block.data, image->before.data(), image->spec.blockSize);
+        memcpy(image->block.data, image->before.data(), image->plan.blockSize);
         HANDLE lock = INVALID_HANDLE_VALUE;
         if (p.lockSettings)
             lock = CreateFileA((folders[p.folder] + "kv_calen.dat").c_str(), GENERIC_READ, 0, NULL,

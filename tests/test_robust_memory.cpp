@@ -57,7 +57,7 @@ protected:
     Bytes Paint(const ShortCase &c, bool white, bool hoarded, Bytes *before)
     {
         HostImage image = {};
-        EXPECT_TRUE(BuildHostImage(DrawableSpec(c.width, c.height), NULL, &image));
+        EXPECT_TRUE(BuildHostImage(DrawablePlan(c.width, c.height), NULL, &image));
         if (!image.block.base)
             return Bytes();
         PaintHostPicture(&image, white);

@@ -204,7 +204,7 @@ TEST_F(Dialog, AnySettingsFileOpensAndEndsCleanly)
         EXPECT_EQ("", CheckSavedRecord(saved));
         // The saved record paints a page like any other.
         HostImage image = {};
-        ASSERT_TRUE(BuildHostImage(DrawableSpec(37, 23), &rng, &image));
+        ASSERT_TRUE(BuildHostImage(DrawablePlan(37, 23), &rng, &image));
         EXPECT_EQ(1, GuardedFilterProc(&plugin, host, image.block.data, 0, folder.c_str()));
         CalendarSettings record;
         memcpy(&record, saved.data(), sizeof record);

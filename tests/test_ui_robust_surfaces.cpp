@@ -54,7 +54,7 @@ protected:
 Bytes Lightened(const HostImage &image)
 {
     Bytes bytes = image.before;
-    int w = image.spec.header.biWidth, h = image.spec.header.biHeight;
+    int w = image.plan.header.biWidth, h = image.plan.header.biHeight;
     int stride = (w * 3 + 3) / 4 * 4;
     for (int row = 0; row < h; row++)
         for (int i = 0; i < 3 * w; i++) {
@@ -81,7 +81,7 @@ TEST_F(Surfaces, TextThatCannotBeRenderedIsLeftOut)
         std::string label = std::to_string(k) + " GDI slot(s) free";
         SCOPED_TRACE(label);
         HostImage image = {};
-        ASSERT_TRUE(BuildHostImage(DrawableSpec(157, 113), NULL, &image));
+        ASSERT_TRUE(BuildHostImage(DrawablePlan(157, 113), NULL, &image));
         PaintHostPicture(&image, false);
         BoxCloser closer;
         StartBoxCloser(&closer, "test");

@@ -56,18 +56,18 @@ static size_t ClaimedBlock(long long headerBytes, long long tableBytes, long lon
     return total >= headerBytes && total <= (8 << 20) ? (size_t)total : (size_t)(headerBytes < 40 ? 40 : headerBytes);
 }
 
-ImageSpec DrawableSpec(int width, int height)
+ImagePlan DrawablePlan(int width, int height)
 {
-    ImageSpec spec;
-    spec.header = Header(width, height, 24);
-    spec.blockSize = (size_t)(40 + Stride(24, width) * height);
-    spec.drawable = ExpectDrawable(spec.header);
-    spec.kind = "24-bit";
-    spec.label = Format("24-bit %dx%d", width, height);
-    return spec;
+    ImagePlan plan;
+    plan.header = Header(width, height, 24);
+    plan.blockSize = (size_t)(40 + Stride(24, width) * height);
+    plan.drawable = ExpectDrawable(plan.header);
+    plan.kind = "24-bit";
+    plan.label = Format("24-bit %dx%d", width, height);
+    return plan;
 }
 
-static ImageSpec RandomDrawable(Rng *rng)
+static ImagePlan RandomDrawable(Rng *rng)
 {
     int r = RandomBelow(rng, 100), w, h;
     if (r < 45) {
@@ -88,177 +88,177 @@ static ImageSpec RandomDrawable(Rng *rng)
     } else {
         w = RandomRange(rng, 1000, 3000), h = RandomRange(rng, 1000, 1500);
     }
-    ImageSpec spec = DrawableSpec(w, h);
+    ImagePlan plan = DrawablePlan(w, h);
     // Fields the plug-in never reads: whatever a host left in them.
     if (RandomChance(rng, 30)) {
-        spec.header.biPlanes = (WORD)RandomBelow(rng, 3);
-        spec.header.biSizeImage = (DWORD)NextRandom(rng);
-        spec.header.biXPelsPerMeter = (LONG)NextRandom(rng);
-        spec.header.biYPelsPerMeter = (LONG)NextRandom(rng);
-        spec.header.biClrImportant = (DWORD)NextRandom(rng);
-        spec.label += " (odd unread fields)";
+        plan.header.biPlanes = (WORD)RandomBelow(rng, 3);
+        plan.header.biSizeImage = (DWORD)NextRandom(rng);
+        plan.header.biXPelsPerMeter = (LONG)NextRandom(rng);
+        plan.header.biYPelsPerMeter = (LONG)NextRandom(rng);
+        plan.header.biClrImportant = (DWORD)NextRandom(rng);
+        plan.label += " (odd unread fields)";
     }
-    return spec;
+    return plan;
 }
 
-static ImageSpec RandomOtherBitCount(Rng *rng)
+static ImagePlan RandomOtherBitCount(Rng *rng)
 {
     static const int counts[] = {1, 4, 8, 16, 32, 16, 32};
     int pick = RandomBelow(rng, 7);
     int bits = counts[pick];
     int w = RandomRange(rng, 1, 64), h = RandomRange(rng, 1, 64);
-    ImageSpec spec;
-    spec.kind = "other bit count";
-    spec.header = Header(w, h, bits);
+    ImagePlan plan;
+    plan.kind = "other bit count";
+    plan.header = Header(w, h, bits);
     long long table = bits <= 8 ? 4LL << bits : 0;
     if (pick >= 5) {
-        spec.header.biCompression = BI_BITFIELDS;
+        plan.header.biCompression = BI_BITFIELDS;
         table = 12;
     }
-    spec.blockSize = ClaimedBlock(40, table, bits, w, h);
-    spec.label = Format("%d-bit %dx%d%s", bits, w, h, pick >= 5 ? " bit fields" : "");
-    spec.drawable = ExpectDrawable(spec.header);
-    return spec;
+    plan.blockSize = ClaimedBlock(40, table, bits, w, h);
+    plan.label = Format("%d-bit %dx%d%s", bits, w, h, pick >= 5 ? " bit fields" : "");
+    plan.drawable = ExpectDrawable(plan.header);
+    return plan;
 }
 
-static ImageSpec MalformedHeaderSize(Rng *rng)
+static ImagePlan MalformedHeaderSize(Rng *rng)
 {
     static const DWORD sizes[] = {0, 39, 41, 64, 108, 124, 0xFFFFFFFF};
-    ImageSpec spec;
-    spec.kind = "header size";
+    ImagePlan plan;
+    plan.kind = "header size";
     int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
-    spec.header = Header(w, h, 24);
-    spec.header.biSize = sizes[RandomBelow(rng, 7)];
-    long long headerBytes = spec.header.biSize >= 40 && spec.header.biSize <= 124 ? spec.header.biSize : 40;
-    spec.blockSize = ClaimedBlock(headerBytes, 0, 24, w, h);
-    spec.label = Format("biSize %lu, 24-bit %dx%d", (unsigned long)spec.header.biSize, w, h);
-    return spec;
+    plan.header = Header(w, h, 24);
+    plan.header.biSize = sizes[RandomBelow(rng, 7)];
+    long long headerBytes = plan.header.biSize >= 40 && plan.header.biSize <= 124 ? plan.header.biSize : 40;
+    plan.blockSize = ClaimedBlock(headerBytes, 0, 24, w, h);
+    plan.label = Format("biSize %lu, 24-bit %dx%d", (unsigned long)plan.header.biSize, w, h);
+    return plan;
 }
 
 // The old 12-byte header: 16-bit sizes, three-byte colour entries.
-ImageSpec CoreHeaderSpec(int bits, int w, int h)
+ImagePlan CoreHeaderPlan(int bits, int w, int h)
 {
-    ImageSpec spec;
-    spec.kind = "core header";
-    spec.header = Header(w, h, bits);
-    spec.header.biSize = 12;
-    spec.blockSize = ClaimedBlock(12, bits <= 8 ? 3LL << bits : 0, bits, w, h);
-    spec.label = Format("core header, %d-bit %dx%d (%u bytes)", bits, w, h, (unsigned)spec.blockSize);
-    spec.drawable = false;
-    return spec;
+    ImagePlan plan;
+    plan.kind = "core header";
+    plan.header = Header(w, h, bits);
+    plan.header.biSize = 12;
+    plan.blockSize = ClaimedBlock(12, bits <= 8 ? 3LL << bits : 0, bits, w, h);
+    plan.label = Format("core header, %d-bit %dx%d (%u bytes)", bits, w, h, (unsigned)plan.blockSize);
+    plan.drawable = false;
+    return plan;
 }
 
-static ImageSpec CoreHeader(Rng *rng)
+static ImagePlan CoreHeader(Rng *rng)
 {
     static const int counts[] = {1, 4, 8, 24};
     int bits = counts[RandomBelow(rng, 4)];
     int w = RandomRange(rng, 1, 16);
     int h = RandomRange(rng, 1, 16);
-    return CoreHeaderSpec(bits, w, h);
+    return CoreHeaderPlan(bits, w, h);
 }
 
-static ImageSpec BadHeight(Rng *rng)
+static ImagePlan BadHeight(Rng *rng)
 {
     int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
     int heights[] = {0, -1, -h, INT_MIN};
     int pick = RandomBelow(rng, 4);
-    ImageSpec spec;
-    spec.kind = "height";
-    spec.header = Header(w, heights[pick], 24);
-    spec.blockSize = pick == 2 ? ClaimedBlock(40, 0, 24, w, h) : 40;
-    spec.label = Format("height %d%s, width %d", heights[pick], pick == 2 ? " (top-down)" : "", w);
-    return spec;
+    ImagePlan plan;
+    plan.kind = "height";
+    plan.header = Header(w, heights[pick], 24);
+    plan.blockSize = pick == 2 ? ClaimedBlock(40, 0, 24, w, h) : 40;
+    plan.label = Format("height %d%s, width %d", heights[pick], pick == 2 ? " (top-down)" : "", w);
+    return plan;
 }
 
-static ImageSpec BadWidth(Rng *rng)
+static ImagePlan BadWidth(Rng *rng)
 {
     int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
     int widths[] = {0, -1, -w, INT_MIN};
-    ImageSpec spec;
-    spec.kind = "width";
-    spec.header = Header(widths[RandomBelow(rng, 4)], h, 24);
-    spec.blockSize = 40;
-    spec.label = Format("width %ld, height %d", (long)spec.header.biWidth, h);
-    return spec;
+    ImagePlan plan;
+    plan.kind = "width";
+    plan.header = Header(widths[RandomBelow(rng, 4)], h, 24);
+    plan.blockSize = 40;
+    plan.label = Format("width %ld, height %d", (long)plan.header.biWidth, h);
+    return plan;
 }
 
-static ImageSpec BadCompression(Rng *rng)
+static ImagePlan BadCompression(Rng *rng)
 {
     static const DWORD codes[] = {BI_RLE8, BI_RLE4, BI_BITFIELDS, BI_JPEG, BI_PNG, 6,
                                   0x7FFFFFFF, 0xFFFFFFFF};
     int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
-    ImageSpec spec;
-    spec.kind = "compression";
-    spec.header = Header(w, h, 24);
-    spec.header.biCompression = codes[RandomBelow(rng, 8)];
-    spec.blockSize = ClaimedBlock(40, spec.header.biCompression == BI_BITFIELDS ? 12 : 0, 24, w, h);
-    spec.label = Format("compression %lu, 24-bit %dx%d", (unsigned long)spec.header.biCompression, w, h);
-    return spec;
+    ImagePlan plan;
+    plan.kind = "compression";
+    plan.header = Header(w, h, 24);
+    plan.header.biCompression = codes[RandomBelow(rng, 8)];
+    plan.blockSize = ClaimedBlock(40, plan.header.biCompression == BI_BITFIELDS ? 12 : 0, 24, w, h);
+    plan.label = Format("compression %lu, 24-bit %dx%d", (unsigned long)plan.header.biCompression, w, h);
+    return plan;
 }
 
-static ImageSpec ColoursUsed(Rng *rng)
+static ImagePlan ColoursUsed(Rng *rng)
 {
     static const DWORD used[] = {1, 2, 256, 0x3FFFFFFF, 0x40000000, 0xFFFFFFFF};
     int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
-    ImageSpec spec;
-    spec.kind = "colours used";
-    spec.header = Header(w, h, 24);
-    spec.header.biClrUsed = used[RandomBelow(rng, 6)];
-    long long table = spec.header.biClrUsed <= 256 ? 4LL * spec.header.biClrUsed : -1;
-    spec.blockSize = table < 0 ? 40 : ClaimedBlock(40, table, 24, w, h);
-    spec.label = Format("biClrUsed %lu, 24-bit %dx%d", (unsigned long)spec.header.biClrUsed, w, h);
-    return spec;
+    ImagePlan plan;
+    plan.kind = "colours used";
+    plan.header = Header(w, h, 24);
+    plan.header.biClrUsed = used[RandomBelow(rng, 6)];
+    long long table = plan.header.biClrUsed <= 256 ? 4LL * plan.header.biClrUsed : -1;
+    plan.blockSize = table < 0 ? 40 : ClaimedBlock(40, table, 24, w, h);
+    plan.label = Format("biClrUsed %lu, 24-bit %dx%d", (unsigned long)plan.header.biClrUsed, w, h);
+    return plan;
 }
 
 // Sizes whose row buffer (3 x width + 100) or pixel block (stride x height
 // + 40) do not fit 31 bits; only the header is handed in.
-static ImageSpec Oversized(Rng *rng)
+static ImagePlan Oversized(Rng *rng)
 {
     static const int sizes[][2] = {
         {715827850, 1}, {715827850, 7}, {0x7FFFFFFF, 1}, {65536, 65536}, {10000, 71583},
         {1, 0x7FFFFFFF}, {0x7FFFFFFF, 0x7FFFFFFF}, {46341, 46341}, {178956971, 4}};
     int pick = RandomBelow(rng, 9);
-    ImageSpec spec;
-    spec.kind = "oversized";
-    spec.header = Header(sizes[pick][0], sizes[pick][1], 24);
-    spec.blockSize = 40;
-    spec.label = Format("oversized 24-bit %dx%d", sizes[pick][0], sizes[pick][1]);
-    return spec;
+    ImagePlan plan;
+    plan.kind = "oversized";
+    plan.header = Header(sizes[pick][0], sizes[pick][1], 24);
+    plan.blockSize = 40;
+    plan.label = Format("oversized 24-bit %dx%d", sizes[pick][0], sizes[pick][1]);
+    return plan;
 }
 
-static ImageSpec OddBitCount(Rng *rng)
+static ImagePlan OddBitCount(Rng *rng)
 {
     static const int counts[] = {0, 2, 3, 15, 23, 25, 48, 64, 0xFFFF};
     int bits = counts[RandomBelow(rng, 9)];
     int w = RandomRange(rng, 1, 40), h = RandomRange(rng, 1, 40);
-    ImageSpec spec;
-    spec.kind = "odd bit count";
-    spec.header = Header(w, h, bits);
-    spec.blockSize = ClaimedBlock(40, 0, bits, w, h);
-    spec.label = Format("%d bits a pixel, %dx%d", bits, w, h);
-    return spec;
+    ImagePlan plan;
+    plan.kind = "odd bit count";
+    plan.header = Header(w, h, bits);
+    plan.blockSize = ClaimedBlock(40, 0, bits, w, h);
+    plan.label = Format("%d bits a pixel, %dx%d", bits, w, h);
+    return plan;
 }
 
-ImageSpec RandomImageSpec(Rng *rng, int kind)
+ImagePlan RandomImagePlan(Rng *rng, int kind)
 {
-    typedef ImageSpec (*Maker)(Rng *);
+    typedef ImagePlan (*Maker)(Rng *);
     static const Maker malformed[] = {MalformedHeaderSize, CoreHeader, BadHeight, BadWidth,
                                       BadCompression, ColoursUsed, Oversized, OddBitCount};
-    ImageSpec spec;
+    ImagePlan plan;
     if (kind == 0)
-        spec = RandomDrawable(rng);
+        plan = RandomDrawable(rng);
     else if (kind == 1)
-        spec = RandomOtherBitCount(rng);
+        plan = RandomOtherBitCount(rng);
     else
-        spec = malformed[RandomBelow(rng, 8)](rng);
-    spec.drawable = ExpectDrawable(spec.header);
-    return spec;
+        plan = malformed[RandomBelow(rng, 8)](rng);
+    plan.drawable = ExpectDrawable(plan.header);
+    return plan;
 }
 
-bool BuildHostImage(const ImageSpec &spec, Rng *rng, HostImage *image)
+bool BuildHostImage(const ImagePlan &plan, Rng *rng, HostImage *image)
 {
-    image->spec = spec;
-    if (!AllocGuarded(&image->block, spec.blockSize))
+    image->plan = plan;
+    if (!AllocGuarded(&image->block, plan.blockSize))
         return false;
     BYTE *data = image->block.data;
     SYSTEM_INFO info;
@@ -266,35 +266,35 @@ bool BuildHostImage(const ImageSpec &spec, Rng *rng, HostImage *image)
     BYTE *firstPage = image->block.base + info.dwPageSize;
     memset(firstPage, SlackMarker, data - firstPage);
     if (rng) {
-        for (size_t i = 0; i < spec.blockSize; i += 8) {
+        for (size_t i = 0; i < plan.blockSize; i += 8) {
             uint64_t bits = NextRandom(rng);
-            memcpy(data + i, &bits, spec.blockSize - i < 8 ? spec.blockSize - i : 8);
+            memcpy(data + i, &bits, plan.blockSize - i < 8 ? plan.blockSize - i : 8);
         }
     } else {
-        memset(data, 0x5C, spec.blockSize);
+        memset(data, 0x5C, plan.blockSize);
     }
-    if (spec.header.biSize == 12) {
-        BITMAPCOREHEADER core = {12, (WORD)spec.header.biWidth, (WORD)spec.header.biHeight,
-                                 1, spec.header.biBitCount};
+    if (plan.header.biSize == 12) {
+        BITMAPCOREHEADER core = {12, (WORD)plan.header.biWidth, (WORD)plan.header.biHeight,
+                                 1, plan.header.biBitCount};
         memcpy(data, &core, sizeof core);
     } else {
-        memcpy(data, &spec.header, sizeof spec.header);
+        memcpy(data, &plan.header, sizeof plan.header);
     }
-    image->before.assign(data, data + spec.blockSize);
+    image->before.assign(data, data + plan.blockSize);
     FenceGuardedBlock(&image->block);
     return true;
 }
 
 bool CopyHostImage(const HostImage &from, HostImage *to)
 {
-    to->spec = from.spec;
-    if (!AllocGuarded(&to->block, from.spec.blockSize))
+    to->plan = from.plan;
+    if (!AllocGuarded(&to->block, from.plan.blockSize))
         return false;
     SYSTEM_INFO info;
     GetSystemInfo(&info);
     BYTE *firstPage = to->block.base + info.dwPageSize;
     memset(firstPage, SlackMarker, to->block.data - firstPage);
-    memcpy(to->block.data, from.before.data(), from.spec.blockSize);
+    memcpy(to->block.data, from.before.data(), from.plan.blockSize);
     to->before = from.before;
     FenceGuardedBlock(&to->block);
     return true;
@@ -326,15 +326,15 @@ std::string CheckHostImage(const HostImage &image, bool drawn)
         if (*p != SlackMarker)
             return Format("wrote %d byte(s) before the header", (int)(data - p));
     const BYTE *was = image.before.data();
-    size_t size = image.spec.blockSize;
-    size_t headerBytes = image.spec.header.biSize == 12 ? 12 : 40;
+    size_t size = image.plan.blockSize;
+    size_t headerBytes = image.plan.header.biSize == 12 ? 12 : 40;
     if (headerBytes > size)
         headerBytes = size;
     std::string fault = FirstDifference(data, was, 0, headerBytes, "header");
     if (!fault.empty() || !drawn)
         return fault.empty() ? FirstDifference(data, was, 0, size, "refused image") : fault;
-    long long width = image.spec.header.biWidth, stride = Stride(24, width);
-    for (long long row = 0; row < image.spec.header.biHeight; row++) {
+    long long width = image.plan.header.biWidth, stride = Stride(24, width);
+    for (long long row = 0; row < image.plan.header.biHeight; row++) {
         size_t padding = (size_t)(40 + row * stride + 3 * width);
         size_t end = (size_t)(40 + (row + 1) * stride);
         fault = FirstDifference(data, was, padding, end, "row padding");
@@ -346,7 +346,7 @@ std::string CheckHostImage(const HostImage &image, bool drawn)
 
 bool HostImageChanged(const HostImage &image)
 {
-    return memcmp(image.block.data, image.before.data(), image.spec.blockSize) != 0;
+    return memcmp(image.block.data, image.before.data(), image.plan.blockSize) != 0;
 }
 
 BYTE *HostPixel(BYTE *dib, int x, int y)
@@ -359,7 +359,7 @@ BYTE *HostPixel(BYTE *dib, int x, int y)
 void PaintHostPicture(HostImage *image, bool white)
 {
     BYTE *dib = image->block.data;
-    int w = image->spec.header.biWidth, h = image->spec.header.biHeight;
+    int w = image->plan.header.biWidth, h = image->plan.header.biHeight;
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
             BYTE *p = HostPixel(dib, x, y);
@@ -373,5 +373,5 @@ void PaintHostPicture(HostImage *image, bool white)
 
 std::vector<BYTE> HostBytes(const HostImage &image)
 {
-    return std::vector<BYTE>(image.block.data, image.block.data + image.spec.blockSize);
+    return std::vector<BYTE>(image.block.data, image.block.data + image.plan.blockSize);
 }

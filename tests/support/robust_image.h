@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct ImageSpec {
+struct ImagePlan {
     std::string kind;          // the family of the case, for the figures
     std::string label;
     BITMAPINFOHEADER header;   // biSize 12 is written as a 12-byte core header
@@ -19,7 +19,7 @@ struct ImageSpec {
 
 struct HostImage {
     GuardedBlock block;
-    ImageSpec spec;
+    ImagePlan plan;
     std::vector<BYTE> before;  // the whole block as it was handed in
 };
 
@@ -29,19 +29,19 @@ struct HostImage {
 bool ExpectDrawable(const BITMAPINFOHEADER &header);
 
 // A drawable 24-bit header of width x height, its block exactly the size.
-ImageSpec DrawableSpec(int width, int height);
+ImagePlan DrawablePlan(int width, int height);
 
 // An image with the old 12-byte core header, its block exactly the size.
-ImageSpec CoreHeaderSpec(int bitCount, int width, int height);
+ImagePlan CoreHeaderPlan(int bitCount, int width, int height);
 
 // A random case of the given kind: 0 drawable, 1 other bit counts with
 // valid headers, 2 malformed or oversized headers. The label says which.
-ImageSpec RandomImageSpec(Rng *rng, int kind);
+ImagePlan RandomImagePlan(Rng *rng, int kind);
 
 // Allocates and fences the block, writes the header, fills the rest with
 // random bytes (or with 0x5C when rng is null) and keeps a copy. false when
 // the block cannot be had.
-bool BuildHostImage(const ImageSpec &spec, Rng *rng, HostImage *image);
+bool BuildHostImage(const ImagePlan &plan, Rng *rng, HostImage *image);
 void FreeHostImage(HostImage *image);
 // A second block holding the bytes `from` was handed in with.
 bool CopyHostImage(const HostImage &from, HostImage *to);
