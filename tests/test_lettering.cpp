@@ -7,6 +7,7 @@
 #include "calendar/stamp.h"
 #include "frame/settings.h"
 #include "text/font_catalogue.h"
+#include "tests/support/rgb.h"
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string.h>
@@ -17,10 +18,6 @@ namespace {
 
 const int pageWidth = 640, pageHeight = 480;
 const int gridTop = 240, cellWidth = 88, cellHeight = 32, margin = 12;
-
-struct Rgb {
-    int red, green, blue;
-};
 
 const Rgb red = {255, 0, 0}, black = {0, 0, 0}, blue = {0, 0, 255};
 

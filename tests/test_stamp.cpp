@@ -6,6 +6,7 @@
 #include "raster/blur.h"
 #include "text/font_catalogue.h"
 #include "text/text_raster.h"
+#include "tests/support/rgb.h"
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -13,19 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct Rgb {
-    int red, green, blue;
-    bool operator==(const Rgb &o) const
-    {
-        return red == o.red && green == o.green && blue == o.blue;
-    }
-};
-
-std::ostream &operator<<(std::ostream &out, const Rgb &c)
-{
-    return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
-}
 
 const Rgb marker = {0xCC, 0x99, 0x66};
 

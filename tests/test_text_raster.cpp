@@ -6,6 +6,7 @@
 #include "text/font_catalogue.h"
 #include "frame/settings.h"
 #include "tests/support/support.h"
+#include "tests/support/rgb.h"
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
@@ -13,19 +14,6 @@
 namespace {
 
 const char *const defaultFace = "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
-
-struct Rgb {
-    int red, green, blue;
-    bool operator==(const Rgb &o) const
-    {
-        return red == o.red && green == o.green && blue == o.blue;
-    }
-};
-
-std::ostream &operator<<(std::ostream &out, const Rgb &c)
-{
-    return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
-}
 
 Rgb FromColorref(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
 

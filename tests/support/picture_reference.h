@@ -4,16 +4,10 @@
 // private temporary folder for the backup files.
 #pragma once
 #include "raster/dib.h"
+#include "tests/support/rgb.h"
 #include <string>
 #include <vector>
 
-struct Rgb {
-    int red, green, blue;
-};
-inline bool operator==(const Rgb &a, const Rgb &b)
-{
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
 std::string ToText(const Rgb &c);
 
 // Width x height pixels, row 0 at the top.
