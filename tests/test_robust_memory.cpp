@@ -8,6 +8,7 @@
 #include "tests/support/robust_exhaust.h"
 #include "tests/support/robust_guard.h"
 #include "tests/support/robust_image.h"
+#include "tests/support/robust_host_test.h"
 #include "tests/support/robust_plugin.h"
 #include "tests/support/robust_settings.h"
 #include "tests/support/support.h"
@@ -32,25 +33,13 @@ const ShortCase shortCases[] = {
     {"400001 x 2, semi-transparent: no room for the row buffer", 1, 400001, 2, Untouched},
 };
 
-class ShortOfMemory : public testing::Test {
+class ShortOfMemory : public RobustHostTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(LoadRobustPlugin(&plugin));
-        host = CreateHostWindow();
-        folder = MakeTempFolder("memory_settings");
-        temp = MakeTempFolder("memory_temp");
-        RedirectTempFolder(temp);
-    }
+    void SetUp() override { OpenHost("memory"); }
     void TearDown() override
     {
         ReleaseAddressSpace(&hoard);
-        RestoreTempFolder();
-        EXPECT_TRUE(ListFolder(temp).empty());
-        DestroyWindow(host);
-        FreeRobustPlugin(&plugin);
-        RemoveFolder(folder);
-        RemoveFolder(temp);
+        CloseHost();
     }
 
     // FilterProc on a fresh picture (or white image); its bytes after.
@@ -74,9 +63,6 @@ protected:
         return after;
     }
 
-    RobustPlugin plugin = {};
-    HWND host = NULL;
-    std::string folder, temp;
     AddressHoard hoard;
 };
 

@@ -15,6 +15,7 @@
 #include "tests/support/robust_exhaust.h"
 #include "tests/support/robust_guard.h"
 #include "tests/support/robust_image.h"
+#include "tests/support/robust_host_test.h"
 #include "tests/support/robust_plugin.h"
 #include "tests/support/robust_settings.h"
 #include "tests/support/support.h"
@@ -92,27 +93,18 @@ std::string CheckSavedRecord(const Bytes &bytes)
     return "";
 }
 
-class Dialog : public testing::Test {
+class Dialog : public RobustHostTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(LoadRobustPlugin(&plugin));
+        ASSERT_NO_FATAL_FAILURE(OpenHost("dialog"));
         ASSERT_TRUE(plugin.option != NULL);
-        host = CreateHostWindow();
-        folder = MakeTempFolder("dialog_settings");
-        temp = MakeTempFolder("dialog_temp");
-        RedirectTempFolder(temp);
     }
     void TearDown() override
     {
         ReleaseGdi(&hoard);
-        RestoreTempFolder();
-        EXPECT_TRUE(ListFolder(temp).empty());
-        DestroyWindow(host);
-        FreeRobustPlugin(&plugin);
         ClearAll(folder);
-        RemoveFolder(folder);
-        RemoveFolder(temp);
+        CloseHost();
     }
 
     static void ClearAll(const std::string &root)
@@ -156,9 +148,6 @@ protected:
         EXPECT_TRUE(FinishSend(send));
     }
 
-    RobustPlugin plugin = {};
-    HWND host = NULL;
-    std::string folder, temp;
     GdiHoard hoard;
 };
 

@@ -11,6 +11,7 @@
 #include "tests/support/robust_exhaust.h"
 #include "tests/support/robust_guard.h"
 #include "tests/support/robust_image.h"
+#include "tests/support/robust_host_test.h"
 #include "tests/support/robust_plugin.h"
 #include "tests/support/robust_settings.h"
 #include "tests/support/support.h"
@@ -21,31 +22,19 @@ namespace {
 
 typedef std::vector<BYTE> Bytes;
 
-class Surfaces : public testing::Test {
+class Surfaces : public RobustHostTest {
 protected:
     void SetUp() override
     {
         InstallRobustGuard();
-        ASSERT_TRUE(LoadRobustPlugin(&plugin));
-        host = CreateHostWindow();
-        folder = MakeTempFolder("surfaces_settings");
-        temp = MakeTempFolder("surfaces_temp");
-        RedirectTempFolder(temp);
+        OpenHost("surfaces");
     }
     void TearDown() override
     {
         ReleaseGdi(&hoard);
-        RestoreTempFolder();
-        EXPECT_TRUE(ListFolder(temp).empty());
-        DestroyWindow(host);
-        FreeRobustPlugin(&plugin);
-        RemoveFolder(folder);
-        RemoveFolder(temp);
+        CloseHost();
     }
 
-    RobustPlugin plugin = {};
-    HWND host = NULL;
-    std::string folder, temp;
     GdiHoard hoard;
 };
 
