@@ -3,6 +3,7 @@
 // which may never be IN under any spelling. Options that choose the page
 // go into a private copy of the settings; without them the plug-in reads
 // the settings folder itself, as an editor would hand it over.
+#include "host/console_text.h"
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"
@@ -18,15 +19,15 @@ static int Fail(const char *message, const wchar_t *what)
 
 static HGLOBAL ReadPicture(const wchar_t *in, const PageChoices *page)
 {
-    const char *why = "cannot open";
-    HGLOBAL image = in ? ReadImageFileWhy(in, &why) : MakeSamplePicture(640, 480);
+    char why[ReasonBytes] = "no memory for the sample";
+    HGLOBAL image = in ? ReadImageFileWhy(in, why, sizeof why) : MakeSamplePicture(640, 480);
     if (!image) {
-        fprintf(stderr, "kvhost apply: cannot read %ls: %s\n", in ? in : L"the sample", why);
+        Say(stderr, "kvhost apply: cannot read %ls: %s\n", in ? in : L"the sample", why);
         return NULL;
     }
     HGLOBAL scaled = FitImage(image, page->fitWidth, page->fitHeight);
     if (!scaled)
-        fprintf(stderr, "kvhost apply: no memory to scale %ls\n", in ? in : L"the sample");
+        Say(stderr, "kvhost apply: no memory to scale %ls\n", in ? in : L"the sample");
     return scaled;
 }
 
@@ -35,10 +36,10 @@ static HGLOBAL ReadPicture(const wchar_t *in, const PageChoices *page)
 static void ReportNothingDrawn(int layout)
 {
     if (layout != 0 && layout != 1)
-        fprintf(stderr, "kvhost apply: the page drew nothing: the stored layout is %d, and only "
+        Say(stderr, "kvhost apply: the page drew nothing: the stored layout is %d, and only "
                         "0 and 1 draw (kvhost settings shows them; --layout chooses)\n", layout);
     else
-        fprintf(stderr, "kvhost apply: the page drew nothing: the plug-in left the picture as "
+        Say(stderr, "kvhost apply: the page drew nothing: the plug-in left the picture as "
                         "it was\n");
 }
 
@@ -67,7 +68,7 @@ static int PaintPage(Plugin *plugin, HGLOBAL image, const char *directory, int *
 int CommandApply(Plugin *plugin, const HostArguments *arguments)
 {
     if (!plugin->proc) {
-        fprintf(stderr, "kvhost apply: the plug-in has no FilterProc export\n");
+        Say(stderr, "kvhost apply: the plug-in has no FilterProc export\n");
         return 3;
     }
     const wchar_t *in = arguments->sample ? NULL : arguments->positional[0];
@@ -112,7 +113,7 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     RemovePrivateSettings(&settings);
     if (!written)
         return Fail("cannot write", out);
-    printf("result: %d\n", result);
+    Say(stdout, "result: %d\n", result);
     if (!changed) {
         ReportNothingDrawn(layout);
         return 1;

@@ -48,6 +48,15 @@ static int HasPictureSignature(const BYTE *head, DWORD got)
     return 0;
 }
 
+static int IsReadableFile(const wchar_t *path)
+{
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    CloseHandle(file);
+    return 1;
+}
+
 // Rows of straight (not premultiplied) BGRA onto white, into the DIB's
 // bottom-up rows.
 static void CompositeOnWhite(const BYTE *bgra, int width, BYTE *row)
@@ -118,7 +127,7 @@ done:
     return result;
 }
 
-HGLOBAL ReadImageFileWhy(const wchar_t *path, const char **why)
+HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size)
 {
     const char *reason = "cannot open";
     HGLOBAL result = NULL;
@@ -127,7 +136,7 @@ HGLOBAL ReadImageFileWhy(const wchar_t *path, const char **why)
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (file == INVALID_HANDLE_VALUE) {
         if (why)
-            *why = reason;
+            lstrcpynA(why, reason, size);
         return NULL;
     }
     ReadFile(file, head, sizeof head, &got, NULL);
@@ -158,8 +167,39 @@ done:
     if (decoder) decoder->Release();
     if (factory) factory->Release();
     if (why)
-        *why = result ? NULL : reason;
+        lstrcpynA(why, result ? "" : reason, size);
     return result;
 }
 
-HGLOBAL ReadImageFile(const wchar_t *path) { return ReadImageFileWhy(path, NULL); }
+HGLOBAL ReadImageFile(const wchar_t *path) { return ReadImageFileWhy(path, NULL, 0); }
+
+int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int size)
+{
+    const char *reason = "cannot open";
+    UINT w = 0, h = 0;
+    IWICImagingFactory *factory = NULL;
+    IWICBitmapDecoder *decoder = NULL;
+    IWICBitmapFrameDecode *frame = NULL;
+    if (!IsReadableFile(path))
+        goto done;
+    reason = "unsupported";
+    if (!(factory = CreateImagingFactory()))
+        goto done;
+    reason = "not a picture";
+    if (FAILED(factory->CreateDecoderFromFilename(path, NULL, GENERIC_READ,
+                                                  WICDecodeMetadataCacheOnDemand, &decoder)))
+        goto done;
+    reason = "truncated";
+    if (FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&w, &h)) || !w || !h)
+        goto done;
+    reason = NULL;
+done:
+    if (frame) frame->Release();
+    if (decoder) decoder->Release();
+    if (factory) factory->Release();
+    *width = (int)w;
+    *height = (int)h;
+    if (why)
+        lstrcpynA(why, reason ? reason : "", size);
+    return reason == NULL;
+}

@@ -5,8 +5,13 @@
 #pragma once
 #include <windows.h>
 
-// why: "cannot open", "not a picture", "unsupported" or "truncated" when null is returned
-HGLOBAL ReadImageFileWhy(const wchar_t *path, const char **why);
+enum { ReasonBytes = 256 };
+// why (UTF-8, size bytes, may be null) says what stopped it when null is
+// returned: "cannot open", "not a picture", "unsupported", "truncated".
+HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size);
+// The picture's size as its file states it, without decoding its pixels:
+// 1, or 0 with the reason in why as ReadImageFileWhy gives it.
+int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int size);
 HGLOBAL ReadImageFile(const wchar_t *path);
 
 enum { ImageUnknown = 0, ImageBmp = 1, ImagePng = 2, ImageJpeg = 3 };

@@ -3,6 +3,7 @@
 // options are tables; `kvhost --help` prints them. Every argument is
 // checked before any file is read or written, and no command writes any
 // file but the output it was given (a mistake gives the usage and exit 2).
+#include "host/console_text.h"
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/plugin.h"
@@ -42,10 +43,12 @@ static int CommandTitle(Plugin *plugin, const HostArguments *arguments)
     char title[256] = {};
     int first = -1, second = -1;
     int result = plugin->getTitle(0, title, &first, &second);
-    printf("title:");
+    Say(stdout, "title:");
     for (const char *p = title; *p; p++)
-        printf(" %02X", (unsigned char)*p);
-    printf("\ntext: %s\nfirst: %d\nsecond: %d\nresult: %d\n", title, first, second, result);
+        Say(stdout, " %02X", (unsigned char)*p);
+    char text[sizeof title * 3];
+    AnsiToText(title, text, sizeof text);
+    Say(stdout, "\ntext: %s\nfirst: %d\nsecond: %d\nresult: %d\n", text, first, second, result);
     return 0;
 }
 
@@ -67,11 +70,11 @@ static int CommandOptions(Plugin *plugin, const HostArguments *arguments)
     char directory[HostPathSize];
     const char *why = NULL;
     if (!plugin->option) {
-        fprintf(stderr, "kvhost options: the plug-in has no FilterOption export\n");
+        Say(stderr, "kvhost options: the plug-in has no FilterOption export\n");
         return 3;
     }
     if (!SettingsDirectory(arguments->dir, directory, sizeof directory, &why)) {
-        fprintf(stderr, "kvhost options: %s: %ls\n", why, arguments->dir ? arguments->dir : L"");
+        Say(stderr, "kvhost options: %s: %ls\n", why, arguments->dir ? arguments->dir : L"");
         return 2;
     }
     FILETIME before = {}, after = {};
@@ -80,11 +83,13 @@ static int CommandOptions(Plugin *plugin, const HostArguments *arguments)
     int result = plugin->option(owner, directory);
     DestroyWindow(owner);
     int saved = SettingsStamp(directory, &after) && (!had || CompareFileTime(&before, &after) != 0);
-    printf("result: %d\n", result);
+    Say(stdout, "result: %d\n", result);
+    char folder[HostPathSize * 3];
+    AnsiToText(directory, folder, sizeof folder);
     if (saved)
-        printf("dialog: OK, settings saved in %skv_calen.dat\n", directory);
+        Say(stdout, "dialog: OK, settings saved in %skv_calen.dat\n", folder);
     else
-        printf("dialog: Cancel, nothing saved\n");
+        Say(stdout, "dialog: Cancel, nothing saved\n");
     return 0;
 }
 
@@ -93,7 +98,7 @@ static int CommandViewArguments(Plugin *plugin, const HostArguments *arguments)
     char directory[HostPathSize];
     const char *why = NULL;
     if (!SettingsDirectory(arguments->dir, directory, sizeof directory, &why)) {
-        fprintf(stderr, "kvhost view: %s: %ls\n", why, arguments->dir ? arguments->dir : L"");
+        Say(stderr, "kvhost view: %s: %ls\n", why, arguments->dir ? arguments->dir : L"");
         return 2;
     }
     return CommandView(plugin, arguments->count ? arguments->positional[0] : NULL, directory);
@@ -104,7 +109,7 @@ static int CommandSample(Plugin *plugin, const HostArguments *arguments)
     const wchar_t *out = arguments->positional[0];
     int format = arguments->format ? arguments->format : ImageFormatOf(out);
     if (!format) {
-        fprintf(stderr, "kvhost sample: %ls: name the format by the extension (%s)\n", out,
+        Say(stderr, "kvhost sample: %ls: name the format by the extension (%s)\n", out,
                 acceptedImageFormats);
         return 2;
     }
@@ -116,7 +121,7 @@ static int CommandSample(Plugin *plugin, const HostArguments *arguments)
         GlobalFree(sample);
     }
     if (!written) {
-        fprintf(stderr, "kvhost sample: cannot write %ls\n", out);
+        Say(stderr, "kvhost sample: cannot write %ls\n", out);
         return 2;
     }
     return 0;
@@ -163,20 +168,20 @@ static int IsHelpWord(const wchar_t *word)
 
 static int CommandHelp(Plugin *plugin, const HostArguments *arguments)
 {
-    printf("kvhost: the calendar plug-in KV_CALEN.dll, outside an image editor.\n\nCommands:\n");
+    Say(stdout, "kvhost: the calendar plug-in KV_CALEN.dll, outside an image editor.\n\nCommands:\n");
     for (const HostCommand &command : commands)
-        printf("  %s\n      %s\n", command.usage, command.help);
-    printf("\nOptions:\n");
+        Say(stdout, "  %s\n      %s\n", command.usage, command.help);
+    Say(stdout, "\nOptions:\n");
     for (const HostOption &option : options) {
         char left[64];
-        snprintf(left, sizeof left, "%ls%s%s", option.name, option.valueHelp ? " " : "",
+        FormatText(left, sizeof left, "%ls%s%s", option.name, option.valueHelp ? " " : "",
                  option.valueHelp ? option.valueHelp : "");
-        printf("  %-30s %s\n", left, option.help);
+        Say(stdout, "  %-30s %s\n", left, option.help);
     }
-    printf("\nPage options of apply and year (written into a private copy of the settings,\n"
+    Say(stdout, "\nPage options of apply and year (written into a private copy of the settings,\n"
            "never into your own files):\n");
     PrintPageOptionHelp();
-    printf("\nPictures in: BMP, PNG, JPEG, GIF, TIFF; out: %s.\n"
+    Say(stdout, "\nPictures in: BMP, PNG, JPEG, GIF, TIFF; out: %s.\n"
            "Exit: 0 done, 1 the page drew nothing, 2 a mistake in the command or a file that\n"
            "cannot be read or written, 3 the plug-in lacks an export, 130 interrupted.\n\n"
            "Examples:\n"
@@ -205,7 +210,7 @@ static const HostOption *FindOption(const wchar_t *name)
 
 static int Mistake(const HostCommand *command, const char *message)
 {
-    fprintf(stderr, "kvhost %ls: %s\nusage: %s\n(kvhost --help tells more)\n", command->name,
+    Say(stderr, "kvhost %ls: %s\nusage: %s\n(kvhost --help tells more)\n", command->name,
             message, command->usage);
     return UsageExit;
 }
@@ -223,12 +228,12 @@ static int SetGeneralOption(const HostOption *option, const wchar_t *value, Host
     case UsesFormat:
         arguments->format = ImageFormatOf(value);
         if (!arguments->format)
-            snprintf(message, size, "--format %ls: give one of %s", value, acceptedImageFormats);
+            FormatText(message, size, "--format %ls: give one of %s", value, acceptedImageFormats);
         return arguments->format != 0;
     case UsesQuality:
         number = wcstol(value, &end, 10);
         if (!*value || *end || number < 1 || number > 100)
-            return snprintf(message, size, "--quality %ls: a whole number from 1 to 100", value), 0;
+            return FormatText(message, size, "--quality %ls: a whole number from 1 to 100", value), 0;
         arguments->quality = (int)number;
         return 1;
     }
@@ -249,7 +254,7 @@ static int ParseArguments(const HostCommand *command, int argc, wchar_t **argv,
         }
         if (word[0] != L'-' || word[1] == 0) {
             if (arguments->count == MaxPositional)
-                return snprintf(message, size, "too many arguments"), 0;
+                return FormatText(message, size, "too many arguments"), 0;
             arguments->positional[arguments->count++] = word;
             continue;
         }
@@ -258,11 +263,11 @@ static int ParseArguments(const HostCommand *command, int argc, wchar_t **argv,
         int allowed = option ? (command->options & option->use) != 0
                              : arity >= 0 && (command->options & UsesPage) != 0;
         if (arity < 0 && !option)
-            return snprintf(message, size, "unknown option %ls", word), 0;
+            return FormatText(message, size, "unknown option %ls", word), 0;
         if (!allowed)
-            return snprintf(message, size, "%ls is not an option of %ls", word, command->name), 0;
+            return FormatText(message, size, "%ls is not an option of %ls", word, command->name), 0;
         if (arity && i + 1 >= argc)
-            return snprintf(message, size, "%ls needs a value", word), 0;
+            return FormatText(message, size, "%ls needs a value", word), 0;
         const wchar_t *value = arity ? argv[++i] : NULL;
         int ok = option ? SetGeneralOption(option, value, arguments, message, size)
                         : ParsePageOption(word, value, forYear, &arguments->page, message, size);
@@ -270,11 +275,11 @@ static int ParseArguments(const HostCommand *command, int argc, wchar_t **argv,
             return 0;
     }
     if (arguments->count < command->minCount)
-        return snprintf(message, size, "an argument is missing"), 0;
+        return FormatText(message, size, "an argument is missing"), 0;
     if (arguments->count > command->maxCount)
-        return snprintf(message, size, "too many arguments"), 0;
+        return FormatText(message, size, "too many arguments"), 0;
     if ((command->options & UsesSample) && arguments->count != (arguments->sample ? 1 : 2))
-        return snprintf(message, size, arguments->sample ? "with --sample give only OUT"
+        return FormatText(message, size, arguments->sample ? "with --sample give only OUT"
                                                          : "give IN and OUT (or --sample OUT)"), 0;
     return 1;
 }
@@ -288,7 +293,7 @@ int wmain(int argc, wchar_t **argv)
         return CommandHelp(NULL, &arguments);
     const HostCommand *command = FindCommand(argv[1]);
     if (!command) {
-        fprintf(stderr, "kvhost: unknown command %ls (kvhost --help lists them)\n", argv[1]);
+        Say(stderr, "kvhost: unknown command %ls (kvhost --help lists them)\n", argv[1]);
         return UsageExit;
     }
     if (!ParseArguments(command, argc, argv, &arguments, &help, message, sizeof message))
@@ -300,7 +305,7 @@ int wmain(int argc, wchar_t **argv)
     CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
     Plugin plugin = {};
     if (command->needsPlugin && (!LoadPlugin(&plugin) || !plugin.getTitle)) {
-        fprintf(stderr, "kvhost: cannot load KV_CALEN.dll beside kvhost.exe\n");
+        Say(stderr, "kvhost: cannot load KV_CALEN.dll beside kvhost.exe\n");
         CoUninitialize();
         return 2;
     }

@@ -1,3 +1,4 @@
+#include "host/console_text.h"
 #include "host/output.h"
 #include "host/image_io.h"
 #include "host/paths.h"
@@ -9,22 +10,22 @@ int CheckOutputPath(const wchar_t *path, int format, const wchar_t *const *input
                     int *chosen, char *message, int size)
 {
     if (IsFolder(path))
-        return snprintf(message, size, "%ls is a folder", path), 0;
+        return FormatText(message, size, "%ls is a folder", path), 0;
     int byName = ImageFormatOf(path);
     *chosen = format ? format : byName;
     if (!*chosen)
-        return snprintf(message, size, "%ls: name the format by the extension (%s)", path,
+        return FormatText(message, size, "%ls: name the format by the extension (%s)", path,
                         acceptedImageFormats), 0;
     if (format && byName && byName != format)
-        return snprintf(message, size, "%ls: the extension names another format than --format",
+        return FormatText(message, size, "%ls: the extension names another format than --format",
                         path), 0;
     if (wcslen(path) > MAX_PATH - 16)
-        return snprintf(message, size, "%ls: the name is too long", path), 0;
+        return FormatText(message, size, "%ls: the name is too long", path), 0;
     if (!ParentIsFolder(path))
-        return snprintf(message, size, "%ls: no such folder", path), 0;
+        return FormatText(message, size, "%ls: no such folder", path), 0;
     for (int i = 0; i < inputCount; i++)
         if (inputs[i] && SamePath(path, inputs[i]))
-            return snprintf(message, size, "%ls is an input (%ls); name another output", path,
+            return FormatText(message, size, "%ls is an input (%ls); name another output", path,
                             inputs[i]), 0;
     return 1;
 }

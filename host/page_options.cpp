@@ -2,6 +2,7 @@
 // is read, and the record field or kv_calen.ini key it sets. Numeric record
 // fields take their ranges from the settings field table, the one the
 // plug-in's loader and dialog use.
+#include "host/console_text.h"
 #include "host/page_options.h"
 #include "frame/settings.h"
 #include "frame/settings_fields.h"
@@ -37,13 +38,13 @@ struct PageOption {
 static int Refuse(char *message, int size, const PageOption *option, const wchar_t *value,
                   const char *format, ...)
 {
-    int used = value ? snprintf(message, size, "%ls %ls: ", option->name, value)
-                     : snprintf(message, size, "%ls: ", option->name);
+    int used = value ? FormatText(message, size, "%ls %ls: ", option->name, value)
+                     : FormatText(message, size, "%ls: ", option->name);
     if (used < 0 || used >= size)
         used = 0;
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(message + used, size - used, format, arguments);
+    FormatTextV(message + used, size - used, format, arguments);
     va_end(arguments);
     return 0;
 }
@@ -146,7 +147,7 @@ static int RefuseWord(const PageOption *option, const wchar_t *value, char *mess
     char list[128] = "";
     for (const Word *word = option->words; word->text; word++) {
         size_t used = strlen(list);
-        snprintf(list + used, sizeof list - used, "%s%ls", used ? ", " : "", word->text);
+        FormatText(list + used, sizeof list - used, "%s%ls", used ? ", " : "", word->text);
     }
     return Refuse(message, size, option, value, "give one of %s", list);
 }
@@ -381,18 +382,18 @@ void PrintPageOptionHelp()
         if (!option.help)
             continue;
         char left[64];
-        snprintf(left, sizeof left, "%ls%s%s", option.name, option.valueHelp ? " " : "",
+        FormatText(left, sizeof left, "%ls%s%s", option.name, option.valueHelp ? " " : "",
                  option.valueHelp ? option.valueHelp : "");
-        printf("  %-30s %s", left, option.help);
+        Say(stdout, "  %-30s %s", left, option.help);
         // Ranges come from the settings field table.
         if (option.parse == ParseField) {
             const SettingsField *field = FindSettingsField(option.offset);
-            printf(", %d-%d", field->minimum, field->maximum);
+            Say(stdout, ", %d-%d", field->minimum, field->maximum);
         } else if (option.parse == ParseShadow) {
             const SettingsField *offset = FindSettingsField(offsetof(CalendarSettings, shadowOffset));
             const SettingsField *blur = FindSettingsField(offsetof(CalendarSettings, shadowBlur));
-            printf(", %d-%d and %d-%d", offset->minimum, offset->maximum, blur->minimum, blur->maximum);
+            Say(stdout, ", %d-%d and %d-%d", offset->minimum, offset->maximum, blur->minimum, blur->maximum);
         }
-        printf("\n");
+        Say(stdout, "\n");
     }
 }

@@ -1,3 +1,4 @@
+#include "host/console_text.h"
 #include "host/private_settings.h"
 #include "host/paths.h"
 #include <stdio.h>
@@ -89,9 +90,9 @@ static int ResolveHolidays(const char *userDirectory, const wchar_t *sources, in
             size_t used = strlen(resolved);
             if (!ResolveHolidaySource(userFolder, name, checkFiles, one, sizeof one) ||
                 used + strlen(one) + 2 >= HolidaysSize) {
-                snprintf(message, size, "%sno holiday list %ls that the plug-in can open (names "
-                         "are taken from the settings folder %s)", checkFiles ? "--holidays: " : "",
-                         name, userDirectory);
+                FormatText(message, size, "%sno holiday list %ls that the plug-in can open (names "
+                           "are taken from the settings folder %ls)", checkFiles ? "--holidays: " : "",
+                           name, userFolder);
                 return 0;
             }
             snprintf(resolved + used, HolidaysSize - used, "%s%s", used ? "," : "", one);
@@ -133,7 +134,7 @@ static int WritePrivateIni(const char *userDirectory, const PageChoices *choices
         ok &= WritePrivateProfileStringA(section, choices->ini[i].key, choices->ini[i].value, ini) != 0;
     WritePrivateProfileStringA(NULL, NULL, NULL, ini);   // flush the profile cache
     if (!ok)
-        snprintf(message, size, "cannot write the private %s", iniName);
+        FormatText(message, size, "cannot write the private %s", iniName);
     return ok;
 }
 
@@ -161,7 +162,7 @@ int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
 {
     memset(settings, 0, sizeof *settings);
     if (!MakePrivateFolder(settings)) {
-        snprintf(message, size, "cannot make a private settings folder in the temporary folder");
+        FormatText(message, size, "cannot make a private settings folder in the temporary folder");
         RemovePrivateSettings(settings);
         return 0;
     }
@@ -174,7 +175,7 @@ int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
         return 0;
     }
     if (settings->recordSize > 0 && !WritePrivateRecord(settings)) {
-        snprintf(message, size, "cannot write the private settings copy");
+        FormatText(message, size, "cannot write the private settings copy");
         RemovePrivateSettings(settings);
         return 0;
     }

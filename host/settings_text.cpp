@@ -4,6 +4,7 @@
 // page options it shows the private copy that `apply` would paint through
 // (made, printed and removed), so a choice can be seen before it is used.
 #include "frame/settings_fields.h"
+#include "host/console_text.h"
 #include "host/host.h"
 #include "host/private_settings.h"
 #include <stdio.h>
@@ -48,32 +49,38 @@ static void PrintSettings(const char *directory)
     CalendarSettings record;
     DWORD got = ReadStoredRecord(directory, &record);
     if (got == 0)
-        printf("file: none, the defaults\n");
+        Say(stdout, "file: none, the defaults\n");
     else
-        printf("file: kv_calen.dat, %lu bytes%s\n", (unsigned long)got,
+        Say(stdout, "file: kv_calen.dat, %lu bytes%s\n", (unsigned long)got,
                got < sizeof record ? " (the defaults fill the rest)" : "");
     for (const ListedField &listed : listedFields) {
         if (listed.offset == offsetof(CalendarSettings, faceName)) {
-            printf("%s: %s\n", listed.name, record.faceName);
+            char face[sizeof record.faceName * 3];
+            AnsiToText(record.faceName, face, sizeof face);
+            Say(stdout, "%s: %s\n", listed.name, face);
             continue;
         }
         int value = 0;
         memcpy(&value, (const char *)&record + listed.offset, sizeof value);
-        printf("%s: %d", listed.name, value);
+        Say(stdout, "%s: %d", listed.name, value);
         const SettingsField *field = FindSettingsField(listed.offset);
         if (field && ClampToField(field, value) != value)
-            printf(" (out of %d-%d: used as %d)", field->minimum, field->maximum,
+            Say(stdout, " (out of %d-%d: used as %d)", field->minimum, field->maximum,
                    ClampToField(field, value));
         else if (listed.meaning)
-            printf(" (%s)", listed.meaning);
-        printf("\n");
+            Say(stdout, " (%s)", listed.meaning);
+        Say(stdout, "\n");
     }
     char ini[HostPathSize + 16], value[1024];
     snprintf(ini, sizeof ini, "%skv_calen.ini", directory);
-    for (const char *key : iniKeys)
-        if (GetPrivateProfileStringA("Calendar", key, "\x01", value, sizeof value, ini) &&
-            value[0] != '\x01')
-            printf("kv_calen.ini %s: %s\n", key, value);
+    for (const char *key : iniKeys) {
+        if (!GetPrivateProfileStringA("Calendar", key, "\x01", value, sizeof value, ini) ||
+            value[0] == '\x01')
+            continue;
+        char text[sizeof value * 3];
+        AnsiToText(value, text, sizeof text);
+        Say(stdout, "kv_calen.ini %s: %s\n", key, text);
+    }
 }
 
 int CommandSettings(Plugin *plugin, const HostArguments *arguments)
@@ -81,20 +88,22 @@ int CommandSettings(Plugin *plugin, const HostArguments *arguments)
     char directory[HostPathSize], message[512];
     const char *why = NULL;
     if (!SettingsDirectory(arguments->dir, directory, sizeof directory, &why)) {
-        fprintf(stderr, "kvhost settings: %s: %ls\n", why, arguments->dir ? arguments->dir : L"");
+        Say(stderr, "kvhost settings: %s: %ls\n", why, arguments->dir ? arguments->dir : L"");
         return 2;
     }
-    printf("folder: %s\n", directory);
+    char folder[HostPathSize * 3];
+    AnsiToText(directory, folder, sizeof folder);
+    Say(stdout, "folder: %s\n", folder);
     if (!HasSettingsChoices(&arguments->page)) {
         PrintSettings(directory);
         return 0;
     }
     PrivateSettings settings;
     if (!MakePrivateSettings(directory, &arguments->page, &settings, message, sizeof message)) {
-        fprintf(stderr, "kvhost settings: %s\n", message);
+        Say(stderr, "kvhost settings: %s\n", message);
         return 2;
     }
-    printf("with the options, as apply paints (a private copy, now removed)\n");
+    Say(stdout, "with the options, as apply paints (a private copy, now removed)\n");
     PrintSettings(settings.directory);
     RemovePrivateSettings(&settings);
     return 0;

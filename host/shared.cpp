@@ -1,3 +1,4 @@
+#include "host/console_text.h"
 #include "host/shared.h"
 #include "host/paths.h"
 #include <stdarg.h>
@@ -58,20 +59,20 @@ HGLOBAL CopyGlobal(HGLOBAL source)
 int CommandFail(const char *command, const char *message, const wchar_t *what)
 {
     if (what)
-        fprintf(stderr, "kvhost %s: %s: %ls\n", command, message, what);
+        Say(stderr, "kvhost %s: %s: %ls\n", command, message, what);
     else
-        fprintf(stderr, "kvhost %s: %s\n", command, message);
+        Say(stderr, "kvhost %s: %s\n", command, message);
     return 2;
 }
 
 void PrintLine(const char *format, ...)
 {
+    char line[2048];
     va_list arguments;
     va_start(arguments, format);
-    vprintf(format, arguments);
+    FormatTextV(line, sizeof line, format, arguments);
     va_end(arguments);
-    printf("\n");
-    fflush(stdout);
+    Say(stdout, "%s\n", line);
 }
 
 // The remembered paths. The console handler runs on a thread of its own,
@@ -198,7 +199,7 @@ static BOOL WINAPI OnConsoleEvent(DWORD event)
     for (DWORD start = GetTickCount(); holders > 0 && GetTickCount() - start < patience;)
         Sleep(10);
     CleanUpRemembered();
-    fprintf(stderr, "kvhost: interrupted; the files of this run are removed\n");
+    Say(stderr, "kvhost: interrupted; the files of this run are removed\n");
     fflush(stderr);
     TerminateProcess(GetCurrentProcess(), InterruptedExit);
     return TRUE;

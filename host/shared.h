@@ -19,8 +19,9 @@ HGLOBAL CopyGlobal(HGLOBAL source);
 // "kvhost COMMAND: message[: what]" on standard error; answers 2, the exit
 // code of a mistake or a failed run.
 int CommandFail(const char *command, const char *message, const wchar_t *what);
-// Prints one line to standard output at once, so that a pipe sees progress.
-void PrintLine(const char *format, ...);
+// Prints one line (FormatText's conversions) to standard output at once, so
+// that a pipe sees progress.
+void PrintLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Files and folders to remove when the run is interrupted or fails. Code
 // that creates or writes a remembered file does so between HoldCleanup and

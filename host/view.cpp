@@ -1,6 +1,7 @@
 // kvhost view: a small window in which to try the plug-in the way an editor
 // uses it: a picture scaled to fit, and a menu to open a picture, apply the
 // calendar, change the options and save the page.
+#include "host/console_text.h"
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/shared.h"
@@ -256,7 +257,7 @@ int CommandView(Plugin *plugin, const wchar_t *in, const char *directory)
                                   640, NULL, CreateViewMenu(), instance, NULL);
     HGLOBAL picture = in ? ReadImageFile(in) : MakeSamplePicture(640, 480);
     if (!window || !picture) {
-        fprintf(stderr, "kvhost view: cannot read %ls\n", in ? in : L"the sample");
+        Say(stderr, "kvhost view: cannot read %ls\n", in ? in : L"the sample");
         if (window)
             DestroyWindow(window);
         return 2;

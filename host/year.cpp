@@ -7,6 +7,7 @@
 // temporary name and renamed when complete; a failure or an interrupt
 // takes back the pages of the run, so nothing half-made is left behind.
 #include "frame/settings_fields.h"
+#include "host/console_text.h"
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"
@@ -82,10 +83,10 @@ static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
 
 static HGLOBAL ReadPhoto(const YearJob *job, const wchar_t *photo)
 {
-    const char *why = "cannot open";
-    HGLOBAL image = ReadImageFileWhy(photo, &why);
+    char why[ReasonBytes];
+    HGLOBAL image = ReadImageFileWhy(photo, why, sizeof why);
     if (!image) {
-        fprintf(stderr, "kvhost year: cannot read the photo %ls: %s\n", photo, why);
+        Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", photo, why);
         return NULL;
     }
     HGLOBAL scaled = FitImage(image, job->page->fitWidth, job->page->fitHeight);

@@ -275,12 +275,12 @@ TEST(HostImages, EveryKindArrivesUprightOnWhite)
     for (const PictureCase &c : pictureCases) {
         std::string path = PictureFolder() + c.file;
         ASSERT_TRUE(c.make(path)) << c.label << ": the test could not make " << path;
-        const char *why = "not set";
-        HGLOBAL picture = ReadImageFileWhy(Wide(path).c_str(), &why);
-        EXPECT_TRUE(picture != NULL) << c.label << ": " << (why ? why : "(no reason)");
+        char why[ReasonBytes] = "not set";
+        HGLOBAL picture = ReadImageFileWhy(Wide(path).c_str(), why, sizeof why);
+        EXPECT_TRUE(picture != NULL) << c.label << ": " << why;
         if (!picture)
             continue;
-        EXPECT_EQ(why, nullptr) << c.label;
+        EXPECT_STREQ(why, "") << c.label;
         const BYTE *dib = (const BYTE *)GlobalLock(picture);
         const BITMAPINFOHEADER *h = (const BITMAPINFOHEADER *)dib;
         EXPECT_EQ(h->biWidth, c.width) << c.label;
@@ -323,8 +323,8 @@ TEST(HostImages, DamagedFilesSayWhy)
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(c.make()) << c.label;
-        const char *why = NULL;
-        HGLOBAL picture = ReadImageFileWhy(Wide(c.path).c_str(), &why);
+        char why[ReasonBytes] = "not set";
+        HGLOBAL picture = ReadImageFileWhy(Wide(c.path).c_str(), why, sizeof why);
         EXPECT_TRUE(picture == NULL) << c.label;
         if (picture)
             GlobalFree(picture);
