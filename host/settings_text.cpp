@@ -86,6 +86,8 @@ static void PrintHolidaySources(const char *value, const char *directory)
             Say(stdout, "  %s: the built-in Japanese holidays\n", name);
         else if (!r.found)
             Say(stdout, "  %s: cannot be read: no holidays from it\n", name);
+        else if (!r.skipped)
+            Say(stdout, "  %s: %d date%s read\n", name, r.dates, r.dates == 1 ? "" : "s");
         else
             Say(stdout, "  %s: %d date%s read, %d line%s skipped (not a date)\n", name, r.dates,
                 r.dates == 1 ? "" : "s", r.skipped, r.skipped == 1 ? "" : "s");

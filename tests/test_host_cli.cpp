@@ -234,10 +234,10 @@ TEST_F(HostCli, SettingsListAndPrivateCopy)
          {"file: kv_calen.dat, 332 bytes", "year: 1999", "month: 4", "fontSize: 500 (out of 2-100: used as 100)",
           "layout: 2", "italic: 1", "kv_calen.ini FirstDay: 3", "kv_calen.ini Holidays: de.txt, jp"}},
         {"with options", "settings" + D + " --first-day 1 --auto-size --title-year --saturday-colour 0,0,255 --month 9",
-         {"month: 9", "fontSize: 500", "kv_calen.ini FirstDay: 1", "kv_calen.ini Holidays: " + odd + "de.txt,jp",
+         {"month: 9", "fontSize: 500", "kv_calen.ini FirstDay: 1", "kv_calen.ini Holidays: de.txt,jp",
           "kv_calen.ini AutoSize: 1", "kv_calen.ini TitleYear: 1", "kv_calen.ini SaturdayColour: 0,0,255"}},
         {"holidays given", "settings" + D + " --holidays \"jp, de.txt\" --holiday-colour 0,128,0 --sunday-colour 9,9,9",
-         {"kv_calen.ini Holidays: jp," + odd + "de.txt", "kv_calen.ini HolidayColour: 0,128,0",
+         {"kv_calen.ini Holidays: jp,de.txt", "kv_calen.ini HolidayColour: 0,128,0",
           "kv_calen.ini SundayColour: 9,9,9", "kv_calen.ini FirstDay: 3"}},
         {"no file", "settings --dir " + Q(tmp), {"file: none, the defaults", "year: 2000", "month: 7", "margin: 12"}},
     };
