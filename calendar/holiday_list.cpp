@@ -17,6 +17,7 @@ enum {
 
 struct ListParser {
     HolidayList *list;
+    int *skipped;               // lines with text but no date, when counted
     int atStart;                // nothing fed yet: a byte order mark may come
     int leading;                // still in the line's leading blanks
     int length;                 // bytes kept in field
@@ -66,9 +67,10 @@ static int ParseListLine(const char *field, int length, HolidayDate *date)
     return 1;
 }
 
-static void StartListParser(ListParser *p, HolidayList *list)
+static void StartListParser(ListParser *p, HolidayList *list, int *skipped)
 {
     p->list = list;
+    p->skipped = skipped;
     p->atStart = 1;
     p->leading = 1;
     p->length = 0;
@@ -78,8 +80,13 @@ static void EndListLine(ListParser *p)
 {
     HolidayList *list = p->list;
     HolidayDate date;
-    if (list->count < HolidayListCapacity && ParseListLine(p->field, p->length, &date))
-        list->dates[list->count++] = date;
+    if (list->count < HolidayListCapacity) {
+        int parsed = ParseListLine(p->field, p->length, &date);
+        if (parsed)
+            list->dates[list->count++] = date;
+        else if (p->skipped && p->length > 0 && p->field[0] != '#' && p->field[0] != ';')
+            ++*p->skipped;
+    }
     p->leading = 1;
     p->length = 0;
 }
@@ -138,7 +145,7 @@ int ParseHolidayList(HolidayList *list, const char *text, DWORD length)
         return 0;
     int before = list->count;
     ListParser p;
-    StartListParser(&p, list);
+    StartListParser(&p, list, NULL);
     DWORD taken = TakeListBytes(list, length);
     FeedListBytes(&p, text, taken);
     StopListParser(&p, taken < length ? (BYTE)text[taken] : -1);
@@ -147,7 +154,7 @@ int ParseHolidayList(HolidayList *list, const char *text, DWORD length)
 
 // A folder, a missing file and a device (CON, COM1, a pipe) all read as
 // nothing; a device could block a read for ever.
-int ReadHolidayListFile(HolidayList *list, const char *path)
+static int ReadListFile(HolidayList *list, const char *path, int *skipped)
 {
     if (!list || !path || !path[0])
         return 0;
@@ -163,7 +170,7 @@ int ReadHolidayListFile(HolidayList *list, const char *path)
         return 0;
     }
     ListParser p;
-    StartListParser(&p, list);
+    StartListParser(&p, list, skipped);
     char chunk[ListChunkBytes];
     int next = -1;
     while (list->count < HolidayListCapacity) {
@@ -183,6 +190,11 @@ int ReadHolidayListFile(HolidayList *list, const char *path)
     StopListParser(&p, next);
     CloseHandle(file);
     return 1;
+}
+
+int ReadHolidayListFile(HolidayList *list, const char *path)
+{
+    return ReadListFile(list, path, NULL);
 }
 
 static int IsListBlank(char c)
@@ -212,7 +224,8 @@ static int BuildListPath(char *path, int size, const char *name, int length, con
     return 1;
 }
 
-static int LoadHolidaySource(HolidayList *list, const char *name, int length, const char *directory)
+static int LoadHolidaySource(HolidayList *list, const char *name, int length, const char *directory,
+                             int *skipped)
 {
     if (length == 0)
         return 0;
@@ -223,17 +236,20 @@ static int LoadHolidaySource(HolidayList *list, const char *name, int length, co
     char path[MAX_PATH];
     if (!BuildListPath(path, sizeof path, name, length, directory))
         return 0;
-    return ReadHolidayListFile(list, path);
+    return ReadListFile(list, path, skipped);
 }
 
-int LoadHolidaySources(HolidayList *list, const char *sources, const char *directory)
+int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const char *directory,
+                               HolidaySourceReport *reports, int maxReports, int *seen)
 {
+    if (seen)
+        *seen = 0;
     if (!list)
         return 0;
     ClearHolidayList(list);
     if (!sources)
         return 0;
-    int loaded = 0;
+    int loaded = 0, index = 0;
     const char *s = sources;
     while (*s) {
         const char *end = s;
@@ -244,10 +260,30 @@ int LoadHolidaySources(HolidayList *list, const char *sources, const char *direc
             first++;
         while (last > first && IsListBlank(last[-1]))
             last--;
-        loaded += LoadHolidaySource(list, first, (int)(last - first), directory);
+        int length = (int)(last - first), before = list->count, skipped = 0;
+        int found = LoadHolidaySource(list, first, length, directory, &skipped);
+        loaded += found;
+        if (length > 0 && reports && index < maxReports) {
+            HolidaySourceReport *r = &reports[index];
+            int kept = length < (int)sizeof r->name - 1 ? length : (int)sizeof r->name - 1;
+            for (int i = 0; i < kept; i++)
+                r->name[i] = first[i];
+            r->name[kept] = 0;
+            r->found = found;
+            r->dates = list->count - before;
+            r->skipped = skipped;
+        }
+        index += length > 0;
         s = *end ? end + 1 : end;
     }
+    if (seen)
+        *seen = index;
     return loaded;
+}
+
+int LoadHolidaySources(HolidayList *list, const char *sources, const char *directory)
+{
+    return LoadHolidaySourcesReported(list, sources, directory, NULL, 0, NULL);
 }
 
 DWORD MonthHolidayMask(const HolidayList *list, int year, int month)

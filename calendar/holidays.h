@@ -54,5 +54,18 @@ int ParseHolidayList(HolidayList *list, const char *text, DWORD length);
 // "jp". Starts from an empty list; answers the sources that were read.
 int LoadHolidaySources(HolidayList *list, const char *sources, const char *directory);
 
+// What one source of a Holidays= value gave, for listings.
+struct HolidaySourceReport {
+    char name[MAX_PATH];   // the source as written, cut to fit
+    int found;             // 1: "jp", or a list file that was read
+    int dates;             // the dates its lines added
+    int skipped;           // its lines that hold text but no date
+};
+// LoadHolidaySources, also telling of each of the first maxReports sources
+// (empty names not counted) what it gave; seen (may be null): how many
+// sources the value names.
+int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const char *directory,
+                               HolidaySourceReport *reports, int maxReports, int *seen);
+
 // Every holiday of the month from all loaded sources.
 DWORD MonthHolidayMask(const HolidayList *list, int year, int month);

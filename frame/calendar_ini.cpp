@@ -24,16 +24,18 @@ struct IniKey {
     IniKind kind;
     size_t offset;  // of the field inside CalendarExtras
     int minimum, maximum;
+    const char *refusal;  // why a malformed value is not taken, for listings
 };
 
+static const char colourRefusal[] = "give R,G,B, each 0\u2013255";
 static const IniKey iniKeys[] = {
-    {"FirstDay", IniInteger, offsetof(CalendarExtras, firstDay), 0, 6},
-    {"Holidays", IniText, offsetof(CalendarExtras, holidaySources), 0, 0},
-    {"HolidayColour", IniColour, offsetof(CalendarExtras, holidayInk), 0, 0},
-    {"SaturdayColour", IniColour, offsetof(CalendarExtras, saturdayInk), 0, 0},
-    {"SundayColour", IniColour, offsetof(CalendarExtras, sundayInk), 0, 0},
-    {"TitleYear", IniInteger, offsetof(CalendarExtras, titleYear), 0, 1},
-    {"AutoSize", IniInteger, offsetof(CalendarExtras, autoSize), 0, 1},
+    {"FirstDay", IniInteger, offsetof(CalendarExtras, firstDay), 0, 6, "not a number 0\u20136"},
+    {"Holidays", IniText, offsetof(CalendarExtras, holidaySources), 0, 0, ""},
+    {"HolidayColour", IniColour, offsetof(CalendarExtras, holidayInk), 0, 0, colourRefusal},
+    {"SaturdayColour", IniColour, offsetof(CalendarExtras, saturdayInk), 0, 0, colourRefusal},
+    {"SundayColour", IniColour, offsetof(CalendarExtras, sundayInk), 0, 0, colourRefusal},
+    {"TitleYear", IniInteger, offsetof(CalendarExtras, titleYear), 0, 1, "give 0 or 1"},
+    {"AutoSize", IniInteger, offsetof(CalendarExtras, autoSize), 0, 1, "give 0 or 1"},
 };
 
 static int IsBlank(char c)
@@ -189,6 +191,36 @@ static int ReadIniSection(const char *path, CalendarExtras *extras)
     }
     FreeLockedBlock(section);
     return whole;
+}
+
+// The same rules as TakeIniValue, on a scratch record.
+int CheckCalendarIniValue(const char *key, const char *value, const char **why)
+{
+    const IniKey *found = NULL;
+    for (const IniKey &k : iniKeys)
+        if (SameKeyName(key, strlen(key), k.name))
+            found = &k;
+    size_t length = value ? strlen(value) : 0;
+    CalendarExtras scratch;
+    int taken = 0;
+    *why = !found ? "not a key of the calendar" : length == 0 ? "empty"
+         : length >= MaxHolidaySourcesLength ? "1,024 bytes or more" : found->refusal;
+    if (!found || length == 0 || length >= MaxHolidaySourcesLength)
+        return 0;
+    switch (found->kind) {
+    case IniInteger:
+        taken = ParseIniInteger(value, found->minimum, found->maximum, &scratch.firstDay);
+        break;
+    case IniColour:
+        taken = ParseIniColour(value, &scratch.holidayInk);
+        break;
+    case IniText:
+        taken = 1;
+        break;
+    }
+    if (taken)
+        *why = "";
+    return taken;
 }
 
 int LoadCalendarExtras(const char *directory, CalendarExtras *extras)

@@ -10,6 +10,11 @@
 // read, 0 when there was none (or no path to it).
 int LoadCalendarExtras(const char *directory, CalendarExtras *extras);
 
+// Whether LoadCalendarExtras takes value (as the profile gives it: blanks
+// and matching quotes cut) for key: 1, or 0 with why the plug-in ignores it
+// ("not a number 0-6", "give R,G,B, each 0-255", "empty", ...) in *why.
+int CheckCalendarIniValue(const char *key, const char *value, const char **why);
+
 // A decimal integer (digits only, at most nine) within minimum..maximum,
 // blanks around it allowed; 0 and value untouched otherwise.
 int ParseIniInteger(const char *text, int minimum, int maximum, int *value);

@@ -2,7 +2,9 @@
 // short file fills the record from its start and the defaults fill the rest
 // (a face name the file ends inside is cut there), and every loaded value
 // that could index a table or exhaust the host is clamped into its range
-// before any other code sees it.
+// before any other code sees it. Saving never truncates the old file: the
+// record goes to a new file beside it, which takes the old one's place only
+// once all of it is written.
 #include "frame/settings.h"
 #include "frame/settings_fields.h"
 #include "text/default_face.h"
@@ -82,7 +84,7 @@ static void CutFaceName(char *faceName, size_t length)
 // Values that index tables or size work are forced into their ranges; the
 // flags, the layout and the colours stay as read (their users cope). A face
 // name longer than a font description holds is cut to fit one.
-static void GuardLoadedSettings(CalendarSettings *record)
+void GuardLoadedSettings(CalendarSettings *record)
 {
     for (int i = 0; i < settingsFieldCount; i++) {
         int *value = SettingsFieldValue(record, &settingsFields[i]);
@@ -107,17 +109,17 @@ static void TakeShortFile(CalendarSettings *record, const CalendarSettings *load
     }
 }
 
-int LoadSettings(const char *directory)
+unsigned ReadStoredSettings(const char *directory, CalendarSettings *record)
 {
     char path[SettingsPathBytes];
     if (!directory || !BuildSettingsPath(directory, path)) {
-        SetDefaultSettings(&calendarSettings);
-        return 1;
+        SetDefaultSettings(record);
+        return 0;
     }
     HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
     if (file == HFILE_ERROR) {
-        SetDefaultSettings(&calendarSettings);
-        return 1;
+        SetDefaultSettings(record);
+        return 0;
     }
     CalendarSettings loaded;
     UINT got = _lread(file, &loaded, sizeof loaded);
@@ -125,22 +127,58 @@ int LoadSettings(const char *directory)
     if (got == (UINT)HFILE_ERROR)
         got = 0;
     if (got < sizeof loaded)
-        TakeShortFile(&calendarSettings, &loaded, got);  // nothing left over
+        TakeShortFile(record, &loaded, got);  // nothing left over
     else
-        calendarSettings = loaded;
-    GuardLoadedSettings(&calendarSettings);
+        *record = loaded;
+    return got;
+}
+
+int LoadSettings(const char *directory)
+{
+    ReadStoredSettings(directory, &calendarSettings);
+    GuardLoadedSettings(&calendarSettings);   // the defaults pass unchanged
     return 1;
+}
+
+// A new file of the same name length beside kv_calen.dat ("kv" and six hex
+// digits, ".tmp"), so that it fits wherever the settings file fits; its
+// name goes into temporary. INVALID_HANDLE_VALUE when none can be made.
+static HANDLE CreateFileBeside(const char *directory, char *temporary)
+{
+    static const char digits[] = "0123456789abcdef";
+    size_t length = strlen(directory);
+    DWORD seed = (GetCurrentProcessId() << 12) ^ GetTickCount();
+    for (int attempt = 0; attempt < 64; attempt++) {
+        DWORD unique = (seed + (DWORD)attempt * 0x9E3779B1u) & 0xFFFFFF;
+        char *name = temporary + length;
+        memcpy(temporary, directory, length);
+        name[0] = 'k';
+        name[1] = 'v';
+        for (int i = 0; i < 6; i++)
+            name[2 + i] = digits[(unique >> (20 - 4 * i)) & 15];
+        memcpy(name + 8, ".tmp", 5);
+        HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, NULL);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
 }
 
 int SaveSettings(const char *directory)
 {
-    char path[SettingsPathBytes];
+    char path[SettingsPathBytes], temporary[SettingsPathBytes];
     if (!directory || !BuildSettingsPath(directory, path))
         return 0;
-    HFILE file = _lcreat(path, 0);
-    if (file == HFILE_ERROR)
+    HANDLE file = CreateFileBeside(directory, temporary);
+    if (file == INVALID_HANDLE_VALUE)
         return 0;
-    UINT put = _lwrite(file, (LPCCH)&calendarSettings, sizeof calendarSettings);
-    _lclose(file);
-    return put == sizeof calendarSettings;
+    DWORD put = 0;
+    int whole = WriteFile(file, &calendarSettings, sizeof calendarSettings, &put, NULL) &&
+                put == sizeof calendarSettings && FlushFileBuffers(file);
+    whole &= CloseHandle(file) != 0;
+    if (whole && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 1;
+    DeleteFileA(temporary);
+    return 0;
 }

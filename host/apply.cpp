@@ -3,6 +3,7 @@
 // which may never be IN under any spelling. Options that choose the page
 // go into a private copy of the settings; without them the plug-in reads
 // the settings folder itself, as an editor would hand it over.
+#include "host/apply_report.h"
 #include "host/console_text.h"
 #include "host/host.h"
 #include "host/image_io.h"
@@ -118,5 +119,6 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         ReportNothingDrawn(layout);
         return 1;
     }
+    ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &arguments->page);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "host/image_internal.h"
 #include "raster/dib.h"
 #include <wincodec.h>
+#include <stdio.h>
 #include <string.h>
 #include <wchar.h>
 
@@ -48,13 +49,160 @@ static int HasPictureSignature(const BYTE *head, DWORD got)
     return 0;
 }
 
-static int IsReadableFile(const wchar_t *path)
+enum { HeadBytes = 16 };
+
+// Kinds of picture that WIC decodes only with a codec that most systems
+// lack, told by their leading bytes.
+static const char *KindWithoutDecoder(const BYTE *head, DWORD got)
 {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
+    static const struct { const char *brand; const char *reason; } brands[] = {
+        {"heic", "HEIC picture: this system has no decoder for it"},
+        {"heix", "HEIC picture: this system has no decoder for it"},
+        {"hevc", "HEIC picture: this system has no decoder for it"},
+        {"mif1", "HEIC picture: this system has no decoder for it"},
+        {"avif", "AVIF picture: this system has no decoder for it"},
+        {"avis", "AVIF picture: this system has no decoder for it"},
+    };
+    if (got >= 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WEBP", 4) == 0)
+        return "WebP picture: this system has no decoder for it";
+    if (got >= 12 && memcmp(head + 4, "ftyp", 4) == 0)
+        for (const auto &b : brands)
+            if (memcmp(head + 8, b.brand, 4) == 0)
+                return b.reason;
+    return NULL;
+}
+
+// The compression of a TIFF's first picture (tag 259), 0 when the file
+// does not say.
+static unsigned TiffCompression(HANDLE file, const BYTE *head)
+{
+    int little = head[0] == 'I';
+    auto number = [little](const BYTE *b, int size) {
+        unsigned value = 0;
+        for (int i = 0; i < size; i++)
+            value |= (unsigned)b[little ? i : size - 1 - i] << (8 * (little ? i : size - 1 - i));
+        return value;
+    };
+    BYTE count[2], entry[12];
+    DWORD got = 0;
+    if (SetFilePointer(file, (LONG)number(head + 4, 4), NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !ReadFile(file, count, 2, &got, NULL) || got != 2)
         return 0;
-    CloseHandle(file);
+    for (unsigned i = 0; i < number(count, 2); i++) {
+        if (!ReadFile(file, entry, 12, &got, NULL) || got != 12)
+            return 0;
+        if (number(entry, 2) == 259)
+            return number(entry + 8, 2);
+    }
+    return 0;
+}
+
+// Why a TIFF that WIC could not decode was refused: a compression outside
+// the ones every decoder has names the codec; else null.
+static const char *TiffCodecReason(HANDLE file, const BYTE *head, DWORD got)
+{
+    static const struct { unsigned compression; const char *reason; } codecs[] = {
+        {6, "unsupported: old-style JPEG-compressed TIFF"}, {7, "unsupported: JPEG-compressed TIFF"},
+        {34712, "unsupported: JPEG 2000-compressed TIFF"}, {34925, "unsupported: LZMA-compressed TIFF"},
+        {50000, "unsupported: Zstandard-compressed TIFF"}, {50001, "unsupported: WebP-compressed TIFF"},
+        {2, "unsupported: CCITT-compressed TIFF"}, {3, "unsupported: CCITT fax-compressed TIFF"},
+        {4, "unsupported: CCITT fax-compressed TIFF"},
+    };
+    if (got < 8 || !(memcmp(head, "II*\0", 4) == 0 || memcmp(head, "MM\0*", 4) == 0))
+        return NULL;
+    unsigned compression = TiffCompression(file, head);
+    for (const auto &c : codecs)
+        if (c.compression == compression)
+            return c.reason;
+    return NULL;
+}
+
+// The host holds a picture as a 24-bit DIB in one block, and paints on a
+// copy of it beside: beyond these sizes a 32-bit process cannot.
+static void SayTooLarge(UINT width, UINT height, char *why, int size)
+{
+    unsigned long long bytes = ((width * 3ull + 3) & ~3ull) * height;
+    if (why)
+        snprintf(why, size, "too large: needs %u MB, more than this 32-bit process can hold",
+                   (unsigned)((bytes + (1 << 20) - 1) >> 20));
+}
+
+static int TooLarge(UINT width, UINT height, char *why, int size)
+{
+    if (width <= 60000 && height <= 60000 && (unsigned long long)width * height <= 120000000ull)
+        return 0;
+    SayTooLarge(width, height, why, size);
     return 1;
+}
+
+// The size a PNG's header or a JPEG's frame marker states, for a picture
+// the decoder gave up on before saying it; 0 when the file states none.
+static int StatedSize(HANDLE file, UINT *width, UINT *height)
+{
+    enum { ScanBytes = 65536 };
+    BYTE *bytes = (BYTE *)HeapAlloc(GetProcessHeap(), 0, ScanBytes);
+    DWORD got = 0;
+    int found = 0;
+    if (!bytes)
+        return 0;
+    if (SetFilePointer(file, 0, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !ReadFile(file, bytes, ScanBytes, &got, NULL))
+        got = 0;
+    auto big = [bytes](DWORD at, int size) {
+        UINT value = 0;
+        for (int i = 0; i < size; i++)
+            value = value << 8 | bytes[at + i];
+        return value;
+    };
+    if (got >= 24 && memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0 && memcmp(bytes + 12, "IHDR", 4) == 0) {
+        *width = big(16, 4);
+        *height = big(20, 4);
+        found = 1;
+    }
+    // JPEG: markers after the start, each with its length, up to a frame.
+    for (DWORD at = 2; !found && got >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 && at + 9 <= got;
+         at += 2 + big(at + 2, 2)) {
+        BYTE marker = bytes[at + 1];
+        if (bytes[at] != 0xFF)
+            break;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            *height = big(at + 5, 2);
+            *width = big(at + 7, 2);
+            found = 1;
+        }
+    }
+    HeapFree(GetProcessHeap(), 0, bytes);
+    return found;
+}
+
+static void SetReason(char *why, int size, const char *reason)
+{
+    if (why)
+        lstrcpynA(why, reason, size);
+}
+
+// The file's first bytes and its size; 0 when it cannot be opened (the
+// file stays open in *file for a closer look).
+static int OpenPictureFile(const wchar_t *path, HANDLE *file, BYTE *head, DWORD *got)
+{
+    *got = 0;
+    *file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (*file == INVALID_HANDLE_VALUE)
+        return 0;
+    if (!ReadFile(*file, head, HeadBytes, got, NULL))
+        *got = 0;
+    return 1;
+}
+
+// The reason for a file WIC made no decoder for.
+static const char *NoDecoderReason(const BYTE *head, DWORD got)
+{
+    const char *kind = KindWithoutDecoder(head, got);
+    if (kind)
+        return kind;
+    if (got == 0)
+        return "empty file";
+    return !HasPictureSignature(head, got) ? "not a picture" : "truncated";
 }
 
 // Rows of straight (not premultiplied) BGRA onto white, into the DIB's
@@ -79,19 +227,25 @@ static const UINT BandRows = 64;
 // Every decoder's pixels reach 32bppBGRA through the converter (Wine lacks
 // most direct paths to 24bppBGR); the rows come in bands to bound memory.
 static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *frame,
-                           const char **why)
+                           const char **why, char *large, int size)
 {
     IWICFormatConverter *converter = NULL;
     UINT width = 0, height = 0;
     HGLOBAL result = NULL;
     BYTE *band = NULL;
+    *why = "truncated";
+    if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0)
+        return NULL;
+    if (TooLarge(width, height, large, size)) {
+        *why = NULL;   // said in large
+        return NULL;
+    }
     *why = "unsupported";
     if (FAILED(factory->CreateFormatConverter(&converter)))
         return NULL;
     if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                                      NULL, 0.0, WICBitmapPaletteTypeCustom)) ||
-        FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 ||
-        width > 60000 || height > 60000 || (unsigned long long)width * height > 120000000ull)
+        FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0)
         goto done;
     band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)width * 4 * BandRows);
     result = AllocHostDib((int)width, (int)height);
@@ -99,6 +253,8 @@ static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *f
         if (result)
             GlobalFree(result);
         result = NULL;
+        *why = NULL;
+        SayTooLarge(width, height, large, size);
         goto done;
     }
     {
@@ -131,43 +287,41 @@ HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size)
 {
     const char *reason = "cannot open";
     HGLOBAL result = NULL;
-    BYTE head[8] = {};
+    UINT w = 0, h = 0;
+    BYTE head[HeadBytes] = {};
     DWORD got = 0;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE) {
-        if (why)
-            lstrcpynA(why, reason, size);
-        return NULL;
-    }
-    ReadFile(file, head, sizeof head, &got, NULL);
-    CloseHandle(file);
-
-    IWICImagingFactory *factory = CreateImagingFactory();
+    HANDLE file = INVALID_HANDLE_VALUE;
+    IWICImagingFactory *factory = NULL;
     IWICBitmapDecoder *decoder = NULL;
     IWICBitmapFrameDecode *frame = NULL;
-    HRESULT found = E_FAIL;
+    if (!OpenPictureFile(path, &file, head, &got))
+        goto done;
     reason = "unsupported";
-    if (!factory)
+    if (!(factory = CreateImagingFactory()))
         goto done;
-    found = factory->CreateDecoderFromFilename(path, NULL, GENERIC_READ,
-                                               WICDecodeMetadataCacheOnDemand, &decoder);
-    if (FAILED(found)) {
-        reason = !HasPictureSignature(head, got) ? "not a picture" : "truncated";
-        goto done;
-    }
-    if (FAILED(decoder->GetFrame(0, &frame))) {
-        reason = "truncated";
+    if (FAILED(factory->CreateDecoderFromFilename(path, NULL, GENERIC_READ,
+                                                  WICDecodeMetadataCacheOnDemand, &decoder))) {
+        reason = NoDecoderReason(head, got);
         goto done;
     }
-    result = DecodeFrame(factory, frame, &reason);
+    reason = "truncated";
+    if (FAILED(decoder->GetFrame(0, &frame)))
+        goto done;
+    result = DecodeFrame(factory, frame, &reason, why, size);
     if (result)
         result = OrientDib(result, ReadOrientation(frame, path));
 done:
+    if (!result && reason && TiffCodecReason(file, head, got))
+        reason = TiffCodecReason(file, head, got);
+    if (!result && reason && StatedSize(file, &w, &h) && TooLarge(w, h, why, size))
+        reason = NULL;
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
     if (frame) frame->Release();
     if (decoder) decoder->Release();
     if (factory) factory->Release();
-    if (why)
-        lstrcpynA(why, result ? "" : reason, size);
+    if (result || reason)
+        SetReason(why, size, result ? "" : reason);
     return result;
 }
 
@@ -177,29 +331,39 @@ int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int 
 {
     const char *reason = "cannot open";
     UINT w = 0, h = 0;
+    BYTE head[HeadBytes] = {};
+    DWORD got = 0;
+    HANDLE file = INVALID_HANDLE_VALUE;
     IWICImagingFactory *factory = NULL;
     IWICBitmapDecoder *decoder = NULL;
     IWICBitmapFrameDecode *frame = NULL;
-    if (!IsReadableFile(path))
+    if (!OpenPictureFile(path, &file, head, &got))
         goto done;
     reason = "unsupported";
     if (!(factory = CreateImagingFactory()))
         goto done;
-    reason = "not a picture";
     if (FAILED(factory->CreateDecoderFromFilename(path, NULL, GENERIC_READ,
-                                                  WICDecodeMetadataCacheOnDemand, &decoder)))
+                                                  WICDecodeMetadataCacheOnDemand, &decoder))) {
+        reason = NoDecoderReason(head, got);
         goto done;
+    }
     reason = "truncated";
     if (FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&w, &h)) || !w || !h)
         goto done;
-    reason = NULL;
+    reason = TooLarge(w, h, why, size) ? NULL : "";
 done:
+    if (reason && reason[0] && TiffCodecReason(file, head, got))
+        reason = TiffCodecReason(file, head, got);
+    if (reason && reason[0] && StatedSize(file, &w, &h) && TooLarge(w, h, why, size))
+        reason = NULL;
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
     if (frame) frame->Release();
     if (decoder) decoder->Release();
     if (factory) factory->Release();
     *width = (int)w;
     *height = (int)h;
-    if (why)
-        lstrcpynA(why, reason ? reason : "", size);
-    return reason == NULL;
+    if (reason)
+        SetReason(why, size, reason);
+    return reason && !reason[0];
 }

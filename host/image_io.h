@@ -7,7 +7,10 @@
 
 enum { ReasonBytes = 256 };
 // why (UTF-8, size bytes, may be null) says what stopped it when null is
-// returned: "cannot open", "not a picture", "unsupported", "truncated".
+// returned: "cannot open", "empty file", "not a picture", "truncated" (a
+// picture cut off), "too large: needs N MB, ...", "unsupported: JPEG-
+// compressed TIFF" and the like, "WebP picture: this system has no decoder
+// for it" (HEIC, AVIF likewise), "unsupported".
 HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size);
 // The picture's size as its file states it, without decoding its pixels:
 // 1, or 0 with the reason in why as ReadImageFileWhy gives it.

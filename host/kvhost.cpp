@@ -3,7 +3,9 @@
 // options are tables; `kvhost --help` prints them. Every argument is
 // checked before any file is read or written, and no command writes any
 // file but the output it was given (a mistake gives the usage and exit 2).
+#include "frame/settings_record.h"
 #include "host/console_text.h"
+#include "host/dialog_watch.h"
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/plugin.h"
@@ -52,19 +54,69 @@ static int CommandTitle(Plugin *plugin, const HostArguments *arguments)
     return 0;
 }
 
-static int SettingsStamp(const char *directory, FILETIME *stamp)
+// The settings file as the save leaves it: a save writes a new file in its
+// place (another file index), so a save within the write time's resolution
+// shows too.
+struct SettingsStamp {
+    FILETIME written;
+    DWORD size, indexHigh, indexLow;
+};
+
+static int TakeSettingsStamp(const char *directory, SettingsStamp *stamp)
 {
     char path[HostPathSize + 16];
     snprintf(path, sizeof path, "%skv_calen.dat", directory);
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+    memset(stamp, 0, sizeof *stamp);
+    HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    if (file == INVALID_HANDLE_VALUE)
         return 0;
-    *stamp = data.ftLastWriteTime;
+    BY_HANDLE_FILE_INFORMATION info;
+    int known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!known)
+        return 0;
+    stamp->written = info.ftLastWriteTime;
+    stamp->size = info.nFileSizeLow;
+    stamp->indexHigh = info.nFileIndexHigh;
+    stamp->indexLow = info.nFileIndexLow;
     return 1;
 }
 
-// FilterOption answers 1 either way; OK is told by the settings file having
-// been written.
+// Why the plug-in could not have saved into directory, as far as the host
+// can tell without writing there itself.
+static void UnsavedReason(const char *directory, char *why, int size)
+{
+    char path[HostPathSize + 16], words[ReasonBytes];
+    snprintf(path, sizeof path, "%skv_calen.dat", directory);
+    DWORD attributes = GetFileAttributesA(path);
+    ULARGE_INTEGER free = {};
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        FormatText(why, size, "kv_calen.dat there is a folder");
+        return;
+    }
+    if (GetDiskFreeSpaceExA(directory, &free, NULL, NULL) && free.QuadPart < sizeof(CalendarSettings)) {
+        FormatText(why, size, "the disk is full");
+        return;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        FormatText(why, size, "kv_calen.dat is read-only");
+        return;
+    }
+    HANDLE file = CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              NULL, OPEN_EXISTING, 0, NULL);
+    if (attributes != INVALID_FILE_ATTRIBUTES && file == INVALID_HANDLE_VALUE) {
+        SystemReason(GetLastError(), words, sizeof words);
+        FormatText(why, size, "kv_calen.dat cannot be replaced: %s", words);
+        return;
+    }
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    FormatText(why, size, "no file could be written in the settings folder");
+}
+
+// FilterOption answers 1 either way: a watch on the dialog tells OK from
+// Cancel, and the settings file tells whether OK's save took place.
 static int CommandOptions(Plugin *plugin, const HostArguments *arguments)
 {
     char directory[HostPathSize];
@@ -77,19 +129,32 @@ static int CommandOptions(Plugin *plugin, const HostArguments *arguments)
         Say(stderr, "kvhost options: %s: %ls\n", why, arguments->dir ? arguments->dir : L"");
         return 2;
     }
-    FILETIME before = {}, after = {};
-    int had = SettingsStamp(directory, &before);
+    SettingsStamp before, after;
+    int had = TakeSettingsStamp(directory, &before), shown = 0, ok = 0;
+    int watched = StartDialogWatch();
     HWND owner = CreateOwnerWindow();
     int result = plugin->option(owner, directory);
     DestroyWindow(owner);
-    int saved = SettingsStamp(directory, &after) && (!had || CompareFileTime(&before, &after) != 0);
+    StopDialogWatch(&shown, &ok);
+    int changed = TakeSettingsStamp(directory, &after) &&
+                  (!had || memcmp(&before, &after, sizeof before) != 0);
     Say(stdout, "result: %d\n", result);
-    char folder[HostPathSize * 3];
+    char folder[HostPathSize * 3], reason[ReasonBytes * 2];
     AnsiToText(directory, folder, sizeof folder);
-    if (saved)
+    if (watched && !shown) {
+        Say(stdout, "dialog: the settings dialog could not be opened, nothing saved\n");
+        return 2;
+    }
+    if (changed && (ok || !watched)) {
         Say(stdout, "dialog: OK, settings saved in %skv_calen.dat\n", folder);
-    else
-        Say(stdout, "dialog: Cancel, nothing saved\n");
+        return 0;
+    }
+    if (ok) {
+        UnsavedReason(directory, reason, sizeof reason);
+        Say(stdout, "dialog: OK, but the settings could not be saved: %s\n", reason);
+        return 2;
+    }
+    Say(stdout, "dialog: Cancel, nothing saved\n");
     return 0;
 }
 

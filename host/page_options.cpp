@@ -243,7 +243,9 @@ static int ParseFirstDay(const PageOption *option, const wchar_t *value, PageCho
 static int ParseHolidays(const PageOption *option, const wchar_t *value, PageChoices *choices,
                          char *message, int size)
 {
-    if (!*value || wcslen(value) > 1000)
+    // Long values are judged when the lists are handed over under short
+    // names; this bound only keeps the text within a command line's.
+    if (!*value || wcslen(value) > 32767)
         return Refuse(message, size, option, value,
                       "give jp and/or list files, separated by commas");
     choices->holidays = value;

@@ -1,6 +1,9 @@
 #include "host/console_text.h"
 #include "host/private_settings.h"
+#include "frame/calendar_ini.h"
+#include "host/face_check.h"
 #include "host/paths.h"
+#include "host/private_holidays.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
@@ -12,23 +15,8 @@ enum { HolidaysSize = 4096 };
 
 DWORD ReadStoredRecord(const char *directory, CalendarSettings *record)
 {
-    char path[HostPathSize + 16];
-    snprintf(path, sizeof path, "%s%s", directory, recordName);
     memset(record, 0, sizeof *record);
-    SetDefaultSettings(record);
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return 0;
-    CalendarSettings stored;
-    DWORD got = 0;
-    if (!ReadFile(file, &stored, sizeof stored, &got, NULL))
-        got = 0;
-    CloseHandle(file);
-    memcpy(record, &stored, got);
-    size_t face = offsetof(CalendarSettings, faceName);
-    if (got > face && got < face + sizeof record->faceName)
-        memset(record->faceName + (got - face), 0, sizeof record->faceName - (got - face));
-    return got;
+    return ReadStoredSettings(directory, record);
 }
 
 int WritePrivateRecord(const PrivateSettings *settings)
@@ -44,68 +32,9 @@ int WritePrivateRecord(const PrivateSettings *settings)
     return put == settings->recordSize;
 }
 
-static int IsFullPath(const wchar_t *name)
-{
-    return name[0] == L'\\' || name[0] == L'/' || (name[0] && name[1] == L':');
-}
-
-// One holiday source as the plug-in will find it from the private folder:
-// "jp" as it is, a list file as its full ANSI path, relative names taken
-// from the user's settings folder. checkFile: the name comes from the
-// command line, so a list that is not there is refused.
-static int ResolveHolidaySource(const wchar_t *userFolder, const wchar_t *name, int checkFile,
-                                char *resolved, int size)
-{
-    if (_wcsicmp(name, L"jp") == 0)
-        return snprintf(resolved, size, "jp") < size;
-    wchar_t joined[HostPathSize * 2], full[HostPathSize];
-    swprintf(joined, HostPathSize * 2, L"%ls%ls", IsFullPath(name) ? L"" : userFolder, name);
-    DWORD length = GetFullPathNameW(joined, HostPathSize, full, NULL);
-    if (length == 0 || length >= HostPathSize || (checkFile && !IsFile(full)))
-        return 0;
-    return AnsiPathOf(full, resolved, size);
-}
-
-// The comma-separated sources, each resolved; 0 with the failing name in
-// message.
-static int ResolveHolidays(const char *userDirectory, const wchar_t *sources, int checkFiles,
-                           char *resolved, char *message, int size)
-{
-    wchar_t userFolder[HostPathSize], name[HostPathSize];
-    MultiByteToWideChar(CP_ACP, 0, userDirectory, -1, userFolder, HostPathSize);
-    resolved[0] = 0;
-    for (const wchar_t *p = sources; *p;) {
-        const wchar_t *end = wcschr(p, L',');
-        size_t length = end ? (size_t)(end - p) : wcslen(p);
-        while (length > 0 && *p == L' ')
-            p++, length--;
-        while (length > 0 && p[length - 1] == L' ')
-            length--;
-        if (length > 0) {
-            char one[HostPathSize];
-            if (length >= HostPathSize)
-                length = HostPathSize - 1;
-            wmemcpy(name, p, length);
-            name[length] = 0;
-            size_t used = strlen(resolved);
-            if (!ResolveHolidaySource(userFolder, name, checkFiles, one, sizeof one) ||
-                used + strlen(one) + 2 >= HolidaysSize) {
-                FormatText(message, size, "%sno holiday list %ls that the plug-in can open (names "
-                           "are taken from the settings folder %ls)", checkFiles ? "--holidays: " : "",
-                           name, userFolder);
-                return 0;
-            }
-            snprintf(resolved + used, HolidaysSize - used, "%s%s", used ? "," : "", one);
-        }
-        if (!end)
-            break;
-        p = end + 1;
-    }
-    return 1;
-}
-
-// kv_calen.ini of the copy: the user's own file, its holiday lists made
-// full paths, and the choices' keys.
+// kv_calen.ini of the copy: the user's own file, its holiday lists copied
+// in under short names, and the choices' keys. A stored Holidays value that
+// the plug-in ignores stays as it is, ignored in the copy too.
 static int WritePrivateIni(const char *userDirectory, const PageChoices *choices,
                            PrivateSettings *settings, char *message, int size)
 {
@@ -116,19 +45,25 @@ static int WritePrivateIni(const char *userDirectory, const PageChoices *choices
     if (!copied && !choices->holidays && choices->iniCount == 0)
         return 1;
     char holidays[HolidaysSize] = "";
+    const char *ignored = NULL;
+    int handed = 0;   // the copy's Holidays value is ours
     if (choices->holidays) {
-        if (!ResolveHolidays(userDirectory, choices->holidays, 1, holidays, message, size))
+        if (!HandOverHolidays(userDirectory, choices->holidays, 1, settings, holidays,
+                              sizeof holidays, message, size))
             return 0;
+        handed = holidays[0] != 0;
     } else if (copied) {
         char stored[HolidaysSize];
         wchar_t wide[HolidaysSize];
         GetPrivateProfileStringA(section, "Holidays", "", stored, sizeof stored, ini);
         MultiByteToWideChar(CP_ACP, 0, stored, -1, wide, HolidaysSize);
-        if (stored[0] && !ResolveHolidays(userDirectory, wide, 0, holidays, message, size))
+        handed = CheckCalendarIniValue("Holidays", stored, &ignored);
+        if (handed && !HandOverHolidays(userDirectory, wide, 0, settings, holidays,
+                                        sizeof holidays, message, size))
             return 0;
     }
     int ok = 1;
-    if (holidays[0])
+    if (handed)
         ok &= WritePrivateProfileStringA(section, "Holidays", holidays, ini) != 0;
     for (int i = 0; i < choices->iniCount; i++)
         ok &= WritePrivateProfileStringA(section, choices->ini[i].key, choices->ini[i].value, ini) != 0;
@@ -157,6 +92,18 @@ static int MakePrivateFolder(PrivateSettings *settings)
            strlen(settings->directory) <= 243;
 }
 
+// The run goes on in the face the system gives; the user learns which.
+static void WarnOfMissingFace(const char *face)
+{
+    char used[LF_FACESIZE], faceText[LF_FACESIZE * 3], usedText[LF_FACESIZE * 3];
+    if (FaceIsInstalled(face, used))
+        return;
+    AnsiToText(face, faceText, sizeof faceText);
+    AnsiToText(used, usedText, sizeof usedText);
+    Say(stderr, "kvhost: warning: --font %s: no such TrueType face here; the lettering is in "
+        "%s instead\n", faceText, usedText);
+}
+
 int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
                         PrivateSettings *settings, char *message, int size)
 {
@@ -166,6 +113,8 @@ int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
         RemovePrivateSettings(settings);
         return 0;
     }
+    if (choices->faceName[0])
+        WarnOfMissingFace(choices->faceName);
     settings->recordSize = ReadStoredRecord(userDirectory, &settings->record);
     DWORD end = (DWORD)ApplyRecordChanges(choices, &settings->record);
     if (end > settings->recordSize)

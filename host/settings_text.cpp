@@ -3,7 +3,13 @@
 // of range shown with the value the plug-in's loader makes of them. With
 // page options it shows the private copy that `apply` would paint through
 // (made, printed and removed), so a choice can be seen before it is used.
+// The record comes through the plug-in's own reader and guard, the keys of
+// kv_calen.ini through its own checks and holiday list reader, so that what
+// the plug-in ignores is marked so.
+#include "calendar/holidays.h"
+#include "frame/calendar_ini.h"
 #include "frame/settings_fields.h"
+#include "host/face_check.h"
 #include "host/console_text.h"
 #include "host/host.h"
 #include "host/private_settings.h"
@@ -44,10 +50,80 @@ static const ListedField listedFields[] = {
 static const char *const iniKeys[] = {"FirstDay", "Holidays", "HolidayColour", "SaturdayColour",
                                       "SundayColour", "TitleYear", "AutoSize"};
 
+// The face as the plug-in takes it, and what becomes of a name it cuts or
+// that no installed face answers to.
+static void PrintFace(const CalendarSettings *stored, const CalendarSettings *used)
+{
+    char face[sizeof used->faceName * 3], other[LF_FACESIZE], otherText[LF_FACESIZE * 3];
+    AnsiToText(used->faceName, face, sizeof face);
+    Say(stdout, "faceName: %s", face);
+    const char *end = (const char *)memchr(stored->faceName, 0, sizeof stored->faceName);
+    size_t length = end ? (size_t)(end - stored->faceName) : sizeof stored->faceName;
+    if (length != strlen(used->faceName))
+        Say(stdout, " (the file holds %s%d bytes: the plug-in takes the first %d)",
+            end ? "" : "no end within ", (int)length, (int)strlen(used->faceName));
+    if (used->faceName[0] && !FaceIsInstalled(used->faceName, other)) {
+        AnsiToText(other, otherText, sizeof otherText);
+        Say(stdout, " (not installed: the lettering is in %s)", otherText);
+    }
+    Say(stdout, "\n");
+}
+
+// Each source of a Holidays value as the plug-in's list reader finds it
+// from directory: the dates read and the lines that are not dates.
+static void PrintHolidaySources(const char *value, const char *directory)
+{
+    enum { MaxListed = 32 };
+    static HolidayList list;
+    static HolidaySourceReport reports[MaxListed];
+    int seen = 0;
+    LoadHolidaySourcesReported(&list, value, directory, reports, MaxListed, &seen);
+    for (int i = 0; i < seen && i < MaxListed; i++) {
+        const HolidaySourceReport &r = reports[i];
+        char name[sizeof r.name * 3];
+        AnsiToText(r.name, name, sizeof name);
+        if (lstrcmpiA(r.name, "jp") == 0)
+            Say(stdout, "  %s: the built-in Japanese holidays\n", name);
+        else if (!r.found)
+            Say(stdout, "  %s: cannot be read: no holidays from it\n", name);
+        else if (!r.skipped)
+            Say(stdout, "  %s: %d date%s read\n", name, r.dates, r.dates == 1 ? "" : "s");
+        else
+            Say(stdout, "  %s: %d date%s read, %d line%s skipped (not a date)\n", name, r.dates,
+                r.dates == 1 ? "" : "s", r.skipped, r.skipped == 1 ? "" : "s");
+    }
+    if (seen > MaxListed)
+        Say(stdout, "  and %d more\n", seen - MaxListed);
+}
+
+static void PrintIniKeys(const char *directory)
+{
+    static char value[MaxHolidaySourcesLength * 4];
+    char ini[HostPathSize + 16];
+    snprintf(ini, sizeof ini, "%skv_calen.ini", directory);
+    for (const char *key : iniKeys) {
+        if (!GetPrivateProfileStringA("Calendar", key, "\x01", value, sizeof value, ini) ||
+            value[0] == '\x01')
+            continue;
+        static char text[sizeof value * 3];
+        const char *why = NULL;
+        AnsiToText(value, text, sizeof text);
+        int taken = CheckCalendarIniValue(key, value, &why);
+        Say(stdout, "kv_calen.ini %s: %s", key, text);
+        if (!taken)
+            Say(stdout, " (ignored: %s)", why);
+        Say(stdout, "\n");
+        if (taken && strcmp(key, "Holidays") == 0)
+            PrintHolidaySources(value, directory);
+    }
+}
+
 static void PrintSettings(const char *directory)
 {
-    CalendarSettings record;
+    CalendarSettings record, used;
     DWORD got = ReadStoredRecord(directory, &record);
+    used = record;
+    GuardLoadedSettings(&used);
     if (got == 0)
         Say(stdout, "file: none, the defaults\n");
     else
@@ -55,32 +131,21 @@ static void PrintSettings(const char *directory)
                got < sizeof record ? " (the defaults fill the rest)" : "");
     for (const ListedField &listed : listedFields) {
         if (listed.offset == offsetof(CalendarSettings, faceName)) {
-            char face[sizeof record.faceName * 3];
-            AnsiToText(record.faceName, face, sizeof face);
-            Say(stdout, "%s: %s\n", listed.name, face);
+            PrintFace(&record, &used);
             continue;
         }
-        int value = 0;
+        int value = 0, guarded = 0;
         memcpy(&value, (const char *)&record + listed.offset, sizeof value);
+        memcpy(&guarded, (const char *)&used + listed.offset, sizeof guarded);
         Say(stdout, "%s: %d", listed.name, value);
         const SettingsField *field = FindSettingsField(listed.offset);
-        if (field && ClampToField(field, value) != value)
-            Say(stdout, " (out of %d-%d: used as %d)", field->minimum, field->maximum,
-                   ClampToField(field, value));
+        if (field && guarded != value)
+            Say(stdout, " (out of %d-%d: used as %d)", field->minimum, field->maximum, guarded);
         else if (listed.meaning)
             Say(stdout, " (%s)", listed.meaning);
         Say(stdout, "\n");
     }
-    char ini[HostPathSize + 16], value[1024];
-    snprintf(ini, sizeof ini, "%skv_calen.ini", directory);
-    for (const char *key : iniKeys) {
-        if (!GetPrivateProfileStringA("Calendar", key, "\x01", value, sizeof value, ini) ||
-            value[0] == '\x01')
-            continue;
-        char text[sizeof value * 3];
-        AnsiToText(value, text, sizeof text);
-        Say(stdout, "kv_calen.ini %s: %s\n", key, text);
-    }
+    PrintIniKeys(directory);
 }
 
 int CommandSettings(Plugin *plugin, const HostArguments *arguments)

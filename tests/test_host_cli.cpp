@@ -8,6 +8,7 @@
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string.h>
 
 static std::string Q(const std::string &path) { return QuotedArgument(path); }
@@ -222,6 +223,16 @@ TEST_F(HostCli, SettingsListAndPrivateCopy)
     const char ini[] = "[Calendar]\r\nHolidays=de.txt, jp\r\nFirstDay=3\r\n";
     ASSERT_TRUE(WriteFileBytes(odd + "kv_calen.ini", ini, sizeof ini - 1));
     ASSERT_TRUE(WriteFileBytes(odd + "de.txt", "12-26\r\n", 7));
+    // What the plug-in ignores: a face without its end, keys it cannot
+    // parse, list lines that are not dates.
+    std::string more = odd + "more\\";
+    CalendarSettings endless = record;
+    memset(endless.faceName, 'F', sizeof endless.faceName);
+    ASSERT_TRUE(WriteSettings(more, endless));
+    const char moreIni[] = "[Calendar]\r\nFirstDay=Monday\r\nSaturdayColour=#0000ff\r\nHolidays=bad.txt,gone.txt\r\n";
+    ASSERT_TRUE(WriteFileBytes(more + "kv_calen.ini", moreIni, sizeof moreIni - 1));
+    const char bad[] = "2027-07-04 Independence Day\r\n2027-7-5\r\n2027/07/06\r\n# a note\r\n\r\n";
+    ASSERT_TRUE(WriteFileBytes(more + "bad.txt", bad, sizeof bad - 1));
     const std::string tmp = root + "tmp\\";
     CreateDirectoryA(tmp.c_str(), NULL);
     const std::string D = " --dir " + Q(odd);
@@ -234,19 +245,28 @@ TEST_F(HostCli, SettingsListAndPrivateCopy)
          {"file: kv_calen.dat, 332 bytes", "year: 1999", "month: 4", "fontSize: 500 (out of 2-100: used as 100)",
           "layout: 2", "italic: 1", "kv_calen.ini FirstDay: 3", "kv_calen.ini Holidays: de.txt, jp"}},
         {"with options", "settings" + D + " --first-day 1 --auto-size --title-year --saturday-colour 0,0,255 --month 9",
-         {"month: 9", "fontSize: 500", "kv_calen.ini FirstDay: 1", "kv_calen.ini Holidays: " + odd + "de.txt,jp",
+         {"month: 9", "fontSize: 500", "kv_calen.ini FirstDay: 1", "kv_calen.ini Holidays: de.txt,jp",
           "kv_calen.ini AutoSize: 1", "kv_calen.ini TitleYear: 1", "kv_calen.ini SaturdayColour: 0,0,255"}},
         {"holidays given", "settings" + D + " --holidays \"jp, de.txt\" --holiday-colour 0,128,0 --sunday-colour 9,9,9",
-         {"kv_calen.ini Holidays: jp," + odd + "de.txt", "kv_calen.ini HolidayColour: 0,128,0",
+         {"kv_calen.ini Holidays: jp,de.txt", "kv_calen.ini HolidayColour: 0,128,0",
           "kv_calen.ini SundayColour: 9,9,9", "kv_calen.ini FirstDay: 3"}},
         {"no file", "settings --dir " + Q(tmp), {"file: none, the defaults", "year: 2000", "month: 7", "margin: 12"}},
+        {"what the plug-in ignores", "settings --dir " + Q(more),
+         {"faceName: " + std::string(31, 'F'), "kv_calen.ini FirstDay: Monday (ignored: not a number 0\u20136)",
+          "kv_calen.ini SaturdayColour: #0000ff (ignored: give R,G,B, each 0\u2013255)",
+          "kv_calen.ini Holidays: bad.txt,gone.txt", "  bad.txt: 1 date read, 2 lines skipped (not a date)",
+          "  gone.txt: cannot be read: no holidays from it"}},
+        {"a face not installed", "settings --dir " + Q(more) + " --font NoSuchFace",
+         {"kvhost: warning: --font NoSuchFace: no such TrueType face here; the lettering is in",
+          "faceName: NoSuchFace (not installed: the lettering is in"}},
     };
     std::vector<FileState> before = FolderState(odd);
     for (const auto &c : cases) {
         std::string output;
         EXPECT_EQ(0, RunHost(c.arguments, &output)) << c.label << ": " << output;
         for (const std::string &line : c.lines)
-            EXPECT_TRUE(HasLine(output, line)) << c.label << ": no line \"" << line << "\" in\n" << output;
+            EXPECT_TRUE(HasLine(output, line) || output.find("\n" + line) != std::string::npos)
+                << c.label << ": no line \"" << line << "\" in\n" << output;
         EXPECT_EQ("", StateChanges(before, FolderState(odd))) << c.label;
     }
 }
@@ -276,6 +296,81 @@ TEST_F(HostCli, PageSizeAndFormat)
         std::vector<unsigned char> bytes = ReadFileBytes(out);
         EXPECT_EQ(c.jpeg, bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) << c.label;
     }
+}
+
+// After `result: N`, one line says what the page is, with the output's name
+// as given; lettering too small for the page gets a hint.
+TEST_F(HostCli, ApplySaysWhatItPainted)
+{
+    const std::string out = root + "out\\";
+    CreateDirectoryA(out.c_str(), NULL);
+    const std::string said = out + "said.png";
+    const struct {
+        const char *label;
+        std::string options;
+        std::string line;
+        bool hint;
+    } cases[] = {
+        {"from the settings", "", ": April 1999, picture on top, 320 \u00d7 240 (month from the settings; --year/--month choose)", false},
+        {"month and layout chosen", " --month 2 --layout 1", ": February 1999, semi-transparent, 320 \u00d7 240 (--month)", false},
+        {"year and month chosen", " --year 2027 --month 12", ": December 2027, picture on top, 320 \u00d7 240 (--year, --month)", false},
+        {"fitted", " --long-side 100", ": April 1999, picture on top, 100 \u00d7 75 (month from the settings; --year/--month choose)", false},
+        {"tiny lettering", " --font-size 2", ": April 1999", true},
+        {"tiny lettering sized", " --font-size 2 --auto-size", ": April 1999", false},
+    };
+    std::vector<FileState> before = FolderState(user);
+    for (const auto &c : cases) {
+        std::string output;
+        EXPECT_EQ(0, RunHost("apply " + Q(photo) + " " + Q(said) + " --dir " + Q(user) + c.options, &output)) << c.label;
+        EXPECT_TRUE(HasLine(output, "result: 1")) << c.label << ": " << output;
+        EXPECT_NE(std::string::npos, output.find("\n" + said + c.line)) << c.label << ": " << output;
+        EXPECT_EQ(c.hint, output.find("hint: the lettering is 2 pixels high, under 1 % of the page's 240; "
+                                      "--auto-size sizes it to the page") != std::string::npos)
+            << c.label << ": " << output;
+        EXPECT_EQ("", StateChanges(before, FolderState(user))) << c.label;
+    }
+}
+
+// Eight holiday lists in a settings folder of 158 characters: their full
+// names would pass the 1,023 bytes the plug-in takes, so they are handed
+// over under short names and paint as from a short folder; a Holidays value
+// that stays too long even so is refused by name.
+TEST_F(HostCli, HolidayListsFromALongFolder)
+{
+    std::string deep = root;
+    while (deep.size() < 158)
+        deep += std::string(std::min<size_t>(60, 158 - deep.size() - 1), 'd') + "\\";
+    ASSERT_EQ(158u, deep.size());
+    const std::string folders[] = {user, deep};
+    std::string names, many;
+    for (int i = 1; i <= 8; i++)
+        names += (i > 1 ? "," : "") + std::string("list") + std::to_string(i) + ".txt";
+    for (int i = 0; i < 70; i++)
+        many += (i ? "," : "") + std::string("a-list-with-a-name-of-some-length-") + std::to_string(i) + ".txt";
+    std::vector<std::vector<BYTE>> pages;
+    for (const std::string &folder : folders) {
+        for (size_t at = root.size(); at < folder.size(); at = folder.find('\\', at) + 1)
+            CreateDirectoryA(folder.substr(0, folder.find('\\', at)).c_str(), NULL);
+        ASSERT_TRUE(WriteSettings(folder, record));
+        std::string ini = "[Calendar]\r\nHolidays=" + names + "\r\n";
+        ASSERT_TRUE(WriteFileBytes(folder + "kv_calen.ini", ini.data(), ini.size()));
+        for (int i = 1; i <= 8; i++) {
+            std::string date = "1999-04-0" + std::to_string(i) + "\r\n";
+            ASSERT_TRUE(WriteFileBytes(folder + "list" + std::to_string(i) + ".txt", date.data(), date.size()));
+        }
+        for (int i = 0; i < 70; i++)
+            ASSERT_TRUE(WriteFileBytes(folder + "a-list-with-a-name-of-some-length-" + std::to_string(i) + ".txt", "", 0));
+        std::vector<FileState> before = FolderState(folder);
+        pages.push_back(Applied(folder, " --layout 0"));
+        std::string output;
+        EXPECT_EQ(2, RunHost("apply " + Q(photo) + " " + Q(root + "many.png") + " --dir " + Q(folder) +
+                                 " --holidays " + Q(many), &output)) << output;
+        EXPECT_NE(std::string::npos, output.find("--holidays: the holiday lists are more than the plug-in takes")) << output;
+        EXPECT_FALSE(FileExists(root + "many.png"));
+        EXPECT_EQ("", StateChanges(before, FolderState(folder))) << folder;
+    }
+    EXPECT_TRUE(pages[0] == pages[1]) << "the long folder's page differs from the short one's";
+    EXPECT_TRUE(pages[0] != Applied(user, " --holidays jp")) << "the lists painted no holidays";
 }
 
 TEST_F(HostCli, PageThatDrawsNothingIsReported)

@@ -297,6 +297,68 @@ TEST(HostImages, EveryKindArrivesUprightOnWhite)
     }
 }
 
+namespace {
+
+unsigned Crc32(const unsigned char *bytes, size_t size)
+{
+    unsigned crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; i++) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; k++)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void PutBig(unsigned char *at, unsigned value, int size)
+{
+    for (int i = 0; i < size; i++)
+        at[i] = (unsigned char)(value >> (8 * (size - 1 - i)));
+}
+
+// A whole small picture whose header states another size: the decoder
+// meets the stated size before any pixel.
+bool Restated(const std::string &from, const std::string &to, unsigned width, unsigned height)
+{
+    std::vector<unsigned char> b = ReadFileBytes(from);
+    if (b.size() > 33 && b[0] == 0x89) {   // PNG: IHDR and its check sum
+        PutBig(&b[16], width, 4);
+        PutBig(&b[20], height, 4);
+        PutBig(&b[29], Crc32(&b[12], 17), 4);
+        return WriteFileBytes(to, b.data(), b.size());
+    }
+    for (size_t at = 2; at + 9 < b.size(); at += 2 + (b[at + 2] << 8 | b[at + 3]))
+        if (b[at + 1] == 0xC0 || b[at + 1] == 0xC2) {
+            PutBig(&b[at + 5], height, 2);
+            PutBig(&b[at + 7], width, 2);
+            return WriteFileBytes(to, b.data(), b.size());
+        }
+    return false;
+}
+
+// A little-endian TIFF of one 8 x 8 RGB strip under the given compression,
+// its strip bytes made up.
+bool WriteTiff(const std::string &path, unsigned compression)
+{
+    std::vector<unsigned char> b = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const unsigned tags[][3] = {{256, 3, 8}, {257, 3, 8}, {258, 3, 8}, {259, 3, compression},
+                                {262, 3, 2}, {273, 4, 200}, {277, 3, 3}, {278, 3, 8}, {279, 4, 64}};
+    b.push_back(9);
+    b.push_back(0);
+    for (const auto &t : tags) {
+        unsigned char e[12] = {(unsigned char)t[0], (unsigned char)(t[0] >> 8), (unsigned char)t[1], 0, 1, 0, 0, 0,
+                               (unsigned char)t[2], (unsigned char)(t[2] >> 8), 0, 0};
+        b.insert(b.end(), e, e + 12);
+    }
+    b.resize(200, 0);
+    b.resize(264, 0x5A);
+    return WriteFileBytes(path, b.data(), b.size());
+}
+
+} // namespace
+
+// Every reason names what is wrong, and the probe, which reads only the
+// stated size, gives the same one where the size alone tells.
 TEST(HostImages, DamagedFilesSayWhy)
 {
     std::string folder = PictureFolder();
@@ -307,19 +369,46 @@ TEST(HostImages, DamagedFilesSayWhy)
         std::vector<unsigned char> bytes = ReadFileBytes(from);
         return WriteFileBytes(to, bytes.data(), bytes.size() / 2);
     };
+    auto bytes = [&](const char *name, const std::string &text) {
+        return WriteFileBytes(folder + name, text.data(), text.size());
+    };
+    const char *noWebp = "WebP picture: this system has no decoder for it";
     const struct {
         const char *label;
         std::string path;
         std::function<bool()> make;
         const char *why;
+        const char *probeWhy;   // null: not asked (the probe may find the size)
     } cases[] = {
-        {"no such file", folder + "missing.png", [] { return true; }, "cannot open"},
-        {"a text file", folder + "notes.png", [&] { return WriteFileBytes(folder + "notes.png", "hello, world\n", 13); },
-         "not a picture"},
-        {"an empty file", folder + "empty.jpg", [&] { return WriteFileBytes(folder + "empty.jpg", "", 0); },
-         "not a picture"},
-        {"png cut in half", folder + "half.png", [&] { return half(png, folder + "half.png"); }, "truncated"},
-        {"jpeg cut in half", folder + "half.jpg", [&] { return half(jpeg, folder + "half.jpg"); }, "truncated"},
+        {"no such file", folder + "missing.png", [] { return true; }, "cannot open", "cannot open"},
+        {"a text file", folder + "notes.png", [&] { return bytes("notes.png", "hello, world\n"); },
+         "not a picture", "not a picture"},
+        {"an empty file", folder + "empty.jpg", [&] { return bytes("empty.jpg", ""); }, "empty file", "empty file"},
+        {"png cut in half", folder + "half.png", [&] { return half(png, folder + "half.png"); }, "truncated", nullptr},
+        {"jpeg cut in half", folder + "half.jpg", [&] { return half(jpeg, folder + "half.jpg"); }, "truncated", nullptr},
+        {"jpeg of 16000 x 12000", folder + "huge.jpg", [&] { return Restated(jpeg, folder + "huge.jpg", 16000, 12000); },
+         "too large: needs 550 MB, more than this 32-bit process can hold",
+         "too large: needs 550 MB, more than this 32-bit process can hold"},
+        {"jpeg of 14000 x 10500", folder + "big.jpg", [&] { return Restated(jpeg, folder + "big.jpg", 14000, 10500); },
+         "too large: needs 421 MB, more than this 32-bit process can hold",
+         "too large: needs 421 MB, more than this 32-bit process can hold"},
+        {"png of 16000 x 12000", folder + "huge.png", [&] { return Restated(png, folder + "huge.png", 16000, 12000); },
+         "too large: needs 550 MB, more than this 32-bit process can hold",
+         "too large: needs 550 MB, more than this 32-bit process can hold"},
+        {"png of 70000 x 10", folder + "wide.png", [&] { return Restated(png, folder + "wide.png", 70000, 10); },
+         "too large: needs 3 MB, more than this 32-bit process can hold",
+         "too large: needs 3 MB, more than this 32-bit process can hold"},
+        {"JPEG-compressed TIFF", folder + "jpeg.tif", [&] { return WriteTiff(folder + "jpeg.tif", 7); },
+         "unsupported: JPEG-compressed TIFF", nullptr},
+        {"WebP", folder + "photo.webp",
+         [&] { return bytes("photo.webp", std::string("RIFF\x20\0\0\0WEBPVP8 ", 16) + std::string(24, '\0')); }, noWebp,
+         noWebp},
+        {"HEIC", folder + "photo.heic",
+         [&] { return bytes("photo.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24) + std::string(16, '\0')); },
+         "HEIC picture: this system has no decoder for it", "HEIC picture: this system has no decoder for it"},
+        {"AVIF", folder + "photo.avif",
+         [&] { return bytes("photo.avif", std::string("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1miaf", 28) + std::string(16, '\0')); },
+         "AVIF picture: this system has no decoder for it", "AVIF picture: this system has no decoder for it"},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(c.make()) << c.label;
@@ -329,6 +418,13 @@ TEST(HostImages, DamagedFilesSayWhy)
         if (picture)
             GlobalFree(picture);
         EXPECT_STREQ(why, c.why) << c.label;
+        if (!c.probeWhy)
+            continue;
+        int width = 0, height = 0;
+        strcpy(why, "not set");
+        EXPECT_EQ(c.probeWhy[0] == 0, ProbeImageFile(Wide(c.path).c_str(), &width, &height, why, sizeof why) == 1)
+            << c.label;
+        EXPECT_STREQ(why, c.probeWhy) << c.label << " (probe)";
     }
 }
 

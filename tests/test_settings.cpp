@@ -385,3 +385,80 @@ TEST_F(Settings, UnreadableOrUnwritableFile)
     EXPECT_EQ(0, SaveSettings(missing.c_str()));
     EXPECT_FALSE(FileExists(missing));
 }
+
+// Every name in folder with its bytes (a folder's as empty), to tell that a
+// save left nothing behind beside the file.
+static std::vector<std::pair<std::string, std::vector<unsigned char>>> FolderBytes(const std::string &folder)
+{
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> state;
+    for (const std::string &name : ListFolder(folder))
+        state.push_back({name, ReadFileBytes(folder + name)});
+    return state;
+}
+
+// The folder of the full disk that the test setup mounts, or "" when there
+// is none (not run as root, or run outside ctest).
+static std::string FullDiskFolder(const char *name)
+{
+    char root[MAX_PATH] = "";
+    ULARGE_INTEGER free = {};
+    DWORD length = GetEnvironmentVariableA("KV_FULL_DISK", root, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || !GetDiskFreeSpaceExA(root, &free, NULL, NULL) ||
+        free.QuadPart >= 4096)
+        return "";
+    return std::string(root) + name + "\\";
+}
+
+// A save that cannot be completed leaves the old file byte for byte and
+// nothing beside it; one that can replaces the file and leaves nothing else.
+TEST_F(Settings, FailedSaveKeepsTheOldFile)
+{
+    enum { Ready, SavedFile, FolderInItsPlace };
+    const struct {
+        const char *label;
+        std::string directory;
+        int arrange;
+        DWORD holdAccess, holdShare;   // another handle on the file during the save
+        int want;
+    } cases[] = {
+        {"a full disk", FullDiskFolder("settings"), Ready, 0, 0, 0},
+        {"held open without delete sharing", folder + "held\\", SavedFile, GENERIC_READ | GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE, 0},
+        {"held by a reader that denies writing", folder + "reader\\", SavedFile, GENERIC_READ, FILE_SHARE_READ, 0},
+        {"kv_calen.dat is a folder", folder + "folder\\", FolderInItsPlace, 0, 0, 0},
+        {"a plain folder", folder + "plain\\", SavedFile, 0, 0, 1},
+    };
+    for (const auto &c : cases) {
+        if (c.directory.empty()) {
+            printf("%s: no full disk mounted here, not tried\n", c.label);
+            continue;
+        }
+        CreateDirectoryA(c.directory.c_str(), NULL);
+        calendarSettings = Defaults();
+        if (c.arrange == FolderInItsPlace)
+            CreateDirectoryA(SettingsFile(c.directory).c_str(), NULL);
+        if (c.arrange == SavedFile) {
+            ASSERT_EQ(1, SaveSettings(c.directory.c_str())) << c.label;
+        }
+        auto before = FolderBytes(c.directory);
+        HANDLE held = c.holdAccess ? CreateFileA(SettingsFile(c.directory).c_str(), c.holdAccess, c.holdShare,
+                                                 NULL, OPEN_EXISTING, 0, NULL)
+                                   : INVALID_HANDLE_VALUE;
+        if (c.holdAccess) {
+            EXPECT_NE(INVALID_HANDLE_VALUE, held) << c.label;
+        }
+        calendarSettings = Unusual();
+        EXPECT_EQ(c.want, SaveSettings(c.directory.c_str())) << c.label;
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        auto after = FolderBytes(c.directory);
+        if (c.want) {
+            std::vector<unsigned char> bytes = ReadFileBytes(SettingsFile(c.directory));
+            ASSERT_EQ(1u, after.size()) << c.label << ": something beside the file";
+            EXPECT_TRUE(bytes.size() == sizeof calendarSettings &&
+                        memcmp(bytes.data(), &calendarSettings, sizeof calendarSettings) == 0) << c.label;
+        } else {
+            EXPECT_TRUE(before == after) << c.label << ": the folder changed";
+        }
+    }
+}

@@ -18,9 +18,12 @@ const SettingsFault settingsFaults[] = {
      true, true},
     {"settings file locked by a handle that denies reading",
      [](SettingsScene *s) { Hold(s, GENERIC_READ, 0); }, false, false},
+    // The saved record replaces the file by a rename, which a handle
+    // without delete sharing refuses: the file stays as the other program
+    // has it.
     {"settings file open for writing elsewhere",
      [](SettingsScene *s) { Hold(s, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE); },
-     false, true},
+     false, false},
     {"settings file held by a reader that denies writing",
      [](SettingsScene *s) { Hold(s, GENERIC_READ, FILE_SHARE_READ); }, true, false},
     {"settings file is a folder",
