@@ -100,6 +100,32 @@ run title || fail "title: $(said)"
 grep -q "first: 1" "$log" || fail "title printed: $(said)"
 check_folder "$work" "$before" "title"
 
+# --holidays: list names with a slash are Unix paths, bare names stay in
+# the settings folder, jp stays jp.
+mkdir -p "$work/lists"
+printf '2027-02-03 a day of ours\n' >"$work/lists/our days.txt"
+printf '02-11 every year\n' >"$work/settings/yearly.txt"
+cases=(
+    # label | --holidays | what settings prints
+    "jp and a relative list|jp,lists/our days.txt|Holidays: jp,Z:${work//\//\\}\\lists\\our days.txt"
+    "an absolute list|$work/lists/our days.txt|Holidays: Z:${work//\//\\}\\lists\\our days.txt"
+    "a bare name in the settings folder|yearly.txt|Holidays: Z:${work//\//\\}\\settings\\yearly.txt"
+)
+for c in "${cases[@]}"; do
+    IFS='|' read -r label holidays want <<<"$c"
+    before="$(snapshot "$work")"
+    run_in "$work" settings --dir "$work/settings" --holidays "$holidays" || fail "$label: $(said)"
+    grep -qF -- "$want" "$log" || fail "$label: settings printed $(said)"
+    check_folder "$work" "$before" "$label"
+done
+
+# Words stay words where a file or folder of that name is at hand: the
+# command ("settings" above) and year's YEAR.
+mkdir -p "$work/2027"
+before="$(snapshot "$work")"
+run_in "$work" year 2027 photo.png --out 2027 || fail "year into a folder 2027: $(said)"
+check_folder "$work" "$before" "year into a folder 2027" $(printf '2027/2027-%02d.png ' {1..12})
+
 # --- Long paths --------------------------------------------------------------
 
 # A folder path of exactly 341 characters under $work.
