@@ -131,9 +131,7 @@ check_folder "$work" "$before" "year into a folder 2027" $(printf '2027/2027-%02
 # A folder path of exactly 341 characters under $work.
 long="$work/long"
 while [ ${#long} -lt 341 ]; do long="$long/a folder with a long name"; done
-long="${long:0:341}"
-long="${long% }x"
-long="${long:0:341}"
+long="${long:0:340}x"
 mkdir -p "$long"
 cp "$work/photo.png" "$long/photo.png"
 # A photo whose Windows name (Z: and the path) is 259 characters, the most
