@@ -3,8 +3,9 @@
 # blank in them, relative, past 259 characters) reach kvhost as Windows
 # paths, results land where named, phone photos (WebP, HEIC, AVIF) go through
 # Debian's decoders, a page that would overwrite its photo is refused, and a
-# run ended by SIGTERM or SIGHUP leaves no file behind. Every case compares
-# the files of its folders (names and bytes) before and after.
+# run ended by SIGTERM, SIGHUP, SIGINT or a typed ^C leaves no file behind.
+# Every case compares the files of its folders (names and bytes) before and
+# after.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT/scripts/env.sh"
@@ -270,10 +271,10 @@ cwebp -quiet -q 70 "$big/big.png" -o "$big/big.webp" || fail "cwebp made no big 
 # gets the signal: it must end by that signal once kvhost has taken back
 # every file of the run, the earlier pages in the folder untouched. kvhost's
 # standard input and output are /dev/null and a file, pipes, or a terminal
-# (made by script(1)). A job started in the background by a shell ignores
+# (made by script(1)), where ^C is typed. A job started in the background by a shell ignores
 # SIGINT, so the script is started with it back to its default.
 signal_case() {
-    local signal=$1 want=$2 photo=$3 mode=$4 out pid code begun=0 i ours left launcher hold
+    local signal=$1 want=$2 photo=$3 mode=$4 out pid code begun=0 i ours left launcher hold=""
     local label="$signal, $(basename "$photo"), $mode"
     local said="$logs/$signal $(basename "$photo") $mode.txt"
     out="$work/pages $signal $(basename "$photo") $mode"
@@ -297,7 +298,12 @@ signal_case() {
         "${command[@]}" <"$logs/stdin" > >(cat >"$said") 2>&1 &
         pid=$! launcher=$! ;;
     terminal)
-        script -qefc "exec $(printf '%q ' "${command[@]}")" /dev/null </dev/null >"$said" 2>&1 &
+        # script(1) passes what comes on its input to the terminal: ^C there
+        # is Ctrl+C typed.
+        rm -f "$logs/stdin"
+        mkfifo "$logs/stdin"
+        exec {hold}<>"$logs/stdin"
+        script -qefc "exec $(printf '%q ' "${command[@]}")" /dev/null <"$logs/stdin" >"$said" 2>&1 &
         launcher=$!
         for ((i = 0; i < 100; i++)); do
             pid="$(ps -o pid= --ppid "$launcher" | tr -d ' ')"
@@ -316,7 +322,7 @@ signal_case() {
     done
     ours="$(comm -13 <(echo "$privateBefore") <(private_folders))"
     [ "$begun" = 1 ] || fail "$label: the year had not begun in 60 s: $(tr '\n' ' ' <"$said")"
-    kill -s "$signal" "$pid" 2>/dev/null
+    if [ "$signal" = ^C ]; then printf '\003' >&"$hold"; else kill -s "$signal" "$pid" 2>/dev/null; fi
     for ((i = 0; i < 600; i++)); do
         kill -0 "$launcher" 2>/dev/null || break
         sleep 0.1
@@ -328,7 +334,7 @@ signal_case() {
     fi
     wait "$launcher"
     code=$?
-    [ -z "${hold:-}" ] || exec {hold}>&-
+    [ -z "$hold" ] || exec {hold}>&-
     [ "$code" = "$want" ] || fail "$label: the script answered $code, not $want: $(tr '\n' ' ' <"$said")"
     check_folder "$out" "$before" "$label"
     # Other tests may be running kvhost at the same time: a folder of theirs
@@ -346,6 +352,7 @@ signal_case() {
     signal_case TERM 143 "$big/big.png" null
     signal_case HUP 129 "$big/big.png" pipes
     signal_case INT 130 "$big/big.png" terminal
+    signal_case ^C 130 "$big/big.png" terminal
     signal_case TERM 143 "$big/big.png" terminal
     signal_case INT 130 "$big/big.png" null
     # The PNG made from a WebP photo goes as well.
