@@ -29,7 +29,9 @@ run_in() {
     wait $!
 }
 run() { run_in . "$@"; }
-# A folder of the script's own that a run left (kvhost-PID.XXXXXX).
+# A folder of the script's own that a run left (kvhost-PID.XXXXXX). TMPDIR
+# stays as it is: Wine keeps its server's socket under it, and another one
+# would start a second server for the same prefix.
 check_scratch() {
     local pid left=""
     for pid in "${runs[@]}"; do
