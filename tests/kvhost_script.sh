@@ -1,31 +1,365 @@
 #!/bin/bash
 # scripts/kvhost as a user runs it from a Linux shell: Unix paths (with a
-# blank in them) reach kvhost as Windows paths, results land where named, and
-# a page that would overwrite its photo is refused with the photo unchanged.
+# blank in them, relative, past 259 characters) reach kvhost as Windows
+# paths, results land where named, phone photos (WebP, HEIC, AVIF) go through
+# Debian's decoders, a page that would overwrite its photo is refused, and a
+# run ended by SIGTERM, SIGHUP, SIGINT or a typed ^C leaves no file behind.
+# Every case compares the files of its folders (names and bytes) before and
+# after.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-work="$ROOT/build/kvhost-script/my pictures"
-rm -rf "$ROOT/build/kvhost-script"
-mkdir -p "$work/settings"
+. "$ROOT/scripts/env.sh"
+base="$ROOT/build/kvhost-script"
+work="$base/my pictures"
+logs="$base/logs"
+rm -rf "$base"
+mkdir -p "$work/settings" "$logs"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-run() { "$ROOT/scripts/kvhost" "$@" >"$work/out.txt" 2>&1; }
+skip() { echo "SKIP: $*"; }
+log="$logs/out.txt"
+said() { tr '\n' ' ' <"$log"; }
+# Each run's process id: the script names its temporary folder by it.
+runs=()
+run_in() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec "$ROOT/scripts/kvhost" "$@") >"$log" 2>&1 &
+    runs+=($!)
+    wait $!
+}
+run() { run_in . "$@"; }
+# A folder of the script's own that a run left (kvhost-PID.XXXXXX). TMPDIR
+# stays as it is: Wine keeps its server's socket under it, and another one
+# would start a second server for the same prefix.
+check_scratch() {
+    local pid left=""
+    for pid in "${runs[@]}"; do
+        left+="$(compgen -G "${TMPDIR:-/tmp}/kvhost-$pid.*")"
+    done
+    [ -z "$left" ] || fail "$1: the script left its temporary folders: $left"
+}
 
-run sample "$work/photo.png" || fail "sample: $(cat "$work/out.txt")"
-[ -s "$work/photo.png" ] || fail "sample wrote no photo.png"
+# Every entry under $1, a file with its md5, one a line.
+snapshot() {
+    (cd "$1" && { find . -mindepth 1 ! -type f -printf '%y %p\n'; find . -type f -exec md5sum {} +; } |
+        LC_ALL=C sort)
+}
+
+# $1 holds what the snapshot $2 held, and besides that exactly the files
+# named after the label (made or replaced by the case).
+check_folder() {
+    local dir=$1 before=$2 label=$3 name after
+    shift 3
+    after="$(snapshot "$dir")"
+    for name in "$@"; do
+        grep -qxF -- "$(cd "$dir" && md5sum "./$name" 2>/dev/null)" <<<"$after" ||
+            fail "$label: no $name"
+        after="$(awk -v p="./$name" 'substr($0, 35) != p' <<<"$after")"
+        before="$(awk -v p="./$name" 'substr($0, 35) != p' <<<"$before")"
+    done
+    [ "$after" = "$before" ] || fail "$label: the folder changed:" \
+        "$(diff <(echo "$before") <(echo "$after") | grep '^[<>]' | tr '\n' ' ')"
+}
+
+size_of() { identify -format '%wx%h' "$1" 2>/dev/null; }
+
+# --- Plain runs --------------------------------------------------------------
+
+before="$(snapshot "$work")"
+run sample "$work/photo.png" || fail "sample: $(said)"
+check_folder "$work" "$before" "sample" photo.png
+[ "$(size_of "$work/photo.png")" = 640x480 ] || fail "sample: photo.png is $(size_of "$work/photo.png")"
+
+before="$(snapshot "$work")"
 run apply "$work/photo.png" "$work/page.jpg" --dir "$work/settings" --month 2 --first-day 1 \
-    || fail "apply: $(cat "$work/out.txt")"
-[ -s "$work/page.jpg" ] || fail "apply wrote no page.jpg"
-[ -z "$(ls -A "$work/settings")" ] || fail "apply wrote into the settings folder: $(ls -A "$work/settings")"
+    || fail "apply: $(said)"
+check_folder "$work" "$before" "apply" page.jpg
 
-before="$(md5sum < "$work/photo.png")"
-run apply "$work/photo.png" "$work/../my pictures/photo.png"
+# Relative paths, with "..", from another folder.
+before="$(snapshot "$work")"
+run_in "$work/settings" apply ../photo.png "../relative page.png" ||
+    fail "apply from a relative folder: $(said)"
+check_folder "$work" "$before" "apply from a relative folder" "relative page.png"
+
+cases=(
+    # label | OUT spelt as
+    "OUT = IN|$work/photo.png"
+    "OUT = IN through ..|$work/../my pictures/photo.png"
+    "OUT = IN relative|photo.png"
+)
+for c in "${cases[@]}"; do
+    label="${c%%|*}" out="${c#*|}"
+    before="$(snapshot "$work")"
+    run_in "$work" apply "$work/photo.png" "$out"
+    code=$?
+    [ "$code" = 2 ] || fail "$label answered $code, not 2: $(said)"
+    grep -q "is an input" "$log" || fail "$label said: $(said)"
+    check_folder "$work" "$before" "$label"
+done
+
+before="$(snapshot "$work")"
+run title || fail "title: $(said)"
+grep -q "first: 1" "$log" || fail "title printed: $(said)"
+check_folder "$work" "$before" "title"
+
+# --holidays: list names with a slash are Unix paths, bare names stay in
+# the settings folder, jp stays jp.
+mkdir -p "$work/lists"
+printf '2027-02-03 a day of ours\n' >"$work/lists/our days.txt"
+printf '02-11 every year\n' >"$work/settings/yearly.txt"
+cases=(
+    # label | --holidays | what settings prints
+    "jp and a relative list|jp,lists/our days.txt|Holidays: jp,Z:${work//\//\\}\\lists\\our days.txt"
+    "an absolute list|$work/lists/our days.txt|Holidays: Z:${work//\//\\}\\lists\\our days.txt"
+    "a bare name in the settings folder|yearly.txt|Holidays: Z:${work//\//\\}\\settings\\yearly.txt"
+)
+for c in "${cases[@]}"; do
+    IFS='|' read -r label holidays want <<<"$c"
+    before="$(snapshot "$work")"
+    run_in "$work" settings --dir "$work/settings" --holidays "$holidays" || fail "$label: $(said)"
+    grep -qF -- "$want" "$log" || fail "$label: settings printed $(said)"
+    check_folder "$work" "$before" "$label"
+done
+
+# Words stay words where a file or folder of that name is at hand: the
+# command ("settings" above) and year's YEAR.
+mkdir -p "$work/2027"
+before="$(snapshot "$work")"
+run_in "$work" year 2027 photo.png --out 2027 || fail "year into a folder 2027: $(said)"
+check_folder "$work" "$before" "year into a folder 2027" $(printf '2027/2027-%02d.png ' {1..12})
+
+# --- Long paths --------------------------------------------------------------
+
+# A folder path of exactly 341 characters under $work.
+long="$work/long"
+while [ ${#long} -lt 341 ]; do long="$long/a folder with a long name"; done
+long="${long:0:340}x"
+mkdir -p "$long"
+cp "$work/photo.png" "$long/photo.png"
+# A photo whose Windows name (Z: and the path) is 259 characters, the most
+# a plain Windows path holds, and one of 260.
+edge="$work/edge"
+mkdir -p "$edge"
+for length in 259 260; do
+    stem="$edge/p"
+    while [ $((${#stem} + 2 + 4)) -lt "$length" ]; do stem="${stem}p"; done
+    cp "$work/photo.png" "$stem.png"
+done
+
+cases=(
+    # label | IN | OUT (in $work)
+    "photo under a 341-character folder|$long/photo.png|from long.png"
+    "photo under a 341-character folder through ..|$long/../$(basename "$long")/photo.png|from long dots.png"
+    "photo named in 259 characters|$(ls -d "$edge"/*.png | awk 'length == 257')|from 259.png"
+    "photo named in 260 characters|$(ls -d "$edge"/*.png | awk 'length == 258')|from 260.png"
+)
+for c in "${cases[@]}"; do
+    IFS='|' read -r label in out <<<"$c"
+    [ -f "$in" ] || { fail "$label: the test made no photo"; continue; }
+    before="$(snapshot "$work")"
+    run apply "$in" "$work/$out" || fail "$label: $(said)"
+    check_folder "$work" "$before" "$label" "$out"
+done
+
+# A page under the long folder needs kvhost itself to take long paths; its
+# help says so once it does ("long path").
+before="$(snapshot "$work")"
+windowsForm='\\?\Z:'"${long//\//\\}"'\page.png'
+run apply "$work/photo.png" "$long/page.png"
 code=$?
-[ "$code" = 2 ] || fail "OUT = IN answered $code, not 2"
-[ "$(md5sum < "$work/photo.png")" = "$before" ] || fail "OUT = IN changed the photo"
+if "$ROOT/scripts/kvhost" help 2>/dev/null | grep -qi "long path"; then
+    [ "$code" = 0 ] || fail "page under a 341-character folder: $(said)"
+    check_folder "$work" "$before" "page under a 341-character folder" "${long#"$work/"}/page.png"
+elif [ "$code" = 0 ]; then
+    check_folder "$work" "$before" "page under a 341-character folder" "${long#"$work/"}/page.png"
+else
+    # The script's part holds all the same: kvhost got the whole name.
+    grep -qF -- "$windowsForm" "$log" || fail "page under a 341-character folder: kvhost got another name: $(said)"
+    check_folder "$work" "$before" "page under a 341-character folder (refused)"
+    skip "page under a 341-character folder: kvhost's part (it refuses long output names; its help does not mention long paths yet): $(said)"
+fi
 
-run title || fail "title: $(cat "$work/out.txt")"
-grep -q "first: 1" "$work/out.txt" || fail "title printed: $(cat "$work/out.txt")"
+# --- Phone photos ------------------------------------------------------------
+
+phones="$work/phones"
+mkdir -p "$phones"
+cwebp -quiet "$work/photo.png" -o "$phones/photo.webp" || fail "cwebp made no WebP"
+cp "$phones/photo.webp" "$phones/webp named.png"
+cp "$work/photo.png" "$phones/png named.webp"
+printf 'RIFF\x20\x00\x00\x00WEBPVP8 this is not a picture' >"$phones/broken.webp"
+heif=0
+if heif-enc -q 80 "$work/photo.png" -o "$phones/photo.heic" >/dev/null 2>&1 &&
+   heif-enc -A -q 80 "$work/photo.png" -o "$phones/photo.avif" >/dev/null 2>&1; then
+    heif=1
+else
+    skip "HEIC and AVIF: heif-enc made no file"
+fi
+
+cases=(
+    # label | IN (in $phones) | OUT (in $phones)
+    "WebP|photo.webp|page from webp.png"
+    "WebP named .png|webp named.png|page from webp named.jpg"
+    "PNG named .webp|png named.webp|page from png named.png"
+)
+if [ "$heif" = 1 ]; then
+    cases+=("HEIC|photo.heic|page from heic.png" "AVIF|photo.avif|page from avif.png")
+fi
+for c in "${cases[@]}"; do
+    IFS='|' read -r label in out <<<"$c"
+    before="$(snapshot "$phones")"
+    run apply "$phones/$in" "$phones/$out" || fail "$label: $(said)"
+    check_folder "$phones" "$before" "$label" "$out"
+    [ "$(size_of "$phones/$out")" = 640x480 ] || fail "$label: the page is $(size_of "$phones/$out")"
+done
+
+cases=(
+    # label | arguments (in $phones, split at ;) | what kvhost or the script says
+    "WebP: OUT = IN|apply;webp named.png;webp named.png|is an input"
+    "WebP: OUT = IN through ..|apply;webp named.png;../phones/WEBP NAMED.PNG|is an input"
+    "WebP: --sheet = photo|year;2027;webp named.png;--out;pages;--sheet;webp named.png|is an input"
+    "broken WebP|apply;broken.webp;page from broken.png|dwebp"
+)
+cp "$phones/photo.webp" "$phones/2027-01.png"
+cases+=("WebP: page 2027-01 over the photo|year;2027;2027-01.png;--out;.|would overwrite the photo")
+for c in "${cases[@]}"; do
+    IFS='|' read -r label arguments want <<<"$c"
+    IFS=';' read -r -a arguments <<<"$arguments"
+    before="$(snapshot "$phones")"
+    run_in "$phones" "${arguments[@]}"
+    code=$?
+    [ "$code" = 2 ] || fail "$label answered $code, not 2: $(said)"
+    grep -qF -- "$want" "$log" || fail "$label said: $(said)"
+    check_folder "$phones" "$before" "$label"
+done
+rm "$phones/2027-01.png"
+
+# A year from a WebP photo: twelve pages of its size.
+before="$(snapshot "$phones")"
+run year 2027 "$phones/photo.webp" --out "$phones" || fail "year from WebP: $(said)"
+check_folder "$phones" "$before" "year from WebP" $(printf '2027-%02d.png ' {1..12})
+[ "$(size_of "$phones/2027-07.png")" = 640x480 ] || fail "year from WebP: 2027-07 is $(size_of "$phones/2027-07.png")"
+
+# Without the decoder the file goes to kvhost as it is, and kvhost says it
+# cannot read it.
+nodecoder="$base/bin without decoders"
+mkdir -p "$nodecoder"
+for tool in /usr/local/bin/* /usr/bin/*; do
+    case "${tool##*/}" in dwebp|heif-convert) ;; *) [ -e "$nodecoder/${tool##*/}" ] || ln -s "$tool" "$nodecoder/" ;; esac
+done
+before="$(snapshot "$phones")"
+PATH="$nodecoder" run apply "$phones/photo.webp" "$phones/page.png"
+code=$?
+[ "$code" = 2 ] || fail "WebP without dwebp answered $code, not 2: $(said)"
+grep -qF 'phones\photo.webp' "$log" || fail "WebP without dwebp: kvhost did not get the file: $(said)"
+check_folder "$phones" "$before" "WebP without dwebp"
+
+check_scratch "phone photos"
+
+# --- Signals -----------------------------------------------------------------
+
+# Wine's temporary folder, where kvhost makes its private kvh*.tmp folders.
+wintemp="$(winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')" 2>/dev/null)"
+[ -d "$wintemp" ] || fail "no Wine temporary folder: '$wintemp'"
+private_folders() { (cd "$wintemp" && ls -d kvh*.tmp 2>/dev/null) | LC_ALL=C sort; }
+
+# A photo large enough that a year takes some seconds.
+big="$base/big"
+mkdir -p "$big"
+convert "$work/photo.png" -resize '6000x4000!' "$big/big.png" || fail "convert made no big photo"
+cwebp -quiet -q 70 "$big/big.png" -o "$big/big.webp" || fail "cwebp made no big WebP"
+
+# The year is under way (a partial page or a "page" line) when the script
+# gets the signal: it must end by that signal once kvhost has taken back
+# every file of the run, the earlier pages in the folder untouched. kvhost's
+# standard input and output are /dev/null and a file, pipes, or a terminal
+# (made by script(1)), where ^C is typed. A job started in the background by a shell ignores
+# SIGINT, so the script is started with it back to its default.
+signal_case() {
+    local signal=$1 want=$2 photo=$3 mode=$4 out pid code begun=0 i ours left launcher hold=""
+    local label="$signal, $(basename "$photo"), $mode"
+    local said="$logs/$signal $(basename "$photo") $mode.txt"
+    out="$work/pages $signal $(basename "$photo") $mode"
+    mkdir -p "$out"
+    cp "$work/page.jpg" "$out/2027-03.jpg"
+    cp "$work/photo.png" "$out/2027-05.png"
+    echo "notes" >"$out/notes.txt"
+    local before
+    before="$(snapshot "$out")"
+    local privateBefore
+    privateBefore="$(private_folders)"
+    local command=(env --default-signal=INT "$ROOT/scripts/kvhost" year 2027 "$photo" --out "$out")
+    case "$mode" in
+    null)
+        "${command[@]}" </dev/null >"$said" 2>&1 &
+        pid=$! launcher=$! ;;
+    pipes)
+        rm -f "$logs/stdin"
+        mkfifo "$logs/stdin"
+        exec {hold}<>"$logs/stdin"
+        "${command[@]}" <"$logs/stdin" > >(cat >"$said") 2>&1 &
+        pid=$! launcher=$! ;;
+    terminal)
+        # script(1) passes what comes on its input to the terminal: ^C there
+        # is Ctrl+C typed.
+        rm -f "$logs/stdin"
+        mkfifo "$logs/stdin"
+        exec {hold}<>"$logs/stdin"
+        script -qefc "exec $(printf '%q ' "${command[@]}")" /dev/null <"$logs/stdin" >"$said" 2>&1 &
+        launcher=$!
+        for ((i = 0; i < 100; i++)); do
+            pid="$(ps -o pid= --ppid "$launcher" | tr -d ' ')"
+            [ -z "$pid" ] || break
+            sleep 0.1
+        done ;;
+    esac
+    runs+=("$pid")
+    for ((i = 0; i < 600; i++)); do
+        if compgen -G "$out/*.partial.*" >/dev/null || grep -q '^page' "$said"; then
+            begun=1
+            break
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    ours="$(comm -13 <(echo "$privateBefore") <(private_folders))"
+    [ "$begun" = 1 ] || fail "$label: the year had not begun in 60 s: $(tr '\n' ' ' <"$said")"
+    if [ "$signal" = ^C ]; then printf '\003' >&"$hold"; else kill -s "$signal" "$pid" 2>/dev/null; fi
+    for ((i = 0; i < 600; i++)); do
+        kill -0 "$launcher" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$launcher" 2>/dev/null; then
+        fail "$label: the script did not end within 60 s"
+        for child in $(ps -o pid= --ppid "$pid"); do kill -9 "$child" 2>/dev/null; done
+        kill -9 "$pid" "$launcher" 2>/dev/null
+    fi
+    wait "$launcher"
+    code=$?
+    [ -z "$hold" ] || exec {hold}>&-
+    [ "$code" = "$want" ] || fail "$label: the script answered $code, not $want: $(tr '\n' ' ' <"$said")"
+    check_folder "$out" "$before" "$label"
+    # Other tests may be running kvhost at the same time: a folder of theirs
+    # that appeared with ours goes when their run ends.
+    for ((i = 0; i < 150; i++)); do
+        left="$(comm -12 <(echo "$ours") <(private_folders))"
+        [ -n "$left" ] || break
+        sleep 0.1
+    done
+    [ -z "$left" ] || fail "$label: private folders left in $wintemp: $left"
+    check_scratch "$label"
+}
+# The shell's notes on jobs ended by a signal go to a log of their own.
+{
+    signal_case TERM 143 "$big/big.png" null
+    signal_case HUP 129 "$big/big.png" pipes
+    signal_case INT 130 "$big/big.png" terminal
+    signal_case ^C 130 "$big/big.png" terminal
+    signal_case TERM 143 "$big/big.png" terminal
+    signal_case INT 130 "$big/big.png" null
+    # The PNG made from a WebP photo goes as well.
+    signal_case TERM 143 "$big/big.webp" pipes
+} 2>>"$logs/jobs.txt"
 
 if [ "$failures" = 0 ]; then echo "kvhost script: all checks passed"; fi
 exit $((failures > 0))
