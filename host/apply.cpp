@@ -2,11 +2,15 @@
 // by --sample) goes through FilterProc and the page is written to OUT,
 // which may never be IN under any spelling. Options that choose the page
 // go into a private copy of the settings; without them the plug-in reads
-// the settings folder itself, as an editor would hand it over.
+// the settings folder itself, as an editor would hand it over. OUT is
+// checked (its folder takes a file and has room for the page) before IN is
+// decoded, and is written whole under a partial name of its own, then takes
+// its name; a failure or an interrupt leaves the folder as it was.
 #include "host/console_text.h"
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"
+#include "host/paths.h"
 #include "host/shared.h"
 #include "host/private_settings.h"
 #include <stdio.h>
@@ -65,6 +69,49 @@ static int PaintPage(Plugin *plugin, HGLOBAL image, const char *directory, int *
     return changed;
 }
 
+// OUT's folder has room for the page: the picture's size from its header
+// (the sample's is known). 0 after saying why.
+static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, const PageChoices *page)
+{
+    int width = 640, height = 480;
+    char why[ReasonBytes], message[1024];
+    if (in && !ProbeImageFile(in, &width, &height, why, sizeof why)) {
+        Say(stderr, "kvhost apply: cannot read %ls: %s\n", in, why);
+        return 0;
+    }
+    if (page->fitWidth && (width > page->fitWidth || height > page->fitHeight)) {
+        double scale = (double)page->fitWidth / width < (double)page->fitHeight / height
+                           ? (double)page->fitWidth / width : (double)page->fitHeight / height;
+        width = (int)(width * scale) > 0 ? (int)(width * scale) : 1;
+        height = (int)(height * scale) > 0 ? (int)(height * scale) : 1;
+    }
+    wchar_t *folder = AllocParentFolder(out);
+    int room = !folder || CheckFreeSpace(folder, EstimatedBytes(width, height, format), "the page",
+                                         message, sizeof message);
+    FreePath(folder);
+    if (!room)
+        Fail(message, NULL);
+    return room;
+}
+
+// The page whole under OUT's name, or a failure said and nothing left.
+static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality)
+{
+    OutputFile output;
+    char message[1024];
+    int written = OpenOutput(&output, out) &&
+                  WriteOutputFile(&output, (const BYTE *)GlobalLock(image), format, quality);
+    GlobalUnlock(image);
+    if (!written)
+        OutputFailure(&output, NULL, message, sizeof message);
+    CloseOutput(&output);
+    if (!written) {
+        CleanUpRemembered();
+        Fail(message, NULL);
+    }
+    return written;
+}
+
 int CommandApply(Plugin *plugin, const HostArguments *arguments)
 {
     if (!plugin->proc) {
@@ -73,13 +120,15 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     }
     const wchar_t *in = arguments->sample ? NULL : arguments->positional[0];
     const wchar_t *out = arguments->positional[arguments->sample ? 0 : 1];
-    char userDirectory[HostPathSize], message[512];
+    char userDirectory[HostPathSize], message[1024];
     const char *why = NULL;
     int format = 0;
     if (!CheckOutputPath(out, arguments->format, &in, 1, &format, message, sizeof message))
         return Fail(message, NULL);
     if (!SettingsDirectory(arguments->dir, userDirectory, sizeof userDirectory, &why))
         return Fail(why, arguments->dir);
+    if (!CheckPageRoom(in, out, format, &arguments->page))
+        return 2;
     HGLOBAL image = ReadPicture(in, &arguments->page);
     if (!image)
         return 2;
@@ -106,13 +155,13 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         changed = PaintPage(plugin, image, directory, &result);
         ReleaseCleanup();
     }
-    int quality = arguments->quality ? arguments->quality : DefaultQuality;
-    int written = held && WriteOutputFile(out, (const BYTE *)GlobalLock(image), format, quality, 0);
-    GlobalUnlock(image);
-    GlobalFree(image);
     RemovePrivateSettings(&settings);
+    int quality = arguments->quality ? arguments->quality : DefaultQuality;
+    int written = held ? WritePage(image, out, format, quality) : (Fail("interrupted", NULL), 0);
+    GlobalFree(image);
     if (!written)
-        return Fail("cannot write", out);
+        return 2;
+    ForgetRemembered();
     Say(stdout, "result: %d\n", result);
     if (!changed) {
         ReportNothingDrawn(layout);

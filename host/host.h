@@ -14,6 +14,7 @@ struct HostArguments {
     int quality;             // --quality for JPEG; 0 not given
     const wchar_t *sheet;    // --sheet: a contact sheet of the year's pages
     int sample;              // --sample: paint onto the built-in picture
+    int overwrite;           // --overwrite: year may replace files it did not write
     PageChoices page;
 };
 

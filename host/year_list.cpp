@@ -1,0 +1,141 @@
+// One line a file: "STAMP<tab>PATH" (the path as the file calls take it),
+// UTF-16, after a first line that names the list.
+#include "host/year_list.h"
+#include "host/paths.h"
+#include <string.h>
+#include <wchar.h>
+
+static const wchar_t listName[] = L"\\.kvhost-year";
+static const wchar_t header[] = L"kvhost year: the files written here\r\n";
+
+wchar_t *AllocYearListPath(const wchar_t *folder)
+{
+    return AllocJoined(folder, listName);
+}
+
+// The list's text, or null when there is none or it is not a list.
+static wchar_t *AllocListText(const wchar_t *listPath, int *missing)
+{
+    *missing = 0;
+    HANDLE file = CreateFileW(listPath, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE) {
+        *missing = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+        return NULL;
+    }
+    LARGE_INTEGER size = {};
+    wchar_t *text = NULL;
+    DWORD got = 0;
+    if (GetFileSizeEx(file, &size) && size.QuadPart < 16 * 1024 * 1024 &&
+        (text = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)size.QuadPart + 2)) &&
+        ReadFile(file, text, (DWORD)size.QuadPart, &got, NULL)) {
+        text[got / 2] = 0;
+    } else if (text) {
+        HeapFree(GetProcessHeap(), 0, text);
+        text = NULL;
+    }
+    CloseHandle(file);
+    if (text && wcsncmp(text, header, wcslen(header)) != 0) {
+        HeapFree(GetProcessHeap(), 0, text);
+        text = NULL;
+    }
+    return text;
+}
+
+int IsYearList(const wchar_t *listPath)
+{
+    int missing = 0;
+    wchar_t *text = AllocListText(listPath, &missing);
+    if (text)
+        HeapFree(GetProcessHeap(), 0, text);
+    return text || missing;
+}
+
+// Calls visit with each entry's stamp and path (cut in place); stops when
+// visit answers 0.
+template <typename Visit> static void EachEntry(wchar_t *text, Visit visit)
+{
+    for (wchar_t *line = text + wcslen(header); *line;) {
+        wchar_t *end = wcsstr(line, L"\r\n");
+        if (!end)
+            break;
+        *end = 0;
+        wchar_t *tab = wcschr(line, L'\t');
+        if (tab) {
+            *tab = 0;
+            int more = visit(line, tab + 1);
+            *tab = L'\t';
+            if (!more) {
+                *end = L'\r';
+                break;
+            }
+        }
+        *end = L'\r';
+        line = end + 2;
+    }
+}
+
+int IsListedUnchanged(const wchar_t *listPath, const wchar_t *file)
+{
+    int missing = 0, listed = 0;
+    wchar_t *text = AllocListText(listPath, &missing);
+    if (!text)
+        return 0;
+    wchar_t now[64];
+    FileStamp(file, now, 64);
+    EachEntry(text, [&](const wchar_t *stamp, const wchar_t *path) {
+        if (_wcsicmp(path, file) != 0)
+            return 1;
+        listed = now[0] && wcscmp(stamp, now) == 0;
+        return 0;
+    });
+    HeapFree(GetProcessHeap(), 0, text);
+    return listed;
+}
+
+// Appends stamp, a tab, path and a line break at *at (room counted first).
+static void PutEntry(wchar_t *list, size_t *at, const wchar_t *stamp, const wchar_t *path)
+{
+    size_t a = wcslen(stamp), b = wcslen(path);
+    wmemcpy(list + *at, stamp, a);
+    list[*at + a] = L'\t';
+    wmemcpy(list + *at + a + 1, path, b);
+    wmemcpy(list + *at + a + 1 + b, L"\r\n", 2);
+    *at += a + b + 3;
+}
+
+void *AllocYearList(const wchar_t *listPath, const OutputFile *outputs, int count, DWORD *bytes)
+{
+    int missing = 0;
+    wchar_t *old = AllocListText(listPath, &missing);
+    size_t room = wcslen(header) + (old ? wcslen(old) : 0) + 1;
+    for (int i = 0; i < count; i++)
+        room += wcslen(outputs[i].path) + 64 + 3;
+    wchar_t *list = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, room * sizeof(wchar_t));
+    if (!list) {
+        if (old)
+            HeapFree(GetProcessHeap(), 0, old);
+        return NULL;
+    }
+    size_t at = wcslen(header);
+    wmemcpy(list, header, at);
+    if (old)
+        EachEntry(old, [&](const wchar_t *stamp, const wchar_t *path) {
+            wchar_t now[64];
+            FileStamp(path, now, 64);
+            int replaced = 0;
+            for (int i = 0; i < count; i++)
+                replaced |= _wcsicmp(outputs[i].path, path) == 0;
+            if (!replaced && now[0] && wcscmp(now, stamp) == 0)
+                PutEntry(list, &at, stamp, path);
+            return 1;
+        });
+    for (int i = 0; i < count; i++) {
+        wchar_t stamp[64];
+        FileStamp(outputs[i].partial, stamp, 64);
+        PutEntry(list, &at, stamp, outputs[i].path);
+    }
+    if (old)
+        HeapFree(GetProcessHeap(), 0, old);
+    *bytes = (DWORD)(at * sizeof(wchar_t));
+    return list;
+}
