@@ -45,8 +45,8 @@ static void JournalAtExit()
     if (journal != INVALID_HANDLE_VALUE)
         CloseHandle(journal);
     journal = INVALID_HANDLE_VALUE;
-    if (!keep && journalPath)
-        DeleteFileW(journalPath);
+    if (!keep && journalPath && DeleteFileW(journalPath) && runsFolder)
+        RemoveDirectoryW(runsFolder);   // refused while other runs keep theirs there
 }
 
 static int OpenJournal()
@@ -228,6 +228,7 @@ void SweepDeadRuns()
             FreePath(path);
         } while (FindNextFileW(search, &found));
         FindClose(search);
+        RemoveDirectoryW(folder);
     }
     FreePath(pattern);
 }
