@@ -24,7 +24,10 @@ static int Fail(const char *message, const wchar_t *what)
 static HGLOBAL ReadPicture(const wchar_t *in, const PageChoices *page)
 {
     char why[ReasonBytes] = "no memory for the sample";
-    HGLOBAL image = in ? ReadImageFileWhy(in, why, sizeof why) : MakeSamplePicture(640, 480);
+    wchar_t *file = in ? AllocFilePath(in) : NULL;   // a long name in the \\?\ form
+    HGLOBAL image = in ? ReadImageFileWhy(file ? file : in, why, sizeof why)
+                       : MakeSamplePicture(640, 480);
+    FreePath(file);
     if (!image) {
         Say(stderr, "kvhost apply: cannot read %ls: %s\n", in ? in : L"the sample", why);
         return NULL;
@@ -75,7 +78,10 @@ static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, cons
 {
     int width = 640, height = 480;
     char why[ReasonBytes], message[1024];
-    if (in && !ProbeImageFile(in, &width, &height, why, sizeof why)) {
+    wchar_t *file = in ? AllocFilePath(in) : NULL;
+    int probed = !in || ProbeImageFile(file ? file : in, &width, &height, why, sizeof why);
+    FreePath(file);
+    if (!probed) {
         Say(stderr, "kvhost apply: cannot read %ls: %s\n", in, why);
         return 0;
     }
@@ -100,7 +106,7 @@ static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality)
     OutputFile output;
     char message[1024];
     int written = OpenOutput(&output, out) &&
-                  WriteOutputFile(&output, (const BYTE *)GlobalLock(image), format, quality);
+                  WriteOutputFile(&output, (const BYTE *)GlobalLock(image), format, quality, 1);
     GlobalUnlock(image);
     if (!written)
         OutputFailure(&output, NULL, message, sizeof message);

@@ -21,6 +21,7 @@ static RememberedPath remembered[MaxRemembered];
 static int rememberedCount;
 static volatile LONG holders;
 static volatile LONG interrupted;
+static volatile LONG finished;
 
 int Interrupted() { return interrupted != 0; }
 
@@ -185,6 +186,13 @@ void ForgetRemembered()
     LeaveCriticalSection(&cleanupLock);
 }
 
+void FinishRun()
+{
+    EnterCriticalSection(&cleanupLock);
+    InterlockedExchange(&finished, 1);
+    LeaveCriticalSection(&cleanupLock);
+}
+
 void AwaitInterrupt()
 {
     if (interrupted)
@@ -197,8 +205,12 @@ void AwaitInterrupt()
 static BOOL WINAPI OnConsoleEvent(DWORD event)
 {
     EnterCriticalSection(&cleanupLock);
-    InterlockedExchange(&interrupted, 1);
+    int done = finished != 0;
+    if (!done)
+        InterlockedExchange(&interrupted, 1);
     LeaveCriticalSection(&cleanupLock);
+    if (done)
+        return TRUE;   // everything is in place: the command ends as it would
     // A closing console gives the process about five seconds in all.
     DWORD patience = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 30000 : 3000;
     for (DWORD start = GetTickCount(); holders > 0 && GetTickCount() - start < patience;)

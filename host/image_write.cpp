@@ -26,13 +26,27 @@ int ImageFormatOf(const wchar_t *nameOrPath)
     return ImageUnknown;
 }
 
+// A short write is tried again for the rest: the second one tells why (a
+// full volume answers ERROR_DISK_FULL); one that takes nothing at all is
+// taken as a full volume.
 static int WriteAll(HANDLE out, const void *bytes, DWORD size, DWORD *error)
 {
-    DWORD put = 0;
-    if (WriteFile(out, bytes, size, &put, NULL) && put == size)
-        return 1;
-    *error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-    return 0;
+    const BYTE *at = (const BYTE *)bytes;
+    while (size > 0) {
+        DWORD put = 0;
+        SetLastError(0);
+        if (!WriteFile(out, at, size, &put, NULL)) {
+            *error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+            return 0;
+        }
+        if (put == 0) {
+            *error = ERROR_DISK_FULL;
+            return 0;
+        }
+        at += put;
+        size -= put;
+    }
+    return 1;
 }
 
 static int WriteBmp(HANDLE out, const BYTE *dib, DWORD size, DWORD *error)

@@ -119,7 +119,7 @@ static int CommandSample(Plugin *plugin, const HostArguments *arguments)
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
     int opened = OpenOutput(&output, out);
     int written = sample && opened &&
-                  WriteOutputFile(&output, (BYTE *)GlobalLock(sample), format, quality);
+                  WriteOutputFile(&output, (BYTE *)GlobalLock(sample), format, quality, 1);
     if (sample) {
         GlobalUnlock(sample);
         GlobalFree(sample);

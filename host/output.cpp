@@ -224,7 +224,7 @@ static int WritePartial(OutputFile *output, const void *data, DWORD size, int fo
         if (format)
             ok = WriteImageToHandle(file, (const BYTE *)data, format, quality, &output->error);
         else if (!(ok = WriteFile(file, data, size, &put, NULL) && put == size))
-            output->error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+            output->error = GetLastError() ? GetLastError() : ERROR_DISK_FULL;   // a short write
         if (!CloseHandle(file) && ok) {
             ok = 0;
             output->error = GetLastError();
@@ -319,7 +319,7 @@ static void UndoCommit(OutputFile *outputs, int count)
         }
 }
 
-int CommitOutputs(OutputFile *outputs, int count, int *failed)
+int CommitOutputs(OutputFile *outputs, int count, int finishesRun, int *failed)
 {
     *failed = -1;
     for (int i = 0; i < count; i++)
@@ -342,6 +342,8 @@ int CommitOutputs(OutputFile *outputs, int count, int *failed)
                 Remember(outputs[i].aside, CleanupFile);
             }
         }
+        if (finishesRun)
+            FinishRun();
         EndCleanupStep();
         for (int i = 0; i < count; i++)
             if (outputs[i].aside) {
@@ -360,12 +362,12 @@ int CommitOutputs(OutputFile *outputs, int count, int *failed)
     return 0;
 }
 
-int WriteOutputFile(OutputFile *output, const BYTE *dib, int format, int quality)
+int WriteOutputFile(OutputFile *output, const BYTE *dib, int format, int quality, int finishesRun)
 {
     int failed = 0;
     if (!WritePartialOutput(output, dib, format, quality))
         return 0;
-    if (CommitOutputs(output, 1, &failed))
+    if (CommitOutputs(output, 1, finishesRun, &failed))
         return 1;
     if (output->partial)
         RemoveRemembered(output->partial);

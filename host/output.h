@@ -45,8 +45,10 @@ int WritePartialBytes(OutputFile *output, const void *bytes, DWORD size);
 // Every output (each with its partial written) takes its name, or none
 // does and every earlier file is back as it was: 1, or 0 with the index of
 // the failed one in *failed (its reason in its error; -1 when interrupted).
-int CommitOutputs(OutputFile *outputs, int count, int *failed);
+// finishesRun: the command's last step, so that once the outputs are in
+// place an interrupt no longer undoes them (FinishRun in the same step).
+int CommitOutputs(OutputFile *outputs, int count, int finishesRun, int *failed);
 // The one output of a command, written and committed.
-int WriteOutputFile(OutputFile *output, const BYTE *dib, int format, int quality);
+int WriteOutputFile(OutputFile *output, const BYTE *dib, int format, int quality, int finishesRun);
 // "cannot write[ what] SHOWN: the system's reason" for a failed output.
 void OutputFailure(const OutputFile *output, const char *what, char *message, int size);

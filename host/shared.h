@@ -53,8 +53,11 @@ void RemoveRemembered(const wchar_t *path);
 // are deleted, earlier files moved aside take their names back, then the
 // folders it made go; all is forgotten.
 void CleanUpRemembered();
-// The run is complete: what it made stays.
+// What is remembered stays as it is now.
 void ForgetRemembered();
+// The command's outputs are all in place: an interrupt from now on no
+// longer undoes anything and lets the command end as it would.
+void FinishRun();
 int Interrupted();
 // A failure met while the run is being interrupted is the interrupt's to
 // report: the caller (holding nothing) waits here for the handler to end

@@ -152,7 +152,7 @@ static void SavePicture(HWND window)
     char message[1024];
     int format = ImageFormatOf(path);
     int written = OpenOutput(&output, path) && format &&
-                  WriteOutputFile(&output, (BYTE *)GlobalLock(view.shown), format, DefaultQuality);
+                  WriteOutputFile(&output, (BYTE *)GlobalLock(view.shown), format, DefaultQuality, 0);
     GlobalUnlock(view.shown);
     if (written) {
         ForgetRemembered();

@@ -180,7 +180,9 @@ static int CheckRoom(const YearJob *job, const wchar_t *sheet)
 static HGLOBAL ReadPhoto(const YearJob *job, const wchar_t *photo)
 {
     char why[ReasonBytes];
-    HGLOBAL image = ReadImageFileWhy(photo, why, sizeof why);
+    wchar_t *file = AllocFilePath(photo);   // a long name in the \\?\ form
+    HGLOBAL image = ReadImageFileWhy(file ? file : photo, why, sizeof why);
+    FreePath(file);
     if (!image) {
         Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", photo, why);
         return NULL;
@@ -297,7 +299,7 @@ static int CommitYear(YearJob *job)
         return Fail(message, NULL);
     }
     int failed = 0;
-    if (CommitOutputs(job->outputs, job->outputCount, &failed))
+    if (CommitOutputs(job->outputs, job->outputCount, 1, &failed))
         return 0;
     if (failed < 0)
         return Fail("interrupted", NULL);
@@ -334,23 +336,34 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     if (!OpenOutputs(job, arguments->sheet))
         return Fail("the names of the pages are too long", arguments->out);
     char message[1024];
-    if (arguments->sheet && !CheckOutputPath(arguments->sheet, 0, job->photos, photoCount,
-                                             &job->sheetFormat, message, sizeof message))
+    if (arguments->sheet && !ImageFormatOf(arguments->sheet)) {
+        FormatText(message, sizeof message, "%ls: name the format by the extension (%s)",
+                   arguments->sheet, acceptedImageFormats);
         return Fail(message, NULL);
+    }
     if (CheckPageNames(job, arguments->sheet))
         return 2;
     char userDirectory[HostPathSize];
     const char *why = NULL;
     if (!SettingsDirectory(arguments->dir, userDirectory, sizeof userDirectory, &why))
         return Fail(why, arguments->dir);
-    if (!CheckOutputFolder(job) || CheckEarlierFiles(job, arguments->overwrite))
+    // The sheet may go into the output folder, made just before.
+    if (!CheckOutputFolder(job))
+        return 2;
+    if (arguments->sheet && !CheckOutputPath(arguments->sheet, 0, job->photos, photoCount,
+                                             &job->sheetFormat, message, sizeof message))
+        return Fail(message, NULL);
+    if (CheckEarlierFiles(job, arguments->overwrite))
         return 2;
     // The photos' sizes from their headers: each is decoded once, for its
     // page.
     for (int i = 0; i < photoCount; i++) {
         char reason[ReasonBytes];
-        if (!ProbeImageFile(job->photos[i], &job->photoWidth[i], &job->photoHeight[i], reason,
-                            sizeof reason)) {
+        wchar_t *file = AllocFilePath(job->photos[i]);
+        int probed = ProbeImageFile(file ? file : job->photos[i], &job->photoWidth[i],
+                                    &job->photoHeight[i], reason, sizeof reason);
+        FreePath(file);
+        if (!probed) {
             Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", job->photos[i], reason);
             return 2;
         }

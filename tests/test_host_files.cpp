@@ -55,6 +55,18 @@ static bool Contains(const std::string &text, const std::string &part)
 
 // The cases of the table reach the fixture through a pointer: its members
 // are public.
+// The system's words for an error, as kvhost gives them (no final period).
+static std::string SystemWords(DWORD error)
+{
+    char reason[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error,
+                   MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reason, sizeof reason, NULL);
+    std::string words(reason);
+    while (!words.empty() && strchr("\r\n .", words.back()))
+        words.pop_back();
+    return words;
+}
+
 class HostFiles : public testing::Test {
 public:
     std::string root, user, photo, pages;
@@ -234,12 +246,7 @@ TEST_F(HostFiles, FailuresSayWhy)
     held = HoldOpen(pages + "2027-05.png");
     std::string output;
     EXPECT_EQ(2, RunHost(Year(), &output));
-    char reason[512] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, ERROR_SHARING_VIOLATION,
-                   MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reason, sizeof reason, NULL);
-    std::string words(reason);
-    while (!words.empty() && strchr("\r\n .", words.back()))
-        words.pop_back();
+    std::string words = SystemWords(ERROR_SHARING_VIOLATION);
     EXPECT_FALSE(words.empty());
     EXPECT_TRUE(Contains(output, "cannot replace " + pages + "2027-05.png: " + words)) << output;
 }
@@ -256,6 +263,7 @@ TEST_F(HostFiles, InterruptedAtAnyStageKeepsTheEarlierYear)
     const char *stages[] = {"page  1/12", "page 12/12", "sheet: "};
     for (const char *stage : stages) {
         RemoveFolder(pages);
+        DeleteFileA((root + "sheet.png").c_str());
         RunYear(" --sheet " + Q(root + "sheet.png"));
         std::vector<FileState> before = FolderState(root);
         PROCESS_INFORMATION process = {};
@@ -394,14 +402,14 @@ TEST_F(HostFiles, LongPaths)
         std::vector<std::wstring> names;   // in the long folder afterwards
     } cases[] = {
         {"apply, the long name as given",
-         L"apply \"" + folder + L"\\photo.png\" \"" + folder + L"\\page.png\" --dir \"" + Wide(user) + L"\"",
+         L"apply \"" + folder + L"\\photo.png\" \"" + folder + L"\\page.png\" --dir " + Wide(Q(user)),
          {L"page.png", L"photo.png"}},
         {"apply, the \\\\?\\ form",
-         L"apply \"" + prefixed + L"\\photo.png\" \"" + prefixed + L"\\page.jpg\" --dir \"" + Wide(user) + L"\"",
+         L"apply \"" + prefixed + L"\\photo.png\" \"" + prefixed + L"\\page.jpg\" --dir " + Wide(Q(user)),
          {L"page.jpg", L"page.png", L"photo.png"}},
         {"year into the long folder",
-         L"year 2027 \"" + folder + L"\\photo.png\" --out \"" + folder + L"\\pages\" --dir \"" + Wide(user) +
-             L"\" --sheet \"" + folder + L"\\sheet.png\"",
+         L"year 2027 \"" + folder + L"\\photo.png\" --out \"" + folder + L"\\pages\" --dir " + Wide(Q(user)) +
+             L" --sheet \"" + folder + L"\\sheet.png\"",
          {L"page.jpg", L"page.png", L"pages", L"photo.png", L"sheet.png"}},
     };
     for (const auto &c : cases) {
@@ -433,7 +441,7 @@ TEST_F(HostFiles, FullDisk)
     std::string full = std::string(folder) + "\\";
     // A photo of noise: PNG cannot make it much smaller than its pixels.
     std::string noise = root + "noise.bmp";
-    ASSERT_TRUE(WriteSamplePhoto(noise, 200, 150));
+    ASSERT_TRUE(WriteSamplePhoto(noise, 400, 300));
     std::vector<unsigned char> bytes = ReadFileBytes(noise);
     unsigned seed = 12345;
     for (size_t i = 54; i < bytes.size(); i++)
@@ -443,12 +451,12 @@ TEST_F(HostFiles, FullDisk)
     const struct {
         const char *label;
         std::string arguments;
-        const char *message;
+        std::string message;
     } cases[] = {
         {"twelve BMP pages", "year 2027 " + Q(photo) + " --out " + Q(full + "pages") + " --format bmp --dir " + Q(user),
          "not enough free space for the pages"},
         {"a page bigger than the room", "apply " + Q(noise) + " " + Q(full + "earlier.png") + " --dir " + Q(user),
-         "cannot write "},
+         "cannot write " + full + "earlier.png: " + SystemWords(ERROR_DISK_FULL)},
     };
     for (const auto &c : cases) {
         std::vector<FileState> before = FolderState(full);

@@ -68,7 +68,7 @@ TEST(HostPageWriter, PagesComeOutWholeAndNamed)
     EXPECT_EQ(CountMatching(folder + "page*.partial-*.png"), 8) << "nothing named before the commit";
     EXPECT_EQ(CountMatching(folder + "page??.png"), 0);
     int failed = 0;
-    EXPECT_TRUE(CommitOutputs(outputs.files, 8, &failed)) << failed;
+    EXPECT_TRUE(CommitOutputs(outputs.files, 8, 0, &failed)) << failed;
     EXPECT_EQ(CountMatching(folder + "*.partial-*"), 0);
     ForgetRemembered();
     for (int i = 0; i < 8; i++) {
@@ -148,7 +148,7 @@ TEST(HostPageWriter, CommitIsWholeOrUndone)
         HANDLE held = c.folder ? INVALID_HANDLE_VALUE : HoldOpen(PageName(folder, c.blocked));
         ASSERT_TRUE(c.folder || held != INVALID_HANDLE_VALUE) << c.label;
         int failed = -2;
-        EXPECT_FALSE(CommitOutputs(outputs.files, 5, &failed)) << c.label;
+        EXPECT_FALSE(CommitOutputs(outputs.files, 5, 0, &failed)) << c.label;
         EXPECT_EQ(c.blocked, failed) << c.label;
         EXPECT_EQ(c.want, outputs.files[c.blocked].error) << c.label;
         if (held != INVALID_HANDLE_VALUE)
