@@ -33,7 +33,6 @@ struct YearJob {
     const wchar_t *extension;     // of the pages' names
     wchar_t *shownOut;            // --out as given, without a trailing slash
     wchar_t *out;                 // the same for the file calls
-    int madeOut;                  // the folder was made by this run
     const PageChoices *page;
     PrivateSettings settings;
     HGLOBAL sheet;                // contact sheet, when asked for
@@ -90,10 +89,10 @@ static int CheckOutputFolder(YearJob *job)
     if (!IsFolder(job->out)) {
         if (!HoldCleanup())
             return 0;
-        job->madeOut = Remember(job->out, CleanupEmptyFolder) && CreateDirectoryW(job->out, NULL);
+        int made = Remember(job->out, CleanupEmptyFolder) && CreateDirectoryW(job->out, NULL);
         DWORD error = GetLastError();
         ReleaseCleanup();
-        if (!job->madeOut) {
+        if (!made) {
             char reason[256];
             SystemReason(error, reason, sizeof reason);
             FormatText(message, sizeof message, "cannot write into the output folder (%s)", reason);

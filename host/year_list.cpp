@@ -50,29 +50,36 @@ int IsYearList(const wchar_t *listPath)
     return text || missing;
 }
 
-// Calls visit with each entry's stamp and path (cut in place); stops when
-// visit answers 0.
-template <typename Visit> static void EachEntry(wchar_t *text, Visit visit)
+// The entries after the header cut in place into "STAMP\0PATH\0" pairs,
+// ended by an empty stamp: walk them with NextEntry.
+static wchar_t *SplitEntries(wchar_t *text)
 {
-    for (wchar_t *line = text + wcslen(header); *line;) {
+    wchar_t *first = text + wcslen(header), *to = first;
+    for (wchar_t *line = first; *line;) {
         wchar_t *end = wcsstr(line, L"\r\n");
-        if (!end)
-            break;
-        *end = 0;
         wchar_t *tab = wcschr(line, L'\t');
-        if (tab) {
-            *tab = 0;
-            int more = visit(line, tab + 1);
-            *tab = L'\t';
-            if (!more) {
-                *end = L'\r';
-                break;
-            }
+        if (!end)
+            break;   // a line cut off is no entry
+        if (tab && tab < end && tab > line) {
+            size_t length = (size_t)(end - line);
+            memmove(to, line, length * sizeof(wchar_t));
+            to[tab - line] = 0;
+            to[length] = 0;
+            to += length + 1;
         }
-        *end = L'\r';
         line = end + 2;
     }
+    *to = 0;
+    return first;
 }
+
+static wchar_t *NextEntry(wchar_t *stamp)
+{
+    wchar_t *path = stamp + wcslen(stamp) + 1;
+    return path + wcslen(path) + 1;
+}
+
+static wchar_t *EntryPath(wchar_t *stamp) { return stamp + wcslen(stamp) + 1; }
 
 int IsListedUnchanged(const wchar_t *listPath, const wchar_t *file)
 {
@@ -82,12 +89,8 @@ int IsListedUnchanged(const wchar_t *listPath, const wchar_t *file)
         return 0;
     wchar_t now[64];
     FileStamp(file, now, 64);
-    EachEntry(text, [&](const wchar_t *stamp, const wchar_t *path) {
-        if (_wcsicmp(path, file) != 0)
-            return 1;
-        listed = now[0] && wcscmp(stamp, now) == 0;
-        return 0;
-    });
+    for (wchar_t *entry = SplitEntries(text); *entry && !listed; entry = NextEntry(entry))
+        listed = now[0] && _wcsicmp(EntryPath(entry), file) == 0 && wcscmp(entry, now) == 0;
     HeapFree(GetProcessHeap(), 0, text);
     return listed;
 }
@@ -118,17 +121,16 @@ void *AllocYearList(const wchar_t *listPath, const OutputFile *outputs, int coun
     }
     size_t at = wcslen(header);
     wmemcpy(list, header, at);
-    if (old)
-        EachEntry(old, [&](const wchar_t *stamp, const wchar_t *path) {
-            wchar_t now[64];
-            FileStamp(path, now, 64);
-            int replaced = 0;
-            for (int i = 0; i < count; i++)
-                replaced |= _wcsicmp(outputs[i].path, path) == 0;
-            if (!replaced && now[0] && wcscmp(now, stamp) == 0)
-                PutEntry(list, &at, stamp, path);
-            return 1;
-        });
+    for (wchar_t *entry = old ? SplitEntries(old) : NULL; entry && *entry; entry = NextEntry(entry)) {
+        const wchar_t *path = EntryPath(entry);
+        wchar_t now[64];
+        FileStamp(path, now, 64);
+        int replaced = 0;
+        for (int i = 0; i < count; i++)
+            replaced |= _wcsicmp(outputs[i].path, path) == 0;
+        if (!replaced && now[0] && wcscmp(now, entry) == 0)
+            PutEntry(list, &at, entry, path);
+    }
     for (int i = 0; i < count; i++) {
         wchar_t stamp[64];
         FileStamp(outputs[i].partial, stamp, 64);

@@ -139,6 +139,13 @@ TEST_F(HostFiles, OnlyTheNamedOutputsChange)
          },
          [](HostFiles *f) { return f->Year(" --format jpg --overwrite"); }, 0, "page 12/12",
          [](HostFiles *f) { return f->PageFiles("jpg"); }, nullptr},
+        {"--overwrite never takes a photo",
+         [](HostFiles *f) {
+             CreateDirectoryA(f->pages.c_str(), NULL);
+             CopyFileA(f->photo.c_str(), (f->pages + "2027-01.png").c_str(), FALSE);
+         },
+         [](HostFiles *f) { return f->Year(" --overwrite", f->pages + "2027-01.png"); }, 2,
+         "a page would overwrite the photo", nullptr, nullptr},
         {"a re-run replaces the year's own pages and sheet", [](HostFiles *f) { f->RunYear(" --sheet " + Q(f->root + "sheet.png")); },
          [](HostFiles *f) { return f->Year(" --sheet " + Q(f->root + "sheet.png")); }, 0, "sheet: ",
          [](HostFiles *f) {

@@ -146,3 +146,26 @@ TEST_F(HostYear, FolderInTheWayKeepsTheEarlierPages)
     EXPECT_EQ(january, ReadFileBytes(out + "2027-01.png")) << "the earlier January was replaced";
     EXPECT_EQ(names, ListFolder(out)) << output;
 }
+
+// Twelve photos are checked by their headers alone and each is decoded for
+// its own page: a seventh photo whose pixels are cut off passes the check
+// and fails at its page (the pages before it painted, some of them
+// reported), and the run leaves nothing.
+TEST_F(HostYear, EachPhotoIsDecodedAtItsPage)
+{
+    std::string command = HostCommand() + "year 2027";
+    for (int i = 0; i < 12; i++) {
+        char name[32];
+        sprintf(name, "p%02d.bmp", i);
+        ASSERT_TRUE(WriteSamplePhoto(root + name, 320, 240));
+        command += " " + QuotedArgument(root + name);
+    }
+    std::vector<unsigned char> whole = ReadFileBytes(root + "p06.bmp");
+    ASSERT_TRUE(WriteFileBytes(root + "p06.bmp", whole.data(), whole.size() / 2));
+    std::string output;
+    EXPECT_EQ(2, RunProcess(command + " --out " + QuotedArgument(out) + " --dir " + QuotedArgument(user), &output,
+                            180000));
+    EXPECT_NE(std::string::npos, output.find("cannot read the photo " + root + "p06.bmp: truncated")) << output;
+    EXPECT_EQ(std::string::npos, output.find("page  7/12")) << output;
+    EXPECT_FALSE(FileExists(out)) << "the folder the run made is taken back";
+}
