@@ -85,15 +85,9 @@ static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, cons
         Say(stderr, "kvhost apply: cannot read %ls: %s\n", in, why);
         return 0;
     }
-    if (page->fitWidth && (width > page->fitWidth || height > page->fitHeight)) {
-        double scale = (double)page->fitWidth / width < (double)page->fitHeight / height
-                           ? (double)page->fitWidth / width : (double)page->fitHeight / height;
-        width = (int)(width * scale) > 0 ? (int)(width * scale) : 1;
-        height = (int)(height * scale) > 0 ? (int)(height * scale) : 1;
-    }
     wchar_t *folder = AllocParentFolder(out);
-    int room = !folder || CheckFreeSpace(folder, EstimatedBytes(width, height, format), "the page",
-                                         message, sizeof message);
+    ULONGLONG bytes = EstimatedBytes(width, height, page->fitWidth, page->fitHeight, format);
+    int room = !folder || CheckFreeSpace(folder, bytes, "the page", message, sizeof message);
     FreePath(folder);
     if (!room)
         Fail(message, NULL);

@@ -20,6 +20,7 @@ struct HostArguments {
 
 // A contact sheet: twelve pages as thumbnails, four across, three down.
 HGLOBAL CreateContactSheet();
+void ContactSheetSize(int *width, int *height);
 void PlaceOnSheet(HGLOBAL sheet, int index, const BYTE *page);
 int CommandView(Plugin *plugin, const wchar_t *in, const char *directory);
 int CommandApply(Plugin *plugin, const HostArguments *arguments);

@@ -37,7 +37,7 @@ static int Clash(DWORD error)
 
 int CheckFolderTakesFiles(const wchar_t *folder, char *message, int size)
 {
-    wchar_t *base = AllocJoined(folder, L"\\.kvhost-probe");
+    wchar_t *base = AllocChildPath(folder, L".kvhost-probe");
     DWORD error = ERROR_NOT_ENOUGH_MEMORY;
     for (int attempt = 0; base && attempt < 100; attempt++) {
         wchar_t *probe = AllocTaggedName(base, L"run");
@@ -117,13 +117,30 @@ int CheckOutputPath(const wchar_t *path, int format, const wchar_t *const *input
     return ok;
 }
 
-ULONGLONG EstimatedBytes(int width, int height, int format)
+static ULONGLONG EncodedBytes(int width, int height, int format)
 {
     ULONGLONG raw = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
                     (ULONGLONG)DibStride(24, width) * height;
     // Photos keep well above these; a page of flat colour may fall below,
     // and then the write itself tells.
     return format == ImageBmp ? raw : format == ImagePng ? raw / 16 : raw / 64;
+}
+
+ULONGLONG EstimatedBytes(int width, int height, int fitWidth, int fitHeight, int format)
+{
+    ULONGLONG least = 0;
+    for (int turn = 0; turn < 2; turn++) {
+        int w = turn ? height : width, h = turn ? width : height, fitW = w, fitH = h;
+        if (fitWidth && (w > fitWidth || h > fitHeight)) {
+            double scale = (double)fitWidth / w < (double)fitHeight / h ? (double)fitWidth / w
+                                                                         : (double)fitHeight / h;
+            fitW = (int)(w * scale) > 0 ? (int)(w * scale) : 1;
+            fitH = (int)(h * scale) > 0 ? (int)(h * scale) : 1;
+        }
+        ULONGLONG bytes = EncodedBytes(fitW, fitH, format);
+        least = turn == 0 || bytes < least ? bytes : least;
+    }
+    return least;
 }
 
 static void SizeText(ULONGLONG bytes, char *text, int size)
@@ -138,7 +155,7 @@ int CheckFreeSpace(const wchar_t *folder, ULONGLONG needed, const char *what, ch
                    int size)
 {
     ULARGE_INTEGER available = {}, total, free;
-    wchar_t *file = AllocJoined(folder, L"\\");
+    wchar_t *file = AllocChildPath(folder, L"");
     int known = file && GetDiskFreeSpaceExW(file, &available, &total, &free);
     FreePath(file);
     if (!known || available.QuadPart >= needed)

@@ -29,6 +29,16 @@ wchar_t *AllocJoined(const wchar_t *text, const wchar_t *tail)
     return joined;
 }
 
+wchar_t *AllocChildPath(const wchar_t *folder, const wchar_t *name)
+{
+    size_t length = wcslen(folder);
+    int slash = length > 0 && (folder[length - 1] == L'\\' || folder[length - 1] == L'/');
+    wchar_t *base = AllocJoined(folder, slash ? L"" : L"\\");
+    wchar_t *child = base ? AllocJoined(base, name) : NULL;
+    FreePath(base);
+    return child;
+}
+
 // A \\?\ name is taken as the system's own: GetFullPathNameW would keep
 // it as it is, and the user meant every character of it.
 wchar_t *AllocFilePath(const wchar_t *path)

@@ -14,6 +14,8 @@ wchar_t *AllocFilePath(const wchar_t *path);
 // A copy of text followed by tail (either may be empty), or null.
 wchar_t *AllocJoined(const wchar_t *text, const wchar_t *tail);
 void FreePath(wchar_t *path);
+// folder\name with one backslash between them, or null.
+wchar_t *AllocChildPath(const wchar_t *folder, const wchar_t *name);
 
 int IsFolder(const wchar_t *path);
 int IsFile(const wchar_t *path);

@@ -65,8 +65,8 @@ static int OpenOutputs(YearJob *job, const wchar_t *sheet)
 {
     for (int month = 1; month <= 12; month++) {
         wchar_t name[32];
-        swprintf(name, 32, L"\\%04d-%02d.%ls", job->year, month, job->extension);
-        wchar_t *shown = AllocJoined(job->shownOut, name);
+        swprintf(name, 32, L"%04d-%02d.%ls", job->year, month, job->extension);
+        wchar_t *shown = AllocChildPath(job->shownOut, name);
         int ok = shown && OpenOutput(&job->outputs[job->outputCount++], shown);
         FreePath(shown);
         if (!ok)
@@ -146,31 +146,18 @@ static int CheckEarlierFiles(const YearJob *job, int overwrite)
 static int CheckRoom(const YearJob *job, const wchar_t *sheet)
 {
     ULONGLONG pages = 0;
-    int fitW = job->page->fitWidth, fitH = job->page->fitHeight;
     for (int month = 0; month < 12; month++) {
         int i = job->photoCount == 1 ? 0 : month;
-        int w = job->photoWidth[i], h = job->photoHeight[i];
-        // The smaller of the two ways it may stand (EXIF turns it later).
-        ULONGLONG least = 0;
-        for (int turn = 0; turn < 2; turn++) {
-            int pw = turn ? h : w, ph = turn ? w : h, ow = pw, oh = ph;
-            if (fitW && (pw > fitW || ph > fitH)) {
-                double scale = (double)fitW / pw < (double)fitH / ph ? (double)fitW / pw
-                                                                     : (double)fitH / ph;
-                ow = (int)(pw * scale) > 0 ? (int)(pw * scale) : 1;
-                oh = (int)(ph * scale) > 0 ? (int)(ph * scale) : 1;
-            }
-            ULONGLONG bytes = EstimatedBytes(ow, oh, job->format);
-            least = turn == 0 || bytes < least ? bytes : least;
-        }
-        pages += least;
+        pages += EstimatedBytes(job->photoWidth[i], job->photoHeight[i], job->page->fitWidth,
+                                job->page->fitHeight, job->format);
     }
     char message[1024];
     if (!CheckFreeSpace(job->out, pages, "the pages", message, sizeof message))
         return Fail(message, NULL);
     wchar_t *folder = sheet ? AllocParentFolder(sheet) : NULL;
-    int room = !folder || CheckFreeSpace(folder, EstimatedBytes(4 * 320 + 5 * 12, 3 * 240 + 4 * 12,
-                                                                job->sheetFormat),
+    int width = 0, height = 0;
+    ContactSheetSize(&width, &height);
+    int room = !folder || CheckFreeSpace(folder, EstimatedBytes(width, height, 0, 0, job->sheetFormat),
                                          "the contact sheet", message, sizeof message);
     FreePath(folder);
     return room ? 0 : Fail(message, NULL);

@@ -5,12 +5,12 @@
 #include <string.h>
 #include <wchar.h>
 
-static const wchar_t listName[] = L"\\.kvhost-year";
+static const wchar_t listName[] = L".kvhost-year";
 static const wchar_t header[] = L"kvhost year: the files written here\r\n";
 
 wchar_t *AllocYearListPath(const wchar_t *folder)
 {
-    return AllocJoined(folder, listName);
+    return AllocChildPath(folder, listName);
 }
 
 // The list's text, or null when there is none or it is not a list.
