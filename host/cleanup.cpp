@@ -156,20 +156,17 @@ void RemoveRemembered(const wchar_t *path)
     LeaveCriticalSection(&cleanupLock);
 }
 
-// The passes of an undo: files first (a placed output frees the name its
-// earlier file takes back), then the earlier files, then folders, newest
-// first (a folder may hold folders).
-static const int undoPasses[][2] = {
-    {CleanupFile, CleanupPlaced}, {CleanupRestore, CleanupRestore},
-    {CleanupFolder, CleanupEmptyFolder},
-};
+int UndoPassOf(int kind)
+{
+    return kind == CleanupRestore ? 1 : kind == CleanupFolder || kind == CleanupEmptyFolder ? 2 : 0;
+}
 
 void CleanUpRemembered()
 {
     EnterCriticalSection(&cleanupLock);
-    for (const auto &pass : undoPasses)
+    for (int pass = 0; pass < UndoPasses; pass++)
         for (int i = rememberedCount - 1; i >= 0; i--)
-            if (remembered[i].kind == pass[0] || remembered[i].kind == pass[1])
+            if (UndoPassOf(remembered[i].kind) == pass)
                 UndoPath(remembered[i].kind, remembered[i].path, remembered[i].other);
     while (rememberedCount > 0)
         Drop(rememberedCount - 1);

@@ -160,13 +160,9 @@ static void UndoJournal(wchar_t *text, size_t length)
         }
         line = end + 1;
     }
-    static const int passes[][2] = {
-        {CleanupFile, CleanupPlaced}, {CleanupRestore, CleanupRestore},
-        {CleanupFolder, CleanupEmptyFolder},
-    };
-    for (const auto &pass : passes)
+    for (int pass = 0; pass < UndoPasses; pass++)
         for (size_t i = count; i-- > 0;)
-            if (list[i].kind == pass[0] || list[i].kind == pass[1])
+            if (UndoPassOf(list[i].kind) == pass)
                 UndoPath(list[i].kind, list[i].path, list[i].other);
     HeapFree(GetProcessHeap(), 0, list);
 }

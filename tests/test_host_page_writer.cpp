@@ -1,17 +1,20 @@
 // The page writer and the commit as year uses them: pages written side by
 // side come out whole under partial names of their own and take their names
 // together; a commit that cannot finish puts every earlier file back; the
-// run's clean-up takes back what the run made and nothing else.
+// run's clean-up takes back what the run made and nothing else, and so does
+// the sweep of a killed run's journal.
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"
 #include "host/page_writer.h"
+#include "host/paths.h"
 #include "host/shared.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 
 static int CountMatching(const std::string &pattern)
@@ -186,5 +189,54 @@ TEST(HostPageWriter, PartialNamesTakeNothing)
     EXPECT_EQ(CountMatching(folder + "page00.partial-*.png"), 51) << "the fifty in the way and one of the run";
     CleanUpRemembered();
     EXPECT_EQ("", StateChanges(before, FolderState(folder)));
+    RemoveFolder(folder);
+}
+
+// What a run killed in the middle of its commit leaves, as its journal names
+// it: January moved aside and the new January placed, February's partial
+// not yet placed, and March placed but changed since. The next run's sweep
+// puts the earlier January back and deletes the partial; March, no longer
+// as the run left it, and the user's own file stay.
+TEST(HostPageWriter, SweepUndoesAKilledCommit)
+{
+    std::string folder = MakeTempFolder("sweep");
+    const struct { const char *name, *bytes; } files[] = {
+        {"2027-01.earlier-9-1.png", "earlier January"}, {"2027-01.png", "new January"},
+        {"2027-02.partial-9-2.png", "new February"}, {"2027-02.png", "earlier February"},
+        {"2027-03.png", "March, changed since"}, {"mine.png", "the user's"},
+    };
+    for (const auto &f : files)
+        ASSERT_TRUE(WriteFileBytes(folder + f.name, f.bytes, strlen(f.bytes)));
+    std::wstring wide = Wide(folder);
+    wchar_t stamp[64];
+    FileStamp((wide + L"2027-01.png").c_str(), stamp, 64);
+    std::wstring journal = L"+4\t" + wide + L"2027-01.earlier-9-1.png\t" + wide + L"2027-01.png\n" +
+                           L"+3\t" + wide + L"2027-01.png\t" + stamp + L"\n" +
+                           L"+0\t" + wide + L"2027-02.partial-9-2.png\t\n" +
+                           L"+3\t" + wide + L"2027-03.png\t00000000000000ff-0000000000000000\n" +
+                           L"+0\t" + wide + L"2027-04.partial-9-3.png\t\n-\t" + wide + L"2027-04.partial-9-3.png\t\n";
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring runs = std::wstring(temp) + L"kvhost-runs";
+    CreateDirectoryW(runs.c_str(), NULL);
+    // Process 9 was made at time 0: no live process is it.
+    HANDLE file = CreateFileW((runs + L"\\9-0000000000000000.journal").c_str(), GENERIC_WRITE, 0, NULL,
+                              CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD put = 0;
+    WriteFile(file, journal.data(), (DWORD)(journal.size() * sizeof(wchar_t)), &put, NULL);
+    CloseHandle(file);
+    SweepDeadRuns();
+    std::vector<std::string> want = {"2027-01.png", "2027-02.png", "2027-03.png", "mine.png"};
+    EXPECT_EQ(want, ListFolder(folder));
+    const struct { const char *name, *bytes; } after[] = {
+        {"2027-01.png", "earlier January"}, {"2027-02.png", "earlier February"},
+        {"2027-03.png", "March, changed since"}, {"mine.png", "the user's"},
+    };
+    for (const auto &f : after)
+        EXPECT_EQ(std::vector<unsigned char>(f.bytes, f.bytes + strlen(f.bytes)), ReadFileBytes(folder + f.name))
+            << f.name;
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((runs + L"\\9-0000000000000000.journal").c_str()))
+        << "the journal is gone with what it named";
     RemoveFolder(folder);
 }
