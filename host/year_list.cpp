@@ -81,6 +81,14 @@ static wchar_t *NextEntry(wchar_t *stamp)
 
 static wchar_t *EntryPath(wchar_t *stamp) { return stamp + wcslen(stamp) + 1; }
 
+// One file whether or not either spelling has the \\?\ prefix.
+static int SameListed(const wchar_t *a, const wchar_t *b)
+{
+    a += wcsncmp(a, L"\\\\?\\", 4) == 0 ? 4 : 0;
+    b += wcsncmp(b, L"\\\\?\\", 4) == 0 ? 4 : 0;
+    return _wcsicmp(a, b) == 0;
+}
+
 int IsListedUnchanged(const wchar_t *listPath, const wchar_t *file)
 {
     int missing = 0, listed = 0;
@@ -90,7 +98,7 @@ int IsListedUnchanged(const wchar_t *listPath, const wchar_t *file)
     wchar_t now[64];
     FileStamp(file, now, 64);
     for (wchar_t *entry = SplitEntries(text); *entry && !listed; entry = NextEntry(entry))
-        listed = now[0] && _wcsicmp(EntryPath(entry), file) == 0 && wcscmp(entry, now) == 0;
+        listed = now[0] && SameListed(EntryPath(entry), file) && wcscmp(entry, now) == 0;
     HeapFree(GetProcessHeap(), 0, text);
     return listed;
 }
@@ -127,7 +135,7 @@ void *AllocYearList(const wchar_t *listPath, const OutputFile *outputs, int coun
         FileStamp(path, now, 64);
         int replaced = 0;
         for (int i = 0; i < count; i++)
-            replaced |= _wcsicmp(outputs[i].path, path) == 0;
+            replaced |= SameListed(outputs[i].path, path);
         if (!replaced && now[0] && wcscmp(now, entry) == 0)
             PutEntry(list, &at, entry, path);
     }

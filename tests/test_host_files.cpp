@@ -154,6 +154,22 @@ TEST_F(HostFiles, OnlyTheNamedOutputsChange)
              return files;
          },
          nullptr},
+        {"the list keeps an earlier year's pages that a later one did not replace",
+         [](HostFiles *f) {
+             std::string output, year2026 = f->Year();
+             year2026.replace(5, 4, "2026");
+             EXPECT_EQ(0, RunHost(year2026, &output)) << output;
+             f->RunYear();
+         },
+         [](HostFiles *f) { return f->Year().replace(5, 4, "2026"); }, 0, "2026-12.png",
+         [](HostFiles *f) {
+             std::vector<std::string> files = f->PageFiles();
+             for (std::string &name : files)
+                 if (name.find("2027-") != std::string::npos)
+                     name.replace(name.find("2027-"), 4, "2026");
+             return files;
+         },
+         nullptr},
         {"a page changed since is no longer the year's",
          [](HostFiles *f) {
              f->RunYear();
