@@ -2,12 +2,16 @@
 // by --sample) goes through FilterProc and the page is written to OUT,
 // which may never be IN under any spelling. Options that choose the page
 // go into a private copy of the settings; without them the plug-in reads
-// the settings folder itself, as an editor would hand it over.
+// the settings folder itself, as an editor would hand it over. OUT is
+// checked (its folder takes a file and has room for the page) before IN is
+// decoded, and is written whole under a partial name of its own, then takes
+// its name; a failure or an interrupt leaves the folder as it was.
 #include "host/apply_report.h"
 #include "host/console_text.h"
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"
+#include "host/paths.h"
 #include "host/shared.h"
 #include "host/private_settings.h"
 #include <stdio.h>
@@ -21,7 +25,10 @@ static int Fail(const char *message, const wchar_t *what)
 static HGLOBAL ReadPicture(const wchar_t *in, const PageChoices *page)
 {
     char why[ReasonBytes] = "no memory for the sample";
-    HGLOBAL image = in ? ReadImageFileWhy(in, why, sizeof why) : MakeSamplePicture(640, 480);
+    wchar_t *file = in ? AllocFilePath(in) : NULL;   // a long name in the \\?\ form
+    HGLOBAL image = in ? ReadImageFileWhy(file ? file : in, why, sizeof why)
+                       : MakeSamplePicture(640, 480);
+    FreePath(file);
     if (!image) {
         Say(stderr, "kvhost apply: cannot read %ls: %s\n", in ? in : L"the sample", why);
         return NULL;
@@ -66,6 +73,46 @@ static int PaintPage(Plugin *plugin, HGLOBAL image, const char *directory, int *
     return changed;
 }
 
+// OUT's folder has room for the page: the picture's size from its header
+// (the sample's is known). 0 after saying why.
+static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, const PageChoices *page)
+{
+    int width = 640, height = 480;
+    char why[ReasonBytes], message[1024];
+    wchar_t *file = in ? AllocFilePath(in) : NULL;
+    int probed = !in || ProbeImageFile(file ? file : in, &width, &height, why, sizeof why);
+    FreePath(file);
+    if (!probed) {
+        Say(stderr, "kvhost apply: cannot read %ls: %s\n", in, why);
+        return 0;
+    }
+    wchar_t *folder = AllocParentFolder(out);
+    ULONGLONG bytes = EstimatedBytes(width, height, page->fitWidth, page->fitHeight, format);
+    int room = !folder || CheckFreeSpace(folder, bytes, "the page", message, sizeof message);
+    FreePath(folder);
+    if (!room)
+        Fail(message, NULL);
+    return room;
+}
+
+// The page whole under OUT's name, or a failure said and nothing left.
+static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality)
+{
+    OutputFile output;
+    char message[1024];
+    int written = OpenOutput(&output, out) &&
+                  WriteOutputFile(&output, (const BYTE *)GlobalLock(image), format, quality, 1);
+    GlobalUnlock(image);
+    if (!written)
+        OutputFailure(&output, NULL, message, sizeof message);
+    CloseOutput(&output);
+    if (!written) {
+        CleanUpRemembered();
+        Fail(message, NULL);
+    }
+    return written;
+}
+
 int CommandApply(Plugin *plugin, const HostArguments *arguments)
 {
     if (!plugin->proc) {
@@ -74,13 +121,15 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     }
     const wchar_t *in = arguments->sample ? NULL : arguments->positional[0];
     const wchar_t *out = arguments->positional[arguments->sample ? 0 : 1];
-    char userDirectory[HostPathSize], message[512];
+    char userDirectory[HostPathSize], message[1024];
     const char *why = NULL;
     int format = 0;
     if (!CheckOutputPath(out, arguments->format, &in, 1, &format, message, sizeof message))
         return Fail(message, NULL);
     if (!SettingsDirectory(arguments->dir, userDirectory, sizeof userDirectory, &why))
         return Fail(why, arguments->dir);
+    if (!CheckPageRoom(in, out, format, &arguments->page))
+        return 2;
     HGLOBAL image = ReadPicture(in, &arguments->page);
     if (!image)
         return 2;
@@ -107,13 +156,13 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         changed = PaintPage(plugin, image, directory, &result);
         ReleaseCleanup();
     }
-    int quality = arguments->quality ? arguments->quality : DefaultQuality;
-    int written = held && WriteOutputFile(out, (const BYTE *)GlobalLock(image), format, quality, 0);
-    GlobalUnlock(image);
-    GlobalFree(image);
     RemovePrivateSettings(&settings);
+    int quality = arguments->quality ? arguments->quality : DefaultQuality;
+    int written = held ? WritePage(image, out, format, quality) : (Fail("interrupted", NULL), 0);
+    GlobalFree(image);
     if (!written)
-        return Fail("cannot write", out);
+        return 2;
+    ForgetRemembered();
     Say(stdout, "result: %d\n", result);
     if (!changed) {
         ReportNothingDrawn(layout);

@@ -14,11 +14,13 @@ struct HostArguments {
     int quality;             // --quality for JPEG; 0 not given
     const wchar_t *sheet;    // --sheet: a contact sheet of the year's pages
     int sample;              // --sample: paint onto the built-in picture
+    int overwrite;           // --overwrite: year may replace files it did not write
     PageChoices page;
 };
 
 // A contact sheet: twelve pages as thumbnails, four across, three down.
 HGLOBAL CreateContactSheet();
+void ContactSheetSize(int *width, int *height);
 void PlaceOnSheet(HGLOBAL sheet, int index, const BYTE *page);
 int CommandView(Plugin *plugin, const wchar_t *in, const char *directory);
 int CommandApply(Plugin *plugin, const HostArguments *arguments);

@@ -15,3 +15,6 @@ HGLOBAL OrientDib(HGLOBAL dib, int orientation);
 // PngPageFilter.
 int WritePngFiltered(const wchar_t *path, const BYTE *dib, int filter);
 enum { PngPageFilter = WICPngFilterSub };
+// The picture through an open file handle (at its position, which ends
+// past it): 1, or 0 with the system's error code in error (may be null).
+int WriteImageToHandle(HANDLE file, const BYTE *dib, int format, int quality, DWORD *error);

@@ -1,6 +1,7 @@
 // A packed 24-bit DIB out as BMP (written directly), PNG or JPEG (through
 // WIC's encoders, fed in bands of top-down rows: one WritePixels call per
-// row costs the encoder a round trip each).
+// row costs the encoder a round trip each), always through a file handle
+// the caller or this file opened.
 #include "host/image_internal.h"
 #include "raster/dib.h"
 #include <ocidl.h>
@@ -25,20 +26,36 @@ int ImageFormatOf(const wchar_t *nameOrPath)
     return ImageUnknown;
 }
 
-static int WriteBmp(const wchar_t *path, const BYTE *dib, DWORD size)
+// A short write is tried again for the rest: the second one tells why (a
+// full volume answers ERROR_DISK_FULL); one that takes nothing at all is
+// taken as a full volume.
+static int WriteAll(HANDLE out, const void *bytes, DWORD size, DWORD *error)
+{
+    const BYTE *at = (const BYTE *)bytes;
+    while (size > 0) {
+        DWORD put = 0;
+        SetLastError(0);
+        if (!WriteFile(out, at, size, &put, NULL)) {
+            *error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+            return 0;
+        }
+        if (put == 0) {
+            *error = ERROR_DISK_FULL;
+            return 0;
+        }
+        at += put;
+        size -= put;
+    }
+    return 1;
+}
+
+static int WriteBmp(HANDLE out, const BYTE *dib, DWORD size, DWORD *error)
 {
     BITMAPFILEHEADER file = {};
     file.bfType = 0x4D42;
     file.bfSize = sizeof file + size;
     file.bfOffBits = sizeof file + sizeof(BITMAPINFOHEADER);
-    HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (out == INVALID_HANDLE_VALUE)
-        return 0;
-    DWORD put1 = 0, put2 = 0;
-    WriteFile(out, &file, sizeof file, &put1, NULL);
-    WriteFile(out, dib, size, &put2, NULL);
-    CloseHandle(out);
-    return put1 == sizeof file && put2 == size;
+    return WriteAll(out, &file, sizeof file, error) && WriteAll(out, dib, size, error);
 }
 
 static void SetOption(IPropertyBag2 *bag, const wchar_t *name, VARIANT *value)
@@ -65,33 +82,51 @@ static void SetEncoderOptions(IPropertyBag2 *bag, int format, int quality)
 
 static const int BandRows = 256;
 
+// WIC's error as the system's code: a Win32 facility HRESULT carries one.
+static DWORD ErrorOf(HRESULT result)
+{
+    return HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : (DWORD)result;
+}
+
+// The encoder writes into memory and the bytes go out through the caller's
+// handle: the file is only ever the one the caller opened, and a failed
+// write (a full disk) says why.
 // quality: for PNG the row filter (WICPngFilterOption).
-static int WriteEncoded(const wchar_t *path, const BYTE *dib, int format, int quality)
+static int WriteEncoded(HANDLE out, const BYTE *dib, int format, int quality, DWORD *error)
 {
     const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
     int width = header->biWidth, height = header->biHeight, stride = DibStride(24, width);
     int ok = 0;
+    HRESULT result = E_OUTOFMEMORY;
     IWICImagingFactory *factory = CreateImagingFactory();
-    IWICStream *stream = NULL;
+    IStream *stream = NULL;
     IWICBitmapEncoder *encoder = NULL;
     IWICBitmapFrameEncode *frame = NULL;
     IPropertyBag2 *options = NULL;
     WICPixelFormatGUID pixels = GUID_WICPixelFormat24bppBGR;
     const GUID &container = format == ImageJpeg ? GUID_ContainerFormatJpeg : GUID_ContainerFormatPng;
     BYTE *band = NULL;
-    if (!factory)
+    HGLOBAL bytes = NULL;
+    ULARGE_INTEGER end = {};
+    LARGE_INTEGER zero = {};
+    if (!factory) {
+        *error = ERROR_NOT_SUPPORTED;
         return 0;
-    if (FAILED(factory->CreateStream(&stream)) ||
-        FAILED(stream->InitializeFromFilename(path, GENERIC_WRITE)) ||
-        FAILED(factory->CreateEncoder(container, NULL, &encoder)) ||
-        FAILED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) ||
-        FAILED(encoder->CreateNewFrame(&frame, &options)))
+    }
+    if (FAILED(result = CreateStreamOnHGlobal(NULL, TRUE, &stream)) ||
+        FAILED(result = factory->CreateEncoder(container, NULL, &encoder)) ||
+        FAILED(result = encoder->Initialize(stream, WICBitmapEncoderNoCache)) ||
+        FAILED(result = encoder->CreateNewFrame(&frame, &options)))
         goto done;
     if (options)
         SetEncoderOptions(options, format, quality);
-    if (FAILED(frame->Initialize(options)) || FAILED(frame->SetSize(width, height)) ||
-        FAILED(frame->SetPixelFormat(&pixels)) || !IsEqualGUID(pixels, GUID_WICPixelFormat24bppBGR))
+    if (FAILED(result = frame->Initialize(options)) || FAILED(result = frame->SetSize(width, height)) ||
+        FAILED(result = frame->SetPixelFormat(&pixels)))
         goto done;
+    result = E_FAIL;
+    if (!IsEqualGUID(pixels, GUID_WICPixelFormat24bppBGR))
+        goto done;
+    result = E_OUTOFMEMORY;
     band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)stride * BandRows);
     if (!band)
         goto done;
@@ -99,11 +134,19 @@ static int WriteEncoded(const wchar_t *path, const BYTE *dib, int format, int qu
         int rows = height - top < BandRows ? height - top : BandRows;
         for (int y = 0; y < rows; y++)
             memcpy(band + (SIZE_T)stride * y, DibRowAt(dib, height, stride, top + y), stride);
-        if (FAILED(frame->WritePixels(rows, stride, stride * rows, band)))
+        if (FAILED(result = frame->WritePixels(rows, stride, stride * rows, band)))
             goto done;
     }
-    ok = SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    if (FAILED(result = frame->Commit()) || FAILED(result = encoder->Commit()) ||
+        FAILED(result = stream->Seek(zero, STREAM_SEEK_CUR, &end)) ||
+        FAILED(result = GetHGlobalFromStream(stream, &bytes)))
+        goto done;
+    ok = WriteAll(out, GlobalLock(bytes), (DWORD)end.QuadPart, error);
+    GlobalUnlock(bytes);
+    result = S_OK;
 done:
+    if (!ok && FAILED(result))
+        *error = ErrorOf(result);
     if (band) HeapFree(GetProcessHeap(), 0, band);
     if (options) options->Release();
     if (frame) frame->Release();
@@ -113,24 +156,48 @@ done:
     return ok;
 }
 
+static int WriteToHandle(HANDLE out, const BYTE *dib, int format, int quality, DWORD *error)
+{
+    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
+    *error = ERROR_INVALID_DATA;
+    if (header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight <= 0)
+        return 0;
+    if (format == ImageBmp)
+        return WriteBmp(out, dib, sizeof(BITMAPINFOHEADER) +
+                                      (DWORD)DibStride(24, header->biWidth) * header->biHeight, error);
+    if (format == ImagePng)
+        return WriteEncoded(out, dib, ImagePng, PngPageFilter, error);
+    if (format == ImageJpeg)
+        return WriteEncoded(out, dib, format, quality, error);
+    return 0;
+}
+
+int WriteImageToHandle(HANDLE file, const BYTE *dib, int format, int quality, DWORD *error)
+{
+    DWORD ignored = 0;
+    return WriteToHandle(file, dib, format, quality, error ? error : &ignored);
+}
+
+static int WriteNamed(const wchar_t *path, const BYTE *dib, int format, int quality, int pngFilter)
+{
+    HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (out == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD error = 0;
+    int ok = pngFilter >= 0 ? WriteEncoded(out, dib, ImagePng, pngFilter, &error)
+                            : WriteToHandle(out, dib, format, quality, &error);
+    CloseHandle(out);
+    return ok;
+}
+
 int WritePngFiltered(const wchar_t *path, const BYTE *dib, int filter)
 {
-    return WriteEncoded(path, dib, ImagePng, filter);
+    return WriteNamed(path, dib, ImagePng, 0, filter);
 }
 
 int WriteImageFileAs(const wchar_t *path, const BYTE *dib, int format, int quality)
 {
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
-    if (header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight <= 0)
-        return 0;
-    if (format == ImageBmp)
-        return WriteBmp(path, dib, sizeof(BITMAPINFOHEADER) +
-                                       (DWORD)DibStride(24, header->biWidth) * header->biHeight);
-    if (format == ImagePng)
-        return WritePngFiltered(path, dib, PngPageFilter);
-    if (format == ImageJpeg)
-        return WriteEncoded(path, dib, format, quality);
-    return 0;
+    return WriteNamed(path, dib, format, quality, -1);
 }
 
 int WriteImageFile(const wchar_t *path, const BYTE *dib)

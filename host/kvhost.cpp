@@ -8,6 +8,7 @@
 #include "host/dialog_watch.h"
 #include "host/host.h"
 #include "host/image_io.h"
+#include "host/output.h"
 #include "host/plugin.h"
 #include "host/shared.h"
 #include <objbase.h>
@@ -18,7 +19,7 @@
 enum {
     UsageExit = 2,
     UsesDir = 1, UsesOut = 2, UsesFormat = 4, UsesQuality = 8, UsesSheet = 16, UsesSample = 32,
-    UsesPage = 64,
+    UsesPage = 64, UsesOverwrite = 128,
 };
 
 typedef int (*CommandRun)(Plugin *plugin, const HostArguments *arguments);
@@ -169,26 +170,33 @@ static int CommandViewArguments(Plugin *plugin, const HostArguments *arguments)
     return CommandView(plugin, arguments->count ? arguments->positional[0] : NULL, directory);
 }
 
+// The sample goes out as every output does: whole under its name or not
+// at all.
 static int CommandSample(Plugin *plugin, const HostArguments *arguments)
 {
     const wchar_t *out = arguments->positional[0];
-    int format = arguments->format ? arguments->format : ImageFormatOf(out);
-    if (!format) {
-        Say(stderr, "kvhost sample: %ls: name the format by the extension (%s)\n", out,
-                acceptedImageFormats);
-        return 2;
-    }
+    char message[1024];
+    int format = 0;
+    if (!CheckOutputPath(out, arguments->format, NULL, 0, &format, message, sizeof message))
+        return CommandFail("sample", message, NULL);
+    OutputFile output;
     HGLOBAL sample = MakeSamplePicture(640, 480);
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
-    int written = sample && WriteImageFileAs(out, (BYTE *)GlobalLock(sample), format, quality);
+    int opened = OpenOutput(&output, out);
+    int written = sample && opened &&
+                  WriteOutputFile(&output, (BYTE *)GlobalLock(sample), format, quality, 1);
     if (sample) {
         GlobalUnlock(sample);
         GlobalFree(sample);
     }
+    if (!written)
+        OutputFailure(&output, NULL, message, sizeof message);
+    CloseOutput(&output);
     if (!written) {
-        Say(stderr, "kvhost sample: cannot write %ls\n", out);
-        return 2;
+        CleanUpRemembered();
+        return CommandFail("sample", message, NULL);
     }
+    ForgetRemembered();
     return 0;
 }
 
@@ -199,10 +207,11 @@ static const HostCommand commands[] = {
      "kvhost apply IN OUT [--dir DIR] [PAGE OPTIONS] [--format F] [--quality N]\n"
      "       kvhost apply --sample OUT [...]",
      "paints the calendar onto the picture IN and writes the page to OUT (never IN)"},
-    {L"year", 2, 13, UsesDir | UsesOut | UsesFormat | UsesQuality | UsesSheet | UsesPage, 1,
+    {L"year", 2, 13,
+     UsesDir | UsesOut | UsesFormat | UsesQuality | UsesSheet | UsesPage | UsesOverwrite, 1,
      CommandYear,
      "kvhost year YEAR PHOTO... --out FOLDER [--dir DIR] [PAGE OPTIONS] [--format F] "
-     "[--quality N] [--sheet FILE]",
+     "[--quality N] [--sheet FILE] [--overwrite]",
      "twelve pages, YEAR-01 to YEAR-12, from one photo or twelve (one a month)"},
     {L"options", 0, 0, UsesDir, 1, CommandOptions, "kvhost options [--dir DIR]",
      "opens the settings dialog; OK saves kv_calen.dat in the settings folder"},
@@ -224,6 +233,8 @@ static const HostOption options[] = {
     {L"--format", UsesFormat, "F", "bmp, png or jpg (apply: by OUT's extension; year: png)"},
     {L"--quality", UsesQuality, "N", "JPEG quality, 1-100 (default 90)"},
     {L"--sheet", UsesSheet, "FILE", "year: also a contact sheet of the twelve pages"},
+    {L"--overwrite", UsesOverwrite, NULL,
+     "year: replace files in the way that an earlier year did not write"},
 };
 
 static int IsHelpWord(const wchar_t *word)
@@ -290,6 +301,7 @@ static int SetGeneralOption(const HostOption *option, const wchar_t *value, Host
     case UsesOut: arguments->out = value; return 1;
     case UsesSheet: arguments->sheet = value; return 1;
     case UsesSample: arguments->sample = 1; return 1;
+    case UsesOverwrite: arguments->overwrite = 1; return 1;
     case UsesFormat:
         arguments->format = ImageFormatOf(value);
         if (!arguments->format)

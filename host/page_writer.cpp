@@ -4,14 +4,13 @@
 #include "host/output.h"
 #include "host/shared.h"
 #include <objbase.h>
-#include <wchar.h>
 
 // Each page is left under its partial name, remembered for clean-up; the
-// year renames them all once every one is whole.
+// year commits them all once every one is whole.
 static void WritePage(PageTask *task)
 {
     BYTE *dib = (BYTE *)GlobalLock(task->page);
-    task->ok = WritePartialFile(task->final, dib, task->format, task->quality);
+    task->ok = WritePartialOutput(task->output, dib, task->format, task->quality);
     if (task->ok && task->sheet)
         PlaceOnSheet(task->sheet, task->sheetIndex, dib);
     GlobalUnlock(task->page);
@@ -61,7 +60,7 @@ int StartPageWriter(PageWriter *writer)
     return writer->threadCount > 0;
 }
 
-int SubmitPage(PageWriter *writer, HGLOBAL page, const wchar_t *final, int format, int quality,
+int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, int format, int quality,
                HGLOBAL sheet, int sheetIndex)
 {
     if (writer->submitted >= MaxQueuedPages || Interrupted()) {
@@ -71,7 +70,7 @@ int SubmitPage(PageWriter *writer, HGLOBAL page, const wchar_t *final, int forma
     WaitForSingleObject(writer->room, INFINITE);
     PageTask *task = &writer->tasks[writer->submitted];
     task->page = page;
-    wcsncpy(task->final, final, MAX_PATH + 31);
+    task->output = output;
     task->format = format;
     task->quality = quality;
     task->sheet = sheet;

@@ -1,21 +1,22 @@
 // Pages written on worker threads: the painting thread hands over each page
 // and goes on to the next while the encoders run side by side. Each page is
-// written whole under its partial name (through WritePartialFile, so an
-// interrupt's clean-up knows every file a worker makes), in whatever order
-// the workers finish; the caller reports them in page order and renames
-// them (CommitPartialFile) when all are whole.
+// written whole under a partial name of its own (through WritePartialOutput,
+// so an interrupt's clean-up knows every file a worker makes), in whatever
+// order the workers finish; the caller reports them in page order and
+// commits them (CommitOutputs) when all are whole.
 #pragma once
+#include "host/output.h"
 #include <windows.h>
 
 enum { MaxQueuedPages = 12, MaxPageWorkers = 4 };
 
 struct PageTask {
     HGLOBAL page;                       // the writer's from submission, freed when written
-    wchar_t final[MAX_PATH + 32];
+    OutputFile *output;                 // the caller's, until the task is done
     int format, quality;
     HGLOBAL sheet;                      // a contact sheet to place the page on, or null
     int sheetIndex;
-    int ok;                             // written and renamed
+    int ok;                             // written whole under its partial name
     HANDLE done;                        // set when the task has finished either way
 };
 
@@ -34,7 +35,7 @@ int StartPageWriter(PageWriter *writer);
 // Takes the page over (also on failure); waits while the workers have as
 // many pages in hand as they can take. Returns the task's index or -1.
 // Refused once the run is interrupted.
-int SubmitPage(PageWriter *writer, HGLOBAL page, const wchar_t *final, int format, int quality,
+int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, int format, int quality,
                HGLOBAL sheet, int sheetIndex);
 // 1 when the page is on disk under its partial name, 0 when it failed; with
 // wait 0, -1 while it is still being written.

@@ -1,51 +1,156 @@
 #include "host/paths.h"
 #include "host/shared.h"
+#include <stdio.h>
+#include <string.h>
 #include <wchar.h>
+
+static const wchar_t longPrefix[] = L"\\\\?\\";
+
+static wchar_t *AllocWide(size_t count)
+{
+    return (wchar_t *)HeapAlloc(GetProcessHeap(), 0, count * sizeof(wchar_t));
+}
+
+void FreePath(wchar_t *path)
+{
+    if (path)
+        HeapFree(GetProcessHeap(), 0, path);
+}
+
+wchar_t *AllocJoined(const wchar_t *text, const wchar_t *tail)
+{
+    size_t a = text ? wcslen(text) : 0, b = tail ? wcslen(tail) : 0;
+    wchar_t *joined = AllocWide(a + b + 1);
+    if (!joined)
+        return NULL;
+    wmemcpy(joined, text ? text : L"", a);
+    wmemcpy(joined + a, tail ? tail : L"", b);
+    joined[a + b] = 0;
+    return joined;
+}
+
+wchar_t *AllocChildPath(const wchar_t *folder, const wchar_t *name)
+{
+    size_t length = wcslen(folder);
+    int slash = length > 0 && (folder[length - 1] == L'\\' || folder[length - 1] == L'/');
+    wchar_t *base = AllocJoined(folder, slash ? L"" : L"\\");
+    wchar_t *child = base ? AllocJoined(base, name) : NULL;
+    FreePath(base);
+    return child;
+}
+
+// A \\?\ name is taken as the system's own: GetFullPathNameW would keep
+// it as it is, and the user meant every character of it.
+wchar_t *AllocFilePath(const wchar_t *path)
+{
+    if (!path || !*path)
+        return NULL;
+    if (wcsncmp(path, longPrefix, 4) == 0)
+        return AllocJoined(path, NULL);
+    wchar_t *full = AllocWide(LongPathSize);
+    if (!full)
+        return NULL;
+    DWORD length = GetFullPathNameW(path, LongPathSize, full, NULL);
+    wchar_t *result = NULL;
+    // The file calls of plain names stop short of MAX_PATH; a folder's name
+    // must leave room for a file's 8.3 name inside it.
+    if (length == 0 || length >= LongPathSize - 8)
+        result = NULL;
+    else if (length < MAX_PATH - 12)
+        result = AllocJoined(full, NULL);
+    else if (full[0] == L'\\' && full[1] == L'\\')
+        result = AllocJoined(L"\\\\?\\UNC", full + 1);   // \\server\share
+    else
+        result = AllocJoined(longPrefix, full);
+    FreePath(full);
+    return result;
+}
+
+void FileStamp(const wchar_t *path, wchar_t *stamp, int size)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    stamp[0] = 0;
+    if (GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+        swprintf(stamp, size, L"%08lx%08lx-%08lx%08lx", data.nFileSizeHigh, data.nFileSizeLow,
+                 data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+}
+
+static DWORD AttributesOf(const wchar_t *path)
+{
+    wchar_t *file = AllocFilePath(path);
+    DWORD attributes = file ? GetFileAttributesW(file) : INVALID_FILE_ATTRIBUTES;
+    FreePath(file);
+    return attributes;
+}
 
 int IsFolder(const wchar_t *path)
 {
-    DWORD attributes = GetFileAttributesW(path);
+    DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 int IsFile(const wchar_t *path)
 {
-    DWORD attributes = GetFileAttributesW(path);
+    DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+wchar_t *AllocParentFolder(const wchar_t *path)
+{
+    wchar_t *file = AllocFilePath(path);
+    if (!file)
+        return NULL;
+    wchar_t *slash = wcsrchr(file, L'\\');
+    size_t prefix = wcsncmp(file, longPrefix, 4) == 0 ? 4 : 0;
+    if (!slash || !slash[1] || (size_t)(slash - file) < prefix + 2) {
+        FreePath(file);
+        return NULL;
+    }
+    // "C:\name" keeps the root's backslash.
+    if (slash - file == (ptrdiff_t)prefix + 2 && file[prefix + 1] == L':')
+        slash[1] = 0;
+    else
+        *slash = 0;
+    return file;
 }
 
 int ParentIsFolder(const wchar_t *path)
 {
-    wchar_t full[HostPathSize];
-    wchar_t *name = NULL;
-    DWORD length = GetFullPathNameW(path, HostPathSize, full, &name);
-    if (length == 0 || length >= HostPathSize || !name || !*name)
-        return 0;
-    *name = 0;
-    return IsFolder(full);
+    wchar_t *parent = AllocParentFolder(path);
+    int ok = parent && IsFolder(parent);
+    FreePath(parent);
+    return ok;
 }
 
-// The full path with long names where the file exists, so that a short
-// name and its long name meet.
-static int CanonicalPath(const wchar_t *path, wchar_t *canonical)
+// The full path with long names where the file exists, without the long
+// prefix (\\?\), so that a short name and its long name meet.
+static wchar_t *AllocCanonicalPath(const wchar_t *path)
 {
-    wchar_t full[HostPathSize];
-    DWORD length = GetFullPathNameW(path, HostPathSize, full, NULL);
-    if (length == 0 || length >= HostPathSize)
-        return 0;
-    length = GetLongPathNameW(full, canonical, HostPathSize);
-    if (length == 0 || length >= HostPathSize)
-        wcscpy(canonical, full);
+    wchar_t *file = AllocFilePath(path), *canonical = AllocWide(LongPathSize);
+    if (!file || !canonical) {
+        FreePath(file);
+        FreePath(canonical);
+        return NULL;
+    }
+    DWORD length = GetLongPathNameW(file, canonical, LongPathSize);
+    if (length == 0 || length >= LongPathSize)
+        wcscpy(canonical, file);
+    FreePath(file);
+    if (wcsncmp(canonical, longPrefix, 4) == 0)
+        memmove(canonical, canonical + 4, (wcslen(canonical) - 3) * sizeof(wchar_t));
     for (wchar_t *p = canonical; *p; p++)
         if (*p == L'/')
             *p = L'\\';
-    return 1;
+    return canonical;
 }
 
 static int FileIdentity(const wchar_t *path, BY_HANDLE_FILE_INFORMATION *info)
 {
-    HANDLE file = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    wchar_t *name = AllocFilePath(path);
+    HANDLE file = name ? CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL)
+                       : INVALID_HANDLE_VALUE;
+    FreePath(name);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
     int ok = GetFileInformationByHandle(file, info);
@@ -55,8 +160,11 @@ static int FileIdentity(const wchar_t *path, BY_HANDLE_FILE_INFORMATION *info)
 
 int SamePath(const wchar_t *a, const wchar_t *b)
 {
-    wchar_t fullA[HostPathSize], fullB[HostPathSize];
-    if (CanonicalPath(a, fullA) && CanonicalPath(b, fullB) && _wcsicmp(fullA, fullB) == 0)
+    wchar_t *fullA = AllocCanonicalPath(a), *fullB = AllocCanonicalPath(b);
+    int same = fullA && fullB && _wcsicmp(fullA, fullB) == 0;
+    FreePath(fullA);
+    FreePath(fullB);
+    if (same)
         return 1;
     BY_HANDLE_FILE_INFORMATION infoA, infoB;
     return FileIdentity(a, &infoA) && FileIdentity(b, &infoB) &&

@@ -9,6 +9,12 @@ enum { CellWidth = 320, CellHeight = 240, Gap = 12, Columns = 4, Rows = 3 };
 static const int SheetWidth = Columns * CellWidth + (Columns + 1) * Gap;
 static const int SheetHeight = Rows * CellHeight + (Rows + 1) * Gap;
 
+void ContactSheetSize(int *width, int *height)
+{
+    *width = SheetWidth;
+    *height = SheetHeight;
+}
+
 HGLOBAL CreateContactSheet()
 {
     HGLOBAL sheet = AllocHostDib(SheetWidth, SheetHeight);

@@ -4,6 +4,7 @@
 #include "host/console_text.h"
 #include "host/host.h"
 #include "host/image_io.h"
+#include "host/output.h"
 #include "host/shared.h"
 #include "raster/dib.h"
 #include <commdlg.h>
@@ -146,10 +147,25 @@ static void SavePicture(HWND window)
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!view.shown || !GetSaveFileNameW(&dialog))
         return;
-    int written = WriteImageFile(path, (BYTE *)GlobalLock(view.shown));
+    // As every output: whole under the name, or the earlier file as it was.
+    OutputFile output;
+    char message[1024];
+    int format = ImageFormatOf(path);
+    int written = OpenOutput(&output, path) && format &&
+                  WriteOutputFile(&output, (BYTE *)GlobalLock(view.shown), format, DefaultQuality, 0);
     GlobalUnlock(view.shown);
-    if (!written)
-        MessageBoxW(window, L"The picture cannot be saved there.", L"kvhost", MB_ICONWARNING);
+    if (written) {
+        ForgetRemembered();
+    } else {
+        CleanUpRemembered();
+        SystemReason(format ? output.error : ERROR_INVALID_NAME, message, sizeof message);
+        wchar_t text[1200];
+        wcscpy(text, L"The picture cannot be saved there.\n\n");
+        int used = (int)wcslen(text);
+        MultiByteToWideChar(CP_UTF8, 0, message, -1, text + used, 1200 - used);
+        MessageBoxW(window, text, L"kvhost", MB_ICONWARNING);
+    }
+    CloseOutput(&output);
 }
 
 // Lines a pixel wide survive the reduction only by area averaging: GDI's

@@ -3,9 +3,11 @@
 // FilterProc with the user's own settings, the command line's choices and
 // the month, through a private copy of the settings in a temporary folder,
 // so the user's files are never written. Every input and output is checked
-// before the first page is painted, and every page is written under a
-// temporary name and renamed when complete; a failure or an interrupt
-// takes back the pages of the run, so nothing half-made is left behind.
+// before the first photo is decoded: the pages replace only files an
+// earlier year wrote there (its list tells) unless --overwrite is given.
+// Every page is written under a partial name of its own, and the pages, the
+// sheet and the list take their names in one commit at the end: a failure
+// or an interrupt leaves the folder as it was.
 #include "frame/settings_fields.h"
 #include "host/console_text.h"
 #include "host/host.h"
@@ -15,21 +17,31 @@
 #include "host/paths.h"
 #include "host/private_settings.h"
 #include "host/shared.h"
+#include "host/year_list.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
+
+enum { SheetOutput = 12, MaxYearOutputs = 14 };
 
 struct YearJob {
     int year;
     const wchar_t *photos[12];
     int photoCount;
+    int photoWidth[12], photoHeight[12];   // as their files state
     int format, quality, sheetFormat;
     const wchar_t *extension;     // of the pages' names
-    wchar_t out[MAX_PATH];
+    wchar_t *shownOut;            // --out as given, without a trailing slash
+    wchar_t *out;                 // the same for the file calls
     const PageChoices *page;
     PrivateSettings settings;
     HGLOBAL sheet;                // contact sheet, when asked for
     HGLOBAL photo;                // the one photo of every month, decoded once
+    // The pages, then the sheet when asked for, then the list: committed
+    // together.
+    OutputFile outputs[MaxYearOutputs];
+    int outputCount;
+    OutputFile *list;
 };
 
 static int Fail(const char *message, const wchar_t *what)
@@ -48,21 +60,47 @@ static int ParseYear(const wchar_t *text, int *year)
     return 1;
 }
 
-static void PagePath(const YearJob *job, int month, wchar_t *path)
+// The names of the twelve pages, the sheet and the list.
+static int OpenOutputs(YearJob *job, const wchar_t *sheet)
 {
-    swprintf(path, HostPathSize, L"%ls\\%04d-%02d.%ls", job->out, job->year, month, job->extension);
+    for (int month = 1; month <= 12; month++) {
+        wchar_t name[32];
+        swprintf(name, 32, L"%04d-%02d.%ls", job->year, month, job->extension);
+        wchar_t *shown = AllocChildPath(job->shownOut, name);
+        int ok = shown && OpenOutput(&job->outputs[job->outputCount++], shown);
+        FreePath(shown);
+        if (!ok)
+            return 0;
+    }
+    if (sheet && !OpenOutput(&job->outputs[job->outputCount++], sheet))
+        return 0;
+    wchar_t *list = AllocYearListPath(job->shownOut);
+    job->list = &job->outputs[job->outputCount];
+    int ok = list && OpenOutput(&job->outputs[job->outputCount++], list);
+    FreePath(list);
+    return ok;
 }
 
 // The output folder exists (or is made, and then taken back on failure) and
 // takes a file.
 static int CheckOutputFolder(YearJob *job)
 {
-    if (!IsFolder(job->out) && (!Remember(job->out, CleanupFolder) || !CreateDirectoryW(job->out, NULL)))
-        return 0;
-    wchar_t probe[HostPathSize];
-    if (!GetTempFileNameW(job->out, L"kvh", 0, probe))
-        return 0;
-    DeleteFileW(probe);
+    char message[1024];
+    if (!IsFolder(job->out)) {
+        if (!HoldCleanup())
+            return 0;
+        int made = Remember(job->out, CleanupEmptyFolder) && CreateDirectoryW(job->out, NULL);
+        DWORD error = GetLastError();
+        ReleaseCleanup();
+        if (!made) {
+            char reason[256];
+            SystemReason(error, reason, sizeof reason);
+            FormatText(message, sizeof message, "cannot write into the output folder (%s)", reason);
+            return Fail(message, job->shownOut), 0;
+        }
+    }
+    if (!CheckFolderTakesFiles(job->out, message, sizeof message))
+        return Fail(message, NULL), 0;
     return 1;
 }
 
@@ -70,8 +108,7 @@ static int CheckOutputFolder(YearJob *job)
 static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
 {
     for (int month = 1; month <= 12; month++) {
-        wchar_t page[HostPathSize];
-        PagePath(job, month, page);
+        const wchar_t *page = job->outputs[month - 1].shown;
         for (int i = 0; i < job->photoCount; i++)
             if (SamePath(page, job->photos[i]))
                 return Fail("a page would overwrite the photo; name another --out", job->photos[i]);
@@ -81,10 +118,57 @@ static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
     return 0;
 }
 
+// Every output that is already there: a file of an earlier year (listed and
+// unchanged), or, with --overwrite, any file; and replaceable.
+static int CheckEarlierFiles(const YearJob *job, int overwrite)
+{
+    char message[1024];
+    if (!IsYearList(job->list->path) && !overwrite)
+        return Fail("the folder's year list is not kvhost's; move it or give --overwrite",
+                    job->list->shown);
+    for (int i = 0; i < job->outputCount; i++) {
+        const OutputFile *output = &job->outputs[i];
+        if (IsFolder(output->path))
+            return Fail("a folder is in the way of an output", output->shown);
+        if (!IsFile(output->path))
+            continue;
+        if (output != job->list && !overwrite && !IsListedUnchanged(job->list->path, output->path))
+            return Fail("a file that kvhost year did not write is in the way (move it, or give "
+                        "--overwrite to replace it)", output->shown);
+        if (!CheckReplaceable(output->shown, message, sizeof message))
+            return Fail(message, NULL);
+    }
+    return 0;
+}
+
+// The pages' (and sheet's) bytes at least, against the room on their
+// volumes.
+static int CheckRoom(const YearJob *job, const wchar_t *sheet)
+{
+    ULONGLONG pages = 0;
+    for (int month = 0; month < 12; month++) {
+        int i = job->photoCount == 1 ? 0 : month;
+        pages += EstimatedBytes(job->photoWidth[i], job->photoHeight[i], job->page->fitWidth,
+                                job->page->fitHeight, job->format);
+    }
+    char message[1024];
+    if (!CheckFreeSpace(job->out, pages, "the pages", message, sizeof message))
+        return Fail(message, NULL);
+    wchar_t *folder = sheet ? AllocParentFolder(sheet) : NULL;
+    int width = 0, height = 0;
+    ContactSheetSize(&width, &height);
+    int room = !folder || CheckFreeSpace(folder, EstimatedBytes(width, height, 0, 0, job->sheetFormat),
+                                         "the contact sheet", message, sizeof message);
+    FreePath(folder);
+    return room ? 0 : Fail(message, NULL);
+}
+
 static HGLOBAL ReadPhoto(const YearJob *job, const wchar_t *photo)
 {
     char why[ReasonBytes];
-    HGLOBAL image = ReadImageFileWhy(photo, why, sizeof why);
+    wchar_t *file = AllocFilePath(photo);   // a long name in the \\?\ form
+    HGLOBAL image = ReadImageFileWhy(file ? file : photo, why, sizeof why);
+    FreePath(file);
     if (!image) {
         Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", photo, why);
         return NULL;
@@ -101,6 +185,9 @@ static HGLOBAL ReadPhoto(const YearJob *job, const wchar_t *photo)
 static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PageWriter *writer)
 {
     const wchar_t *photo = job->photos[job->photoCount == 1 ? 0 : month - 1];
+    // The one photo of every month is decoded (and fitted) once, for January.
+    if (job->photoCount == 1 && !job->photo && !(job->photo = ReadPhoto(job, photo)))
+        return 0;
     HGLOBAL image = job->photo ? CopyGlobal(job->photo) : ReadPhoto(job, photo);
     if (!image)
         return job->photo ? (Fail("no memory for the page", NULL), 0) : 0;
@@ -123,10 +210,9 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PageWr
     plugin->proc(owner, dib, 0, job->settings.directory);
     GlobalUnlock(image);
     ReleaseCleanup();
-    wchar_t final[HostPathSize];
-    PagePath(job, month, final);
-    if (SubmitPage(writer, image, final, job->format, job->quality, job->sheet, month - 1) < 0)
-        return Interrupted() ? 0 : (Fail("cannot write the page", final), 0);
+    OutputFile *output = &job->outputs[month - 1];
+    if (SubmitPage(writer, image, output, job->format, job->quality, job->sheet, month - 1) < 0)
+        return Fail("cannot write the page", output->shown), 0;
     return 1;
 }
 
@@ -138,12 +224,13 @@ static int ReportPages(PageWriter *writer, YearJob *job, int *reported, int upTo
         int result = PageResult(writer, *reported, wait);
         if (result < 0)
             return 1;
-        wchar_t final[HostPathSize];
-        PagePath(job, *reported + 1, final);
-        // An interrupt stops the writing; its handler reports it.
-        if (!result)
-            return Interrupted() ? 0 : (Fail("cannot write the page", final), 0);
-        PrintLine("page %2d/12: %ls", *reported + 1, final);
+        const OutputFile *output = &job->outputs[*reported];
+        if (!result) {
+            char message[1024];
+            OutputFailure(output, "the page", message, sizeof message);
+            return Fail(message, NULL), 0;
+        }
+        PrintLine("page %2d/12: %ls", *reported + 1, output->shown);
         ++*reported;
     }
     return 1;
@@ -171,21 +258,44 @@ static int PaintYear(Plugin *plugin, YearJob *job)
     return ok && month > 12 ? 0 : 2;
 }
 
-// The twelve whole pages take their names. Only a whole year (and its
-// sheet) replaces the pages of an earlier run: a failure before this point
-// leaves the folder's pages as they were.
-static int NamePages(YearJob *job)
+// The sheet under its partial name, then the list of what the run wrote,
+// then everything takes its name at once. Only a whole year (and its sheet)
+// replaces the files of an earlier run.
+static int CommitYear(YearJob *job)
 {
-    for (int page = 1; page <= 12; page++) {
-        wchar_t final[HostPathSize];
-        PagePath(job, page, final);
-        if (!CommitPartialFile(final))
-            return Interrupted() ? 2 : Fail("cannot write the page", final);
+    char message[1024];
+    if (job->sheet) {
+        OutputFile *sheet = &job->outputs[SheetOutput];
+        int written = WritePartialOutput(sheet, (BYTE *)GlobalLock(job->sheet), job->sheetFormat,
+                                         job->quality);
+        GlobalUnlock(job->sheet);
+        if (!written) {
+            OutputFailure(sheet, "the contact sheet", message, sizeof message);
+            return Fail(message, NULL);
+        }
+        PrintLine("sheet: %ls", sheet->shown);
     }
-    return 0;
+    DWORD bytes = 0;
+    void *list = AllocYearList(job->list->path, job->outputs, job->outputCount - 1, &bytes);
+    int written = list && WritePartialBytes(job->list, list, bytes);
+    if (list)
+        HeapFree(GetProcessHeap(), 0, list);
+    if (!written) {
+        OutputFailure(job->list, "the list of the pages", message, sizeof message);
+        return Fail(message, NULL);
+    }
+    int failed = 0;
+    if (CommitOutputs(job->outputs, job->outputCount, 1, &failed))
+        return 0;
+    if (failed < 0)
+        return Fail("interrupted", NULL);
+    const char *what = failed < 12 ? "the page" : &job->outputs[failed] == job->list
+                                                      ? "the list of the pages" : "the contact sheet";
+    OutputFailure(&job->outputs[failed], what, message, sizeof message);
+    return Fail(message, NULL);
 }
 
-// Everything that can be checked before the first page.
+// Everything that can be checked before the first photo is decoded.
 static int PrepareYear(const HostArguments *arguments, YearJob *job)
 {
     int photoCount = arguments->count - 1;
@@ -193,39 +303,59 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         return Fail("the year must be a number from 100 to 2500", arguments->positional[0]);
     if (photoCount != 1 && photoCount != 12)
         return Fail("give one photo for every month or twelve, one per month", NULL);
-    if (!arguments->out || wcslen(arguments->out) > MAX_PATH - 32)
+    if (!arguments->out || !*arguments->out)
         return Fail("name the output folder with --out", NULL);
     job->format = arguments->format ? arguments->format : ImagePng;
     job->extension = job->format == ImageBmp ? L"bmp" : job->format == ImageJpeg ? L"jpg" : L"png";
     job->quality = arguments->quality ? arguments->quality : DefaultQuality;
     job->photoCount = photoCount;
     job->page = &arguments->page;
-    for (int i = 0; i < photoCount; i++) {
+    for (int i = 0; i < photoCount; i++)
         job->photos[i] = arguments->positional[1 + i];
-        HGLOBAL probe = ReadPhoto(job, job->photos[i]);
-        if (!probe)
-            return 2;
-        if (photoCount == 1)
-            job->photo = probe;   // decoded (and fitted) once for all twelve pages
-        else
-            GlobalFree(probe);
-    }
-    wcscpy(job->out, arguments->out);
-    size_t length = wcslen(job->out);
-    while (length > 1 && (job->out[length - 1] == L'\\' || job->out[length - 1] == L'/'))
-        job->out[--length] = 0;
-    char message[512];
-    if (arguments->sheet && !CheckOutputPath(arguments->sheet, 0, job->photos, photoCount,
-                                             &job->sheetFormat, message, sizeof message))
+    job->shownOut = AllocJoined(arguments->out, NULL);
+    size_t length = job->shownOut ? wcslen(job->shownOut) : 0;
+    while (length > 1 && (job->shownOut[length - 1] == L'\\' || job->shownOut[length - 1] == L'/') &&
+           job->shownOut[length - 2] != L':')
+        job->shownOut[--length] = 0;
+    if (!job->shownOut || !(job->out = AllocFilePath(job->shownOut)))
+        return Fail("the output folder's name is too long", arguments->out);
+    if (!OpenOutputs(job, arguments->sheet))
+        return Fail("the names of the pages are too long", arguments->out);
+    char message[1024];
+    if (arguments->sheet && !ImageFormatOf(arguments->sheet)) {
+        FormatText(message, sizeof message, "%ls: name the format by the extension (%s)",
+                   arguments->sheet, acceptedImageFormats);
         return Fail(message, NULL);
+    }
     if (CheckPageNames(job, arguments->sheet))
         return 2;
     char userDirectory[HostPathSize];
     const char *why = NULL;
     if (!SettingsDirectory(arguments->dir, userDirectory, sizeof userDirectory, &why))
         return Fail(why, arguments->dir);
+    // The sheet may go into the output folder, made just before.
     if (!CheckOutputFolder(job))
-        return Fail("cannot write into the output folder", job->out);
+        return 2;
+    if (arguments->sheet && !CheckOutputPath(arguments->sheet, 0, job->photos, photoCount,
+                                             &job->sheetFormat, message, sizeof message))
+        return Fail(message, NULL);
+    if (CheckEarlierFiles(job, arguments->overwrite))
+        return 2;
+    // The photos' sizes from their headers: each is decoded once, for its
+    // page.
+    for (int i = 0; i < photoCount; i++) {
+        char reason[ReasonBytes];
+        wchar_t *file = AllocFilePath(job->photos[i]);
+        int probed = ProbeImageFile(file ? file : job->photos[i], &job->photoWidth[i],
+                                    &job->photoHeight[i], reason, sizeof reason);
+        FreePath(file);
+        if (!probed) {
+            Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", job->photos[i], reason);
+            return 2;
+        }
+    }
+    if (CheckRoom(job, arguments->sheet))
+        return 2;
     if (!MakePrivateSettings(userDirectory, job->page, &job->settings, message, sizeof message))
         return Fail(message, NULL);
     if (arguments->sheet && !(job->sheet = CreateContactSheet()))
@@ -244,24 +374,19 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     if (job.photo)
         GlobalFree(job.photo);
     RemovePrivateSettings(&job.settings);
-    if (status == 0 && job.sheet) {
-        int written = WriteOutputFile(arguments->sheet, (BYTE *)GlobalLock(job.sheet),
-                                      job.sheetFormat, job.quality, 0);
-        GlobalUnlock(job.sheet);
-        if (!written)
-            status = Fail("cannot write the contact sheet", arguments->sheet);
-        else
-            PrintLine("sheet: %ls", arguments->sheet);
-    }
+    if (status == 0)
+        status = CommitYear(&job);
     if (job.sheet)
         GlobalFree(job.sheet);
-    if (status == 0)
-        status = NamePages(&job);
-    if (status) {
-        // Leave no partial year: take back the pages of this run.
+    // A failed run takes back everything it made: partial pages, a folder
+    // it made, earlier files moved aside go back.
+    if (status)
         CleanUpRemembered();
-        return status;
-    }
-    ForgetRemembered();
-    return 0;
+    else
+        ForgetRemembered();
+    for (int i = 0; i < job.outputCount; i++)
+        CloseOutput(&job.outputs[i]);
+    FreePath(job.shownOut);
+    FreePath(job.out);
+    return status;
 }

@@ -8,10 +8,12 @@
 #include <string.h>
 
 // Everything in the folder counts: a stray subfolder is as wrong as a file.
+// The year's list of what it wrote (.kvhost-year) is one of them.
 static int CountFiles(const std::string &folder)
 {
     return (int)ListFolder(folder).size();
 }
+enum { PagesAndList = 13 };
 
 class HostYear : public testing::Test {
 protected:
@@ -43,7 +45,7 @@ TEST_F(HostYear, TwelvePagesEqualSingleApplications)
                               " --dir " + QuotedArgument(user), &output, 180000);
     ASSERT_EQ(0, code) << output;
     EXPECT_EQ(before, ReadFileBytes(user + "kv_calen.dat")) << "the user's settings were written";
-    EXPECT_EQ(12, CountFiles(out)) << "no stray or partial files";
+    EXPECT_EQ(PagesAndList, CountFiles(out)) << "no stray or partial files";
     std::vector<BYTE> previous;
     for (int month = 1; month <= 12; month++) {
         char name[32];
@@ -82,7 +84,7 @@ TEST_F(HostYear, TwelvePhotosAndBmpFormat)
     ASSERT_EQ(0, RunProcess(command + " --format bmp --out " + QuotedArgument(out) + " --dir " + QuotedArgument(user) +
                                 " --sheet " + QuotedArgument(root + "sheet.png"),
                             &output, 180000)) << output;
-    EXPECT_EQ(12, CountFiles(out));
+    EXPECT_EQ(PagesAndList, CountFiles(out));
     std::vector<BYTE> sheet = PicturePixels(root + "sheet.png");
     ASSERT_GT(sheet.size(), 40u) << "no contact sheet";
     BITMAPINFOHEADER sheetHeader;
@@ -125,22 +127,45 @@ TEST_F(HostYear, BadInputsFailCleanly)
     }
 }
 
-// A year that fails on its eighth page (its partial name is taken by a
-// folder) leaves the folder's pages of an earlier run as they were: no page
-// is renamed before all twelve are whole.
-TEST_F(HostYear, FailedYearKeepsTheEarlierPages)
+// A folder in the way of the eighth page is found before any page is
+// painted; the earlier run's pages stay as they were.
+TEST_F(HostYear, FolderInTheWayKeepsTheEarlierPages)
 {
-    CreateDirectoryA(out.c_str(), NULL);
-    const char earlier[] = "an earlier page";
-    ASSERT_TRUE(WriteFileBytes(out + "2027-01.png", earlier, sizeof earlier));
-    ASSERT_TRUE(CreateDirectoryA((out + "2027-08.partial.png").c_str(), NULL));
+    std::string output, command = HostCommand() + "year 2027 \"" + root + "photo.png\" --out " +
+                                  QuotedArgument(out) + " --dir " + QuotedArgument(user);
+    ASSERT_EQ(0, RunProcess(command, &output, 180000)) << output;
+    ASSERT_TRUE(CreateDirectoryA((root + "keep").c_str(), NULL));
+    ASSERT_TRUE(MoveFileA((out + "2027-08.png").c_str(), (root + "keep\\2027-08.png").c_str()));
+    ASSERT_TRUE(CreateDirectoryA((out + "2027-08.png").c_str(), NULL));
+    std::vector<std::string> names = ListFolder(out);
+    std::vector<unsigned char> january = ReadFileBytes(out + "2027-01.png");
+    output.clear();
+    EXPECT_EQ(2, RunProcess(command, &output, 180000)) << output;
+    EXPECT_NE(std::string::npos, output.find("a folder is in the way of an output")) << output;
+    EXPECT_EQ(std::string::npos, output.find("page  1/12")) << "found only after painting: " << output;
+    EXPECT_EQ(january, ReadFileBytes(out + "2027-01.png")) << "the earlier January was replaced";
+    EXPECT_EQ(names, ListFolder(out)) << output;
+}
+
+// Twelve photos are checked by their headers alone and each is decoded for
+// its own page: a seventh photo whose pixels are cut off passes the check
+// and fails at its page (the pages before it painted, some of them
+// reported), and the run leaves nothing.
+TEST_F(HostYear, EachPhotoIsDecodedAtItsPage)
+{
+    std::string command = HostCommand() + "year 2027";
+    for (int i = 0; i < 12; i++) {
+        char name[32];
+        sprintf(name, "p%02d.bmp", i);
+        ASSERT_TRUE(WriteSamplePhoto(root + name, 320, 240));
+        command += " " + QuotedArgument(root + name);
+    }
+    std::vector<unsigned char> whole = ReadFileBytes(root + "p06.bmp");
+    ASSERT_TRUE(WriteFileBytes(root + "p06.bmp", whole.data(), whole.size() / 2));
     std::string output;
-    int code = RunProcess(HostCommand() + "year 2027 \"" + root + "photo.png\" --out " + QuotedArgument(out) +
-                              " --dir " + QuotedArgument(user), &output, 180000);
-    EXPECT_EQ(2, code) << output;
-    EXPECT_NE(std::string::npos, output.find("cannot write the page")) << output;
-    std::vector<unsigned char> want(earlier, earlier + sizeof earlier);
-    EXPECT_EQ(want, ReadFileBytes(out + "2027-01.png")) << "the earlier January was replaced";
-    std::vector<std::string> left = ListFolder(out);
-    EXPECT_EQ(2u, left.size()) << "only the earlier page and the folder in the way; " << output;
+    EXPECT_EQ(2, RunProcess(command + " --out " + QuotedArgument(out) + " --dir " + QuotedArgument(user), &output,
+                            180000));
+    EXPECT_NE(std::string::npos, output.find("cannot read the photo " + root + "p06.bmp: truncated")) << output;
+    EXPECT_EQ(std::string::npos, output.find("page  7/12")) << output;
+    EXPECT_FALSE(FileExists(out)) << "the folder the run made is taken back";
 }

@@ -1,0 +1,13 @@
+#!/bin/bash
+# Runs test_host_files' FullDisk case with KV_FULL_DISK naming a 200 KB
+# tmpfs volume, reached from Wine through Z:.
+set -uo pipefail
+program="$1"
+volume="$(mktemp -d /tmp/kvhost-full.XXXXXX)"
+if ! mount -t tmpfs -o size=200k tmpfs "$volume" 2>/dev/null; then
+    echo "full disk: cannot mount a small volume here; the case is skipped"
+    rmdir "$volume"
+    exit 0
+fi
+trap 'umount "$volume"; rmdir "$volume"' EXIT
+KV_FULL_DISK="Z:${volume//\//\\}" wine "$program" --gtest_filter=HostFiles.FullDisk --gtest_color=no
