@@ -258,6 +258,7 @@ static int CommandHelp(Plugin *plugin, const HostArguments *arguments)
            "never into your own files):\n");
     PrintPageOptionHelp();
     Say(stdout, "\nPictures in: BMP, PNG, JPEG, GIF, TIFF; out: %s.\n"
+           "Names of any length: long paths and \\\\?\\ forms are taken as they are.\n"
            "Exit: 0 done, 1 the page drew nothing, 2 a mistake in the command or a file that\n"
            "cannot be read or written, 3 the plug-in lacks an export, 130 interrupted.\n\n"
            "Examples:\n"
@@ -387,6 +388,7 @@ int wmain(int argc, wchar_t **argv)
         return 2;
     }
     int status = command->run(&plugin, &arguments);
+    AwaitInterrupt();   // an interrupt under way ends the process with its own exit code
     UnloadPlugin(&plugin);
     CoUninitialize();
     return status;

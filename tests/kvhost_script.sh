@@ -110,9 +110,9 @@ printf '2027-02-03 a day of ours\n' >"$work/lists/our days.txt"
 printf '02-11 every year\n' >"$work/settings/yearly.txt"
 cases=(
     # label | --holidays | what settings prints
-    "jp and a relative list|jp,lists/our days.txt|Holidays: jp,Z:${work//\//\\}\\lists\\our days.txt"
-    "an absolute list|$work/lists/our days.txt|Holidays: Z:${work//\//\\}\\lists\\our days.txt"
-    "a bare name in the settings folder|yearly.txt|Holidays: Z:${work//\//\\}\\settings\\yearly.txt"
+    "jp and a relative list|jp,lists/our days.txt|our days.txt: 1 date read"
+    "an absolute list|$work/lists/our days.txt|our days.txt: 1 date read"
+    "a bare name in the settings folder|yearly.txt|yearly.txt: 1 date read"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r label holidays want <<<"$c"
@@ -127,7 +127,7 @@ done
 mkdir -p "$work/2027"
 before="$(snapshot "$work")"
 run_in "$work" year 2027 photo.png --out 2027 || fail "year into a folder 2027: $(said)"
-check_folder "$work" "$before" "year into a folder 2027" $(printf '2027/2027-%02d.png ' {1..12})
+check_folder "$work" "$before" "year into a folder 2027" $(printf '2027/2027-%02d.png ' {1..12}) 2027/.kvhost-year
 
 # --- Long paths --------------------------------------------------------------
 
@@ -237,7 +237,7 @@ rm "$phones/2027-01.png"
 # A year from a WebP photo: twelve pages of its size.
 before="$(snapshot "$phones")"
 run year 2027 "$phones/photo.webp" --out "$phones" || fail "year from WebP: $(said)"
-check_folder "$phones" "$before" "year from WebP" $(printf '2027-%02d.png ' {1..12})
+check_folder "$phones" "$before" "year from WebP" $(printf '2027-%02d.png ' {1..12}) .kvhost-year
 [ "$(size_of "$phones/2027-07.png")" = 640x480 ] || fail "year from WebP: 2027-07 is $(size_of "$phones/2027-07.png")"
 
 # Without the decoder the file goes to kvhost as it is, and kvhost says it
@@ -288,7 +288,10 @@ signal_case() {
     before="$(snapshot "$out")"
     local privateBefore
     privateBefore="$(private_folders)"
-    local command=(env --default-signal=INT "$ROOT/scripts/kvhost" year 2027 "$photo" --out "$out")
+    # --overwrite: the earlier files are the user's, so the run moves them
+    # aside, and the signal must bring every one of them back.
+    local command=(env --default-signal=INT "$ROOT/scripts/kvhost" year 2027 "$photo" --out "$out"
+                   --overwrite)
     case "$mode" in
     null)
         "${command[@]}" </dev/null >"$said" 2>&1 &
@@ -315,7 +318,7 @@ signal_case() {
     esac
     runs+=("$pid")
     for ((i = 0; i < 600; i++)); do
-        if compgen -G "$out/*.partial.*" >/dev/null || grep -q '^page' "$said"; then
+        if compgen -G "$out/*.partial*" >/dev/null || grep -q '^page' "$said"; then
             begun=1
             break
         fi
