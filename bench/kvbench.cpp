@@ -20,7 +20,7 @@
 #include "calendar/lettering.h"
 #include "calendar/page_parts.h"
 #include "calendar/stamp.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "raster/backup_file.h"
 #include "raster/blur.h"
 #include "raster/dib.h"

@@ -6,9 +6,9 @@
 // null extras are the defaults, the page the settings alone give.
 #pragma once
 #include <windows.h>
-#include "calendar/calendar_extras.h"
+#include "settings/calendar_extras.h"
 #include "calendar/page_geometry.h"
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
 #include "raster/dib.h"
 
 // The whole lettering of a page, the month title's top-left at (titleX,

@@ -3,8 +3,8 @@
 // null extras are the defaults.
 #pragma once
 #include <windows.h>
-#include "calendar/calendar_extras.h"
-#include "frame/settings_record.h"
+#include "settings/calendar_extras.h"
+#include "settings/settings_record.h"
 #include "raster/dib.h"
 
 int RenderPictureOnTop(HWND owner, PackedDib *dib, const CalendarSettings *settings,

@@ -3,7 +3,7 @@
 // raster's red channel: 0 fully inked, 255 blank).
 #pragma once
 #include <windows.h>
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
 #include "raster/dib.h"
 
 // In the face, size, weight and slant of settings. With boxWidth 0, or

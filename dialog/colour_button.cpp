@@ -4,7 +4,7 @@
 // right and down, so a black band shows along the top and left.
 #include "dialog/settings_dialog.h"
 #include "dialog/dialog_ids.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 
 int FillSolidRect(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
 {

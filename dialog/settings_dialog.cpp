@@ -5,8 +5,8 @@
 #include "dialog/settings_dialog.h"
 #include "dialog/dialog_ids.h"
 #include "frame/module.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "picker/picker.h"
 
 static void CheckRadioPair(HWND dialog, int firstId, int value)

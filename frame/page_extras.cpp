@@ -4,7 +4,7 @@
 // stack or module-wide memory.
 #include "frame/page_extras.h"
 #include "calendar/holidays.h"
-#include "frame/settings_fields.h"
+#include "settings/settings_fields.h"
 #include "raster/dib.h"
 #include "raster/dib_check.h"
 

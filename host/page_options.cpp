@@ -3,8 +3,8 @@
 // fields take their ranges from the settings field table, the one the
 // plug-in's loader and dialog use.
 #include "host/page_options.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>

@@ -3,7 +3,7 @@
 // of range shown with the value the plug-in's loader makes of them. With
 // page options it shows the private copy that `apply` would paint through
 // (made, printed and removed), so a choice can be seen before it is used.
-#include "frame/settings_fields.h"
+#include "settings/settings_fields.h"
 #include "host/host.h"
 #include "host/private_settings.h"
 #include <stdio.h>

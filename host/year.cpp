@@ -6,7 +6,7 @@
 // before the first page is painted, and every page is written under a
 // temporary name and renamed when complete; a failure or an interrupt
 // takes back the pages of the run, so nothing half-made is left behind.
-#include "frame/settings_fields.h"
+#include "settings/settings_fields.h"
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"

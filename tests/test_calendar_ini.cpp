@@ -3,7 +3,7 @@
 // one section and, when the section is too large for that, key by key; the
 // folder forms the host may name, and that reading leaves the folder as it
 // was.
-#include "frame/calendar_ini.h"
+#include "settings/calendar_ini.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <string.h>

@@ -5,7 +5,7 @@
 // checked on their own, box by box.
 #include "calendar/lettering.h"
 #include "calendar/stamp.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "text/font_catalogue.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/rgb.h"

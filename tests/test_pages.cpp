@@ -6,7 +6,7 @@
 // where text can fall: with font size 2, no shadow and centred numbers the
 // ink stays near each cell's centre and near the title's corner.
 #include "calendar/pages.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "raster/reduce.h"
 #include "text/font_catalogue.h"
 #include "tests/support/picture_reference.h"

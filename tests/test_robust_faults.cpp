@@ -8,7 +8,7 @@
 // before, and no file is left in any temporary folder. Beside the settings
 // file, a kv_calen.ini and holiday lists that cannot be read, or only in
 // part, give the page of what can be read and are left as they were.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/record_compare.h"
 #include "tests/support/robust_guard.h"
 #include "tests/support/robust_image.h"

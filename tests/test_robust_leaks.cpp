@@ -5,7 +5,7 @@
 // they were after a warm-up. A leak of one object on one of those paths
 // would show 250 times over; one GDI object a call would also run Wine's
 // table of about 65,000 GDI handles dry within 30 runs of this test.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/robust_counts.h"
 #include "tests/support/robust_guard.h"
 #include "tests/support/robust_image.h"

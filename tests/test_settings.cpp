@@ -2,8 +2,8 @@
 // short, long and missing files, the guards on loaded values and the
 // limits of the directory string.
 #include "dialog/dialog_ids.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "text/default_face.h"
 #include "tests/support/record_compare.h"
 #include "tests/support/support.h"

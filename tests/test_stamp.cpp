@@ -2,7 +2,7 @@
 // orientation, clipping at every edge), then StampText with real rasters:
 // its offsets in the box, the shadow's blur passes, and the refusals.
 #include "calendar/stamp.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "raster/blur.h"
 #include "raster/dib.h"
 #include "text/font_catalogue.h"

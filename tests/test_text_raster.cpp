@@ -4,7 +4,7 @@
 // descriptions, the rounding and rotation arithmetic, and the refusals.
 #include "text/text_raster.h"
 #include "text/font_catalogue.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/support.h"
 #include "tests/support/rgb.h"

@@ -1,6 +1,6 @@
 // kvhost options tells how the settings dialog ended: OK saved the settings
 // file (its write time moved), Cancel saved nothing.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"

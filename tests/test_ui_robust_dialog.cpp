@@ -8,8 +8,8 @@
 // 332-byte record whose values are in their ranges, or, when the file
 // cannot be written, leaves the folder as it was.
 #include "dialog/dialog_ids.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "tests/support/dialog_drive.h"
 #include "tests/support/record_compare.h"
 #include "tests/support/robust_boxes.h"

@@ -3,8 +3,8 @@
 // the face list, each checked against the module-wide record it edits.
 #include "dialog/dialog_ids.h"
 #include "dialog/settings_dialog.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "text/default_face.h"
 #include "text/font_catalogue.h"
 #include "tests/support/dialog_drive.h"

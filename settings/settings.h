@@ -2,7 +2,7 @@
 // exports and the settings dialog reach for the record itself; everything
 // below them is handed a pointer to it.
 #pragma once
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
 
 // The one module-wide record, zero-filled at load.
 extern CalendarSettings calendarSettings;

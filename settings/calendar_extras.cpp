@@ -1,7 +1,7 @@
 // Defaults of the calendar's optional extensions: Sunday first, no
 // holidays, holidays and Sundays in the Sunday red, Saturdays like the other
 // weekdays (black), the title without its year, the stored sizes.
-#include "calendar/calendar_extras.h"
+#include "settings/calendar_extras.h"
 
 static const InkColour sundayRed = {255, 0, 0};
 static const InkColour weekdayBlack = {0, 0, 0};

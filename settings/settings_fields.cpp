@@ -1,5 +1,5 @@
 // The table of numeric settings fields; see settings_fields.h.
-#include "frame/settings_fields.h"
+#include "settings/settings_fields.h"
 #include "dialog/dialog_ids.h"
 
 #define FIELD(member) offsetof(CalendarSettings, member), #member

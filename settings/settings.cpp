@@ -3,8 +3,8 @@
 // (a face name the file ends inside is cut there), and every loaded value
 // that could index a table or exhaust the host is clamped into its range
 // before any other code sees it.
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "text/default_face.h"
 #include <windows.h>
 #include <string.h>

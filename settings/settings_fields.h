@@ -6,7 +6,7 @@
 // range is written once.
 #pragma once
 #include <stddef.h>
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
 
 struct SettingsField {
     size_t offset;        // offsetof(CalendarSettings, member)

@@ -6,7 +6,7 @@
 // default. The section comes in one call (each profile call opens and
 // checks the file again, and seven of them cost more than the page's ink
 // changes); only a section too large for the block is read key by key.
-#include "frame/calendar_ini.h"
+#include "settings/calendar_ini.h"
 #include "raster/dib.h"
 #include <windows.h>
 #include <stddef.h>
