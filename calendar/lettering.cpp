@@ -4,6 +4,7 @@
 // month title's suffix are code page 932 bytes.
 #include "calendar/lettering.h"
 #include "calendar/calendar_math.h"
+#include "calendar/day_inks.h"
 #include "calendar/stamp.h"
 #include <stdio.h>
 

@@ -17,17 +17,3 @@ void SetDefaultExtras(CalendarExtras *extras)
     extras->autoSize = 0;
     extras->monthHolidays = 0;
 }
-
-InkColour HeaderInk(const CalendarExtras *extras, int weekday)
-{
-    if (weekday == 0)
-        return extras->sundayInk;
-    if (weekday == 6)
-        return extras->saturdayInk;
-    return weekdayBlack;
-}
-
-InkColour DayInk(const CalendarExtras *extras, int weekday, int holiday)
-{
-    return holiday ? extras->holidayInk : HeaderInk(extras, weekday);
-}
