@@ -4,9 +4,10 @@
 // MAX_PATH. Values are parsed here, strictly: the profile's own integer
 // reader takes "3x" for 3 and a key that is not a number must keep its
 // default. The section comes in one call (each profile call opens and
-// checks the file again, and seven of them cost more than the page's ink
+// checks the file again, and one a key costs more than the page's ink
 // changes); only a section too large for the block is read key by key.
 #include "settings/calendar_ini.h"
+#include "settings/ini_keys.h"
 #include "raster/dib.h"
 #include <windows.h>
 #include <stddef.h>
@@ -16,25 +17,6 @@ static const char iniFileName[] = "kv_calen.ini";
 static const char sectionName[] = "Calendar";
 enum { MaxDirectoryLength = 256 - (sizeof iniFileName - 1) - 1 };  // 243, as for the .dat
 enum { SectionBytes = 32768 };
-
-enum IniKind { IniInteger, IniColour, IniText };
-
-struct IniKey {
-    const char *name;
-    IniKind kind;
-    size_t offset;  // of the field inside CalendarExtras
-    int minimum, maximum;
-};
-
-static const IniKey iniKeys[] = {
-    {"FirstDay", IniInteger, offsetof(CalendarExtras, firstDay), 0, 6},
-    {"Holidays", IniText, offsetof(CalendarExtras, holidaySources), 0, 0},
-    {"HolidayColour", IniColour, offsetof(CalendarExtras, holidayInk), 0, 0},
-    {"SaturdayColour", IniColour, offsetof(CalendarExtras, saturdayInk), 0, 0},
-    {"SundayColour", IniColour, offsetof(CalendarExtras, sundayInk), 0, 0},
-    {"TitleYear", IniInteger, offsetof(CalendarExtras, titleYear), 0, 1},
-    {"AutoSize", IniInteger, offsetof(CalendarExtras, autoSize), 0, 1},
-};
 
 static int IsBlank(char c)
 {
@@ -164,7 +146,7 @@ static void TakeSectionEntry(char *entry, int *seen, CalendarExtras *extras)
         length -= 2;
     }
     value[length] = 0;
-    for (int i = 0; i < (int)(sizeof iniKeys / sizeof iniKeys[0]); i++)
+    for (int i = 0; i < iniKeyCount; i++)
         if (!(*seen & (1 << i)) && SameKeyName(name, nameEnd - name, iniKeys[i].name)) {
             *seen |= 1 << i;
             TakeIniValue(&iniKeys[i], value, length, extras);
@@ -201,7 +183,7 @@ int LoadCalendarExtras(const char *directory, CalendarExtras *extras)
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return 0;
     if (!ReadIniSection(path, extras))
-        for (size_t i = 0; i < sizeof iniKeys / sizeof iniKeys[0]; i++)
+        for (int i = 0; i < iniKeyCount; i++)
             ReadIniKey(path, &iniKeys[i], extras);
     return 1;
 }
