@@ -4,6 +4,7 @@
 // yields a made-up value: a read stores the minimum, a step starts from the
 // field as it stands.
 #include "dialog/settings_dialog.h"
+#include "settings/settings_fields.h"
 #include <stdio.h>
 
 int SetEditInt(HWND edit, int value)
@@ -11,15 +12,6 @@ int SetEditInt(HWND edit, int value)
     char text[256];
     sprintf(text, "%d", value);
     return SetWindowTextA(edit, text) ? 1 : 0;
-}
-
-static int ClampInt(int value, int minimum, int maximum)
-{
-    if (value < minimum)
-        value = minimum;
-    if (value > maximum)
-        value = maximum;
-    return value;
 }
 
 // Empty text, or text that does not start with a number, stores minimum.

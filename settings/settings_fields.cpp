@@ -33,11 +33,16 @@ const SettingsField *FindSettingsField(size_t offset)
     return 0;
 }
 
+int ClampInt(int value, int minimum, int maximum)
+{
+    if (value < minimum)
+        return minimum;
+    if (value > maximum)
+        return maximum;
+    return value;
+}
+
 int ClampToField(const SettingsField *field, int value)
 {
-    if (value < field->minimum)
-        return field->minimum;
-    if (value > field->maximum)
-        return field->maximum;
-    return value;
+    return ClampInt(value, field->minimum, field->maximum);
 }

@@ -25,5 +25,6 @@ int SettingsFieldGet(const CalendarSettings *record, const SettingsField *field)
 // The row for a member offset; null if none.
 const SettingsField *FindSettingsField(size_t offset);
 
-// value forced into the field's range.
+// value forced into minimum..maximum, and into the field's range.
+int ClampInt(int value, int minimum, int maximum);
 int ClampToField(const SettingsField *field, int value);
