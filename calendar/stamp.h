@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include "settings/settings_record.h"
+#include "raster/blend.h"
 #include "raster/dib.h"
 
 // In the face, size, weight and slant of settings. With boxWidth 0, or
@@ -11,8 +12,3 @@
 // centred in the box. soft blurs it shadowBlur times.
 void StampText(HWND owner, PackedDib *dib, const CalendarSettings *settings, const char *text,
                int x, int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft);
-
-// Blends raster into dib with its top-left pixel at (x, y); pixels falling
-// outside dib are skipped.
-void BlendRaster(PackedDib *dib, const PackedDib *raster, int x, int y,
-                 int red, int green, int blue);

@@ -22,6 +22,8 @@ int FillSolidRect(HDC dc, int left, int top, int right, int bottom, COLORREF col
 int DrawRaisedFrame(HDC dc, int left, int top, int right, int bottom)
 {
     HGDIOBJ previous = SelectObject(dc, GetStockObject(WHITE_PEN));
+    if (!previous)
+        return 0;
     MoveToEx(dc, right, top, NULL);
     LineTo(dc, left, top);
     LineTo(dc, left, bottom);

@@ -4,6 +4,7 @@
 // (a failed creation) nothing reads or writes the surface and rows draw
 // nothing.
 #include "picker/screen_row.h"
+#include "raster/dib.h"
 
 RowSurface rowSurface;
 int ScreenFormat;
@@ -53,18 +54,15 @@ static int MakeSurface(HWND owner, HDC ownerDc, int bitsPerPixel, int planes)
         RGBQUAD colours[256];
     } info;
     ZeroMemory(&info, sizeof info);
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = RowSurfaceWidth;
-    info.header.biHeight = -5;
+    SetDibHeader(&info.header, RowSurfaceWidth, -RowSurfaceRows, bitsPerPixel);
     info.header.biPlanes = (WORD)planes;
-    info.header.biBitCount = (WORD)bitsPerPixel;
-    info.header.biCompression = BI_RGB;
     HDC memoryDc = ownerDc ? CreateCompatibleDC(ownerDc) : NULL;
     void *bits = NULL;
     HBITMAP bitmap = memoryDc ? CreateDIBSection(ownerDc, (BITMAPINFO *)&info, DIB_RGB_COLORS,
                                                  &bits, NULL, 0)
                               : NULL;
-    if (!bitmap || !bits) {
+    HGDIOBJ previous = bitmap && bits ? SelectObject(memoryDc, bitmap) : NULL;
+    if (!previous) {
         MessageBoxA(owner, "ERROR1", "error", MB_OK);
         if (bitmap)
             DeleteObject(bitmap);
@@ -75,7 +73,7 @@ static int MakeSurface(HWND owner, HDC ownerDc, int bitsPerPixel, int planes)
     rowSurface.bits = (BYTE *)bits;
     rowSurface.bitmap = bitmap;
     rowSurface.dc = memoryDc;
-    rowSurface.previousBitmap = SelectObject(memoryDc, bitmap);
+    rowSurface.previousBitmap = previous;
     return 1;
 }
 

@@ -15,7 +15,7 @@ struct RowSurface {
     HGDIOBJ previousBitmap;  // selected back into dc on release
 };
 
-enum { RowSurfaceWidth = 640 };
+enum { RowSurfaceWidth = 640, RowSurfaceRows = 5 };
 
 extern RowSurface rowSurface;
 // Bits per pixel times planes of the display, 15 for a 16-bit display that

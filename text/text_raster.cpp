@@ -92,12 +92,7 @@ HBITMAP CreateTopDownDibSection(HDC dc, int width, int height, int bitCount, BYT
 {
     BITMAPINFO info;
     memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = (WORD)bitCount;
-    info.bmiHeader.biCompression = BI_RGB;
+    SetDibHeader(&info.bmiHeader, width, -height, bitCount);
     void *pixels = NULL;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, NULL, 0);
     *bits = (BYTE *)pixels;
@@ -124,6 +119,8 @@ int CreateTextSurface(HWND owner, int width, int height, TextSurface *surface,
     if (!surface->bitmap)
         goto failed;
     surface->previousBitmap = SelectObject(surface->dc, surface->bitmap);
+    if (!surface->previousBitmap)
+        goto failed;
     brush = CreateSolidBrush(background);
     if (!brush)
         goto failed;
@@ -169,25 +166,12 @@ void DrawTextOnSurface(HDC dc, int size, int bold, int italic, const char *text,
     if (!font)
         return;
     HGDIOBJ previous = SelectObject(dc, font);
-    SetTextColor(dc, colour);
-    TextOutA(dc, -bounds.minX, -bounds.minY, text, (int)strlen(text));
-    SelectObject(dc, previous);
-    DeleteObject(font);
-}
-
-// Copies the surface's top-down rows into the raster; 0 without a row buffer.
-static int CopySurface(const TextSurface *surface, PackedDib *raster, int width, int height)
-{
-    BYTE *row = AllocRowBuffer(width);
-    if (!row)
-        return 0;
-    int stride = DibStride(24, width);
-    for (int y = 0; y < height; y++) {
-        memcpy(row, surface->bits + (size_t)y * stride, 3 * width);
-        WriteRow(raster, y, 0, width - 1, row);
+    if (previous) {
+        SetTextColor(dc, colour);
+        TextOutA(dc, -bounds.minX, -bounds.minY, text, (int)strlen(text));
+        SelectObject(dc, previous);
     }
-    FreeLockedBlock(row);
-    return 1;
+    DeleteObject(font);
 }
 
 PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const char *text,
@@ -217,10 +201,8 @@ PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const cha
     GdiFlush();
 
     PackedDib *raster = AllocPackedDib(width, height, 24);
-    if (raster && !CopySurface(&surface, raster, width, height)) {
-        FreePackedDib(raster);
-        raster = NULL;
-    }
+    if (raster)
+        CopyTopDownRows(raster, surface.bits, width, height);
     ReleaseTextSurface(&surface);
     return raster;
 }
