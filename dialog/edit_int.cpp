@@ -15,7 +15,7 @@ int SetEditInt(HWND edit, int value)
 }
 
 // Empty text, or text that does not start with a number, stores minimum.
-int ReadEditInt(HWND dialog, int editId, int *field, int maximum, int minimum)
+void ReadEditInt(HWND dialog, int editId, int *field, int maximum, int minimum)
 {
     char text[30];
     int value;
@@ -23,12 +23,11 @@ int ReadEditInt(HWND dialog, int editId, int *field, int maximum, int minimum)
         sscanf(text, "%d", &value) != 1)
         value = minimum;
     *field = ClampInt(value, minimum, maximum);
-    return 1;
 }
 
 // One arrow click: SB_LINEUP adds 1, SB_LINEDOWN subtracts 1, any other code
 // (SB_ENDSCROLL follows every click) only clamps and rewrites the edit.
-int StepEditInt(HWND dialog, int editId, int *field, int maximum, int minimum, int scrollCode)
+void StepEditInt(HWND dialog, int editId, int *field, int maximum, int minimum, int scrollCode)
 {
     char text[30];
     int value;
@@ -45,5 +44,4 @@ int StepEditInt(HWND dialog, int editId, int *field, int maximum, int minimum, i
     value = ClampInt(value, minimum, maximum);
     SetEditInt(GetDlgItem(dialog, editId), value);
     *field = value;
-    return 1;
 }

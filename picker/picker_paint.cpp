@@ -67,6 +67,7 @@ static void PaintRows(HWND dialog, int id, int clip, RowFiller fill, int channel
     BYTE *row = (BYTE *)AllocLockedBlock(3 * (DWORD)width);   // 3-byte pixels
     if (!row)
         return;
+    const RowSurface *surface = PickerRowSurface(dialog);
     HDC dc = GetDC(control);
     HRGN region = dc && clip ? CreateRectRgn(0, 0, width, height) : NULL;
     if (dc && (region || !clip)) {
@@ -74,7 +75,7 @@ static void PaintRows(HWND dialog, int id, int clip, RowFiller fill, int channel
             SelectClipRgn(dc, region);   // the DC keeps a copy
         for (int j = 0; j < height; j++) {
             fill(row, j, width, height, channel);
-            PutScreenRow(dc, j, 0, width - 1, row);
+            PutScreenRow(surface, dc, j, 0, width - 1, row);
         }
     }
     if (dc)

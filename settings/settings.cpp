@@ -112,12 +112,12 @@ int LoadSettings(const char *directory)
     char path[SettingsPathBytes];
     if (!directory || !BuildSettingsPath(directory, path)) {
         SetDefaultSettings(&calendarSettings);
-        return 1;
+        return 0;
     }
     HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
     if (file == HFILE_ERROR) {
         SetDefaultSettings(&calendarSettings);
-        return 1;
+        return 0;
     }
     CalendarSettings loaded;
     UINT got = _lread(file, &loaded, sizeof loaded);
@@ -129,7 +129,7 @@ int LoadSettings(const char *directory)
     else
         calendarSettings = loaded;
     GuardLoadedSettings(&calendarSettings);
-    return 1;
+    return got > 0;
 }
 
 int SaveSettings(const char *directory)

@@ -7,6 +7,9 @@
 // The one module-wide record, zero-filled at load.
 extern CalendarSettings calendarSettings;
 
+// Loads the record from directory's kv_calen.dat: 1 when the file gave (some
+// of) its bytes, 0 when the defaults were taken instead (no folder, one too
+// long, no file or one that cannot be read or is empty).
 int LoadSettings(const char *directory);
 int SaveSettings(const char *directory);
 void SetDefaultSettings(CalendarSettings *record);

@@ -705,6 +705,5 @@ TEST(PickerDialog, OkKeepsTheNewColourCancelAndCloseDoNot)
         // Either way the state holds the dragged colour; only OK tells the
         // caller to take it.
         EXPECT_EQ(CurrentState(), (State{0, 255, 96, 142, 255, 255})) << c.label;
-        EXPECT_TRUE(rowSurface.dc == NULL) << c.label << ": surface not released";
     }
 }

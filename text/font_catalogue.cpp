@@ -36,7 +36,7 @@ int EnumerateFonts(HWND owner)
     fontCatalogue.filling = 0;
     HDC dc = GetDC(owner);
     if (!dc)
-        return 1;   // no fonts to list: the catalogue stays empty
+        return 0;   // no fonts to list: the catalogue stays empty
     EnumFontsA(dc, NULL, CollectFontFace, (LPARAM)owner);
     int capacity = fontCatalogue.count + 5;
     fontCatalogue.entries = (FontEntry *)AllocLockedBlock(sizeof(FontEntry) * capacity);
@@ -48,7 +48,7 @@ int EnumerateFonts(HWND owner)
     }
     fontCatalogue.filling = 0;
     ReleaseDC(owner, dc);
-    return 1;
+    return fontCatalogue.entries != NULL;
 }
 
 void FreeFontCatalogue()

@@ -21,6 +21,8 @@ struct FontCatalogue {
 
 extern FontCatalogue fontCatalogue;
 
+// Fills the catalogue from the owner's DC: 1 when it was filled, 0 when it
+// stays empty (no DC, no block).
 int EnumerateFonts(HWND owner);
 void FreeFontCatalogue();
 int FindFontCharSet(const char *face);
