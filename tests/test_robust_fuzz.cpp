@@ -81,8 +81,6 @@ FuzzOptions ReadOptions()
     return o;
 }
 
-enum OwnerKind { OwnerHost, OwnerNone, OwnerInvalid, OwnerDestroyed, OwnerKindCount };
-const char *const ownerNames[] = {"host window", "no owner", "invalid handle", "destroyed window"};
 
 enum DirectoryKind {
     DirectoryFolder, DirectoryNull, DirectoryEmpty, DirectoryMissing, DirectoryNoSeparator,
@@ -149,9 +147,7 @@ protected:
         tempFolder = MakeTempFolder("fuzz_temp");
         faces = InstalledFaces();
         host = CreateHostWindow();
-        HWND gone = CreateHostWindow();
-        DestroyWindow(gone);
-        destroyed = gone;
+        destroyed = DestroyedWindow();
         GetCurrentDirectoryA(MAX_PATH, savedDirectory);
         SetCurrentDirectoryA(workFolder.c_str());   // where "" leads
         faultFolder = MakeTempFolder("fuzz_fault");
@@ -174,15 +170,7 @@ protected:
         RemoveFolder(tempFolder);
     }
 
-    HWND Owner(int kind)
-    {
-        switch (kind) {
-        case OwnerHost: return host;
-        case OwnerNone: return NULL;
-        case OwnerInvalid: return (HWND)(ULONG_PTR)0x7FFF1234;
-        default: return destroyed;
-        }
-    }
+    HWND Owner(int kind) { return OwnerOfKind(kind, host, destroyed); }
 
     // The directory string and whether the settings file is read from it.
     const char *Directory(int kind, bool *readsFile)
@@ -406,7 +394,7 @@ void PrintFigures(const FuzzOptions &o, const Figures &f)
     for (const auto &r : f.refused)
         printf(" %s %ld;", r.first.c_str(), r.second);
     printf("\n  owners:");
-    for (int k = 0; k < OwnerKindCount; k++)
+    for (int k = 0; k <= OwnerDestroyed; k++)   // the kinds the fuzzer draws
         printf(" %s %ld;", ownerNames[k], f.owners[k]);
     printf("\n  directories:");
     for (int k = 0; k < DirectoryKindCount; k++)

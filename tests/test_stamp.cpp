@@ -20,19 +20,6 @@ namespace {
 
 const Rgb marker = {0xCC, 0x99, 0x66};
 
-Rgb PixelAt(const PackedDib *dib, int x, int y)
-{
-    Rgb c = {-1, -1, -1};
-    GetPixelRgb(dib, x, y, &c.red, &c.green, &c.blue);
-    return c;
-}
-
-void SizeOf(const PackedDib *dib, int *width, int *height)
-{
-    int bitCount = 0;
-    GetDibInfo(dib, width, height, &bitCount);
-}
-
 PackedDib *FilledImage(int width, int height, Rgb fill)
 {
     PackedDib *dib = AllocPackedDib(width, height, 24);
@@ -97,9 +84,9 @@ TEST(BlendRaster, MixesByTheRedCoverageAndTruncates)
         PackedDib *image = FilledImage(3, 3, c.image);
         PackedDib *raster = CoverageRaster(1, 1, {c.m});
         BlendRaster(image, raster, 1, 1, c.ink.red, c.ink.green, c.ink.blue);
-        EXPECT_EQ(c.want, PixelAt(image, 1, 1)) << c.label;
-        EXPECT_EQ(c.image, PixelAt(image, 0, 0)) << c.label << ": neighbour touched";
-        EXPECT_EQ(c.image, PixelAt(image, 2, 2)) << c.label << ": neighbour touched";
+        EXPECT_EQ(c.want, DibPixel(image, 1, 1)) << c.label;
+        EXPECT_EQ(c.image, DibPixel(image, 0, 0)) << c.label << ": neighbour touched";
+        EXPECT_EQ(c.image, DibPixel(image, 2, 2)) << c.label << ": neighbour touched";
         FreePackedDib(raster);
         FreePackedDib(image);
     }
@@ -130,7 +117,7 @@ TEST(BlendRaster, InksAtTheExtremesFollowTheFormulaIn64Bits)
                 return (int)(BYTE)(((long long)m * d + (long long)(255 - m) * c.ink) / 255);
             };
             Rgb want = {formula(image.red), formula(image.green), formula(image.blue)};
-            EXPECT_EQ(want, PixelAt(target, 0, 0)) << c.label << ", m " << m;
+            EXPECT_EQ(want, DibPixel(target, 0, 0)) << c.label << ", m " << m;
             FreePackedDib(raster);
             FreePackedDib(target);
         }
@@ -149,7 +136,7 @@ TEST(BlendRaster, RasterColumnsAndRowsLandInOrder)
                 int m = ms[(y - 5) * 3 + (x - 4)];
                 want = {m * marker.red / 255, m * marker.green / 255, m * marker.blue / 255};
             }
-            ASSERT_EQ(want, PixelAt(image, x, y)) << "pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(want, DibPixel(image, x, y)) << "pixel (" << x << ", " << y << ")";
         }
     FreePackedDib(raster);
     FreePackedDib(image);
@@ -185,7 +172,7 @@ TEST(BlendRaster, ClipsAtEveryEdge)
         for (int y = 0; y < 23; y++)
             for (int x = 0; x < 37; x++) {
                 bool covered = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
-                wrong += !(PixelAt(image, x, y) == (covered ? ink : marker));
+                wrong += !(DibPixel(image, x, y) == (covered ? ink : marker));
             }
         EXPECT_EQ(0, wrong) << c.label;
         FreePackedDib(raster);
@@ -198,7 +185,7 @@ TEST_F(Stamp, PlacesTheRasterInItsBox)
     PackedDib *raster = SameRaster("28");
     ASSERT_TRUE(raster != NULL);
     int w, h;
-    SizeOf(raster, &w, &h);
+    DibSize(raster, &w, &h);
     // Box sizes relative to the raster; a box 3 narrower gives -1, not -2.
     struct Case {
         const char *label;
@@ -251,7 +238,7 @@ TEST_F(Stamp, ShadowIsBlurredOnlyWhenSoft)
         PackedDib *raster = SameRaster("Sat");
         ASSERT_TRUE(raster != NULL);
         int w, h;
-        SizeOf(raster, &w, &h);
+        DibSize(raster, &w, &h);
         size_t rowBytes = (size_t)RowBufferBytes(w);
         std::vector<BYTE> rows(3 * rowBytes);
         for (int pass = 0; pass < c.wantPasses; pass++)
@@ -277,7 +264,7 @@ TEST_F(Stamp, ShadowWiderThanTheBlurRowsIsStillBlurred)
     PackedDib *raster = SameRaster(text.c_str());
     ASSERT_TRUE(raster != NULL);
     int w, h;
-    SizeOf(raster, &w, &h);
+    DibSize(raster, &w, &h);
     ASSERT_GT(w, 21333 + 250) << "the text does not outgrow the blur rows";
     size_t rowBytes = (size_t)RowBufferBytes(w);
     std::vector<BYTE> rows(3 * rowBytes);

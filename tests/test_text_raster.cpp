@@ -16,27 +16,13 @@ namespace {
 
 const char *const defaultFace = "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
 
-Rgb PixelAt(const PackedDib *dib, int x, int y)
-{
-    Rgb c = {-1, -1, -1};
-    GetPixelRgb(dib, x, y, &c.red, &c.green, &c.blue);
-    return c;
-}
-
-void SizeOf(const PackedDib *dib, int *width, int *height)
-{
-    int bitCount = 0;
-    *width = *height = -1;
-    GetDibInfo(dib, width, height, &bitCount);
-}
-
 // Pixels in [x0, x1) x [y0, y1) that differ from `background`.
 int InkIn(const PackedDib *dib, int x0, int y0, int x1, int y1, Rgb background)
 {
     int ink = 0;
     for (int y = y0; y < y1; y++)
         for (int x = x0; x < x1; x++)
-            ink += !(PixelAt(dib, x, y) == background);
+            ink += !(DibPixel(dib, x, y) == background);
     return ink;
 }
 
@@ -267,7 +253,7 @@ TEST_F(TextRaster, UprightRasterIsTheExtentWithOneBlankSpace)
         SIZE extent = Measured(c.size, c.text, c.face);
         SIZE plain = PlainExtent(c.size, c.text, c.face);
         int w, h;
-        SizeOf(raster, &w, &h);
+        DibSize(raster, &w, &h);
         EXPECT_EQ(extent.cx, w) << c.label;
         EXPECT_EQ(extent.cy, h) << c.label;
         EXPECT_NEAR(c.size, h, 1) << c.label << ": a cell as high as the font";
@@ -277,7 +263,7 @@ TEST_F(TextRaster, UprightRasterIsTheExtentWithOneBlankSpace)
         int pure = 0, bad = 0;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
-                Rgb p = PixelAt(raster, x, y);
+                Rgb p = DibPixel(raster, x, y);
                 pure += p == red;
                 bad += p.blue != 0;
             }
@@ -292,18 +278,18 @@ TEST_F(TextRaster, CalendarRastersAreGreyOnWhite)
     PackedDib *raster = BuildTextRaster(NULL, 24, 0, 1, "September", 0, NULL, 0, 0xFFFFFF);
     ASSERT_TRUE(raster != NULL);
     int w, h, black = 0, colourful = 0;
-    SizeOf(raster, &w, &h);
+    DibSize(raster, &w, &h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
-            Rgb p = PixelAt(raster, x, y);
+            Rgb p = DibPixel(raster, x, y);
             black += p == Rgb{0, 0, 0};
             colourful += p.red != p.green || p.green != p.blue;
         }
     EXPECT_GT(black, 0);
     EXPECT_EQ(0, colourful);
     // The corners lie outside every glyph.
-    EXPECT_EQ((Rgb{255, 255, 255}), PixelAt(raster, 0, 0));
-    EXPECT_EQ((Rgb{255, 255, 255}), PixelAt(raster, w - 1, h - 1));
+    EXPECT_EQ((Rgb{255, 255, 255}), DibPixel(raster, 0, 0));
+    EXPECT_EQ((Rgb{255, 255, 255}), DibPixel(raster, w - 1, h - 1));
     FreePackedDib(raster);
 }
 
@@ -314,7 +300,7 @@ TEST_F(TextRaster, BoldAndItalicKeepTheMeasuredSize)
     PackedDib *plain = BuildTextRaster(NULL, 24, 0, 0, text, 0, "DejaVu Sans", 0, 0xFFFFFF);
     ASSERT_TRUE(plain != NULL);
     int pw, ph;
-    SizeOf(plain, &pw, &ph);
+    DibSize(plain, &pw, &ph);
     int plainInk = InkIn(plain, 0, 0, pw, ph, white);
     struct Case {
         const char *label;
@@ -325,7 +311,7 @@ TEST_F(TextRaster, BoldAndItalicKeepTheMeasuredSize)
                                             0, 0xFFFFFF);
         ASSERT_TRUE(styled != NULL) << c.label;
         int w, h;
-        SizeOf(styled, &w, &h);
+        DibSize(styled, &w, &h);
         EXPECT_EQ(pw, w) << c.label;
         EXPECT_EQ(ph, h) << c.label;
         EXPECT_NE("", FirstDifference(plain, styled)) << c.label << ": drawn without the style";
@@ -365,7 +351,7 @@ TEST_F(TextRaster, TurnedRastersSwapOrKeepTheExtent)
                                             0xFFFFFF);
         ASSERT_TRUE(raster != NULL) << c.label;
         int w, h;
-        SizeOf(raster, &w, &h);
+        DibSize(raster, &w, &h);
         EXPECT_EQ(c.wantWidth, w) << c.label;
         EXPECT_EQ(c.wantHeight, h) << c.label;
         EXPECT_EQ(0, InkIn(raster, c.blank.left, c.blank.top, c.blank.right, c.blank.bottom,
@@ -387,7 +373,7 @@ TEST_F(TextRaster, AnyAngleGivesTheTurnedBoundingBox)
         PackedDib *raster = BuildTextRaster(NULL, 30, 1, 1, "Thu", 0, NULL, angle, 0xFFFFFF);
         ASSERT_TRUE(raster != NULL) << angle;
         int w, h;
-        SizeOf(raster, &w, &h);
+        DibSize(raster, &w, &h);
         EXPECT_EQ(bounds.maxX - bounds.minX + 1, w) << angle;
         EXPECT_EQ(bounds.maxY - bounds.minY + 1, h) << angle;
         EXPECT_GT(InkIn(raster, 0, 0, w, h, Rgb{255, 255, 255}), 50) << angle;
@@ -424,7 +410,7 @@ TEST_F(TextRaster, RefusesEmptyAndOverlongText)
     PackedDib *raster = BuildTextRaster(NULL, 12, 0, 0, longest.c_str(), 0, NULL, 0, 0xFFFFFF);
     ASSERT_TRUE(raster != NULL);
     int w, h;
-    SizeOf(raster, &w, &h);
+    DibSize(raster, &w, &h);
     EXPECT_EQ(extent.cx, w);
     EXPECT_EQ(extent.cy, h);
     FreePackedDib(raster);

@@ -354,15 +354,8 @@ TEST_F(Dialog, TwoHundredOpenAndCancelCyclesHoldNothingBack)
     for (int i = 0; i < cycles; i++)
         shown += cycle(i);
     ResourceCounts after = CountResources();
-    printf("before %d cycles: %s\nafter:  %s\n", cycles, DescribeCounts(before).c_str(),
-           DescribeCounts(after).c_str());
     EXPECT_EQ(cycles, shown);
-    EXPECT_EQ(before.gdiFree, after.gdiFree) << "GDI objects kept";
-    EXPECT_EQ(before.handles, after.handles) << "handles kept";
-    EXPECT_EQ(before.windows, after.windows) << "windows kept";
-    EXPECT_LE(after.heapBytes - before.heapBytes, 16 * 1024) << "heap memory kept";
-    EXPECT_LE(after.privateBytes - before.privateBytes, 1024 * 1024) << "private memory kept";
-    EXPECT_LE(after.pagefileBytes - before.pagefileBytes, 2 * 1024 * 1024) << "page-file usage grew";
+    ExpectNothingHeldBack(before, after, std::to_string(cycles) + " cycles");
     EXPECT_TRUE(FileHoldsRecord(folder + "kv_calen.dat", record));
 }
 
