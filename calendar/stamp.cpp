@@ -32,12 +32,12 @@ static void SoftenRaster(PackedDib *raster, int width, int height, int passes)
     FreeLockedBlock(block);
 }
 
-void StampText(HWND owner, PackedDib *dib, const CalendarSettings *settings, const char *text,
-               int x, int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft)
+void StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
+               int boxHeight, int red, int green, int blue, int soft)
 {
-    PackedDib *raster = BuildTextRaster(owner, settings->fontSize, settings->bold,
-                                        settings->italic, text, 0, settings->faceName,
-                                        0, 0xFFFFFF);
+    PackedDib *raster = BuildTextRaster(fonts, owner, settings->fontSize, settings->bold,
+                                        settings->italic, text, 0, settings->faceName, 0, 0xFFFFFF);
     if (!raster)
         return;
     int width = 0, height = 0, bitCount = 0;

@@ -6,9 +6,11 @@
 #include "settings/settings_record.h"
 #include "raster/blend.h"
 #include "raster/dib.h"
+#include "text/font_catalogue.h"
 
 // In the face, size, weight and slant of settings. With boxWidth 0, or
 // numberPosition not 0, the text's top-left is (x, y); otherwise it is
 // centred in the box. soft blurs it shadowBlur times.
-void StampText(HWND owner, PackedDib *dib, const CalendarSettings *settings, const char *text,
-               int x, int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft);
+void StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
+               int boxHeight, int red, int green, int blue, int soft);

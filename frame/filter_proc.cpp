@@ -20,9 +20,9 @@ extern "C" int WINAPI FilterProc(HWND owner, BYTE *dib, int reserved, const char
     PreparePage(&page, &extras, dib, directory);
     EnumerateFonts(owner);
     if (page.layout == 0)
-        RenderPictureOnTop(owner, dib, &page, &extras);
+        RenderPictureOnTop(&fontCatalogue, owner, dib, &page, &extras);
     else if (page.layout == 1)
-        RenderSemiTransparent(owner, dib, &page, &extras);
+        RenderSemiTransparent(&fontCatalogue, owner, dib, &page, &extras);
     FreeFontCatalogue();
     return 1;
 }

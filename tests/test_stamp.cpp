@@ -58,8 +58,8 @@ struct Stamp : public testing::Test {
     static PackedDib *SameRaster(const char *text)
     {
         const CalendarSettings &s = calendarSettings;
-        return BuildTextRaster(NULL, s.fontSize, s.bold, s.italic, text, 0, s.faceName, 0,
-                               0xFFFFFF);
+        return BuildTextRaster(&fontCatalogue, NULL, s.fontSize, s.bold, s.italic, text, 0,
+                               s.faceName, 0, 0xFFFFFF);
     }
 };
 
@@ -208,8 +208,8 @@ TEST_F(Stamp, PlacesTheRasterInItsBox)
         calendarSettings.numberPosition = c.numberPosition;
         PackedDib *got = FilledImage(120, 80, marker);
         PackedDib *want = FilledImage(120, 80, marker);
-        StampText(NULL, got, &calendarSettings, "28", x, y, c.boxWidth, c.boxHeight, ink.red,
-                  ink.green, ink.blue, 0);
+        StampText(&fontCatalogue, NULL, got, &calendarSettings, "28", x, y, c.boxWidth, c.boxHeight,
+                  ink.red, ink.green, ink.blue, 0);
         BlendRaster(want, raster, x + c.wantX, y + c.wantY, ink.red, ink.green, ink.blue);
         EXPECT_EQ("", FirstDifference(got, want)) << c.label;
         FreePackedDib(got);
@@ -232,7 +232,7 @@ TEST_F(Stamp, ShadowIsBlurredOnlyWhenSoft)
     };
     const int width = 90, height = 60;
     PackedDib *hard = FilledImage(width, height, marker);
-    StampText(NULL, hard, &calendarSettings, "Sat", 7, 9, 0, 0, 0, 32, 96, 0);
+    StampText(&fontCatalogue, NULL, hard, &calendarSettings, "Sat", 7, 9, 0, 0, 0, 32, 96, 0);
     for (const Case &c : cases) {
         calendarSettings.shadowBlur = c.shadowBlur;
         PackedDib *raster = SameRaster("Sat");
@@ -246,7 +246,8 @@ TEST_F(Stamp, ShadowIsBlurredOnlyWhenSoft)
         PackedDib *want = FilledImage(width, height, marker);
         BlendRaster(want, raster, 7, 9, 0, 32, 96);
         PackedDib *got = FilledImage(width, height, marker);
-        StampText(NULL, got, &calendarSettings, "Sat", 7, 9, 0, 0, 0, 32, 96, c.soft);
+        StampText(&fontCatalogue, NULL, got, &calendarSettings, "Sat", 7, 9, 0, 0, 0, 32, 96,
+                  c.soft);
         EXPECT_EQ("", FirstDifference(got, want)) << c.label;
         EXPECT_EQ(c.wantPasses == 0, FirstDifference(got, hard).empty()) << c.label;
         FreePackedDib(got);
@@ -274,10 +275,10 @@ TEST_F(Stamp, ShadowWiderThanTheBlurRowsIsStillBlurred)
     PackedDib *want = FilledImage(200, 90, marker);
     BlendRaster(want, raster, x, 0, 0, 0, 0);
     PackedDib *got = FilledImage(200, 90, marker);
-    StampText(NULL, got, &calendarSettings, text.c_str(), x, 0, 0, 0, 0, 0, 0, 1);
+    StampText(&fontCatalogue, NULL, got, &calendarSettings, text.c_str(), x, 0, 0, 0, 0, 0, 0, 1);
     EXPECT_EQ("", FirstDifference(got, want));
     PackedDib *hard = FilledImage(200, 90, marker);
-    StampText(NULL, hard, &calendarSettings, text.c_str(), x, 0, 0, 0, 0, 0, 0, 0);
+    StampText(&fontCatalogue, NULL, hard, &calendarSettings, text.c_str(), x, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_NE("", FirstDifference(got, hard)) << "no blur at all";
     FreePackedDib(hard);
     FreePackedDib(got);
@@ -292,7 +293,7 @@ TEST_F(Stamp, NoRasterLeavesTheImageAlone)
     for (const char *text : texts) {
         PackedDib *image = FilledImage(37, 23, marker);
         PackedDib *untouched = FilledImage(37, 23, marker);
-        StampText(NULL, image, &calendarSettings, text, 2, 2, 30, 20, 0, 0, 0, 1);
+        StampText(&fontCatalogue, NULL, image, &calendarSettings, text, 2, 2, 30, 20, 0, 0, 0, 1);
         EXPECT_EQ("", FirstDifference(image, untouched)) << strlen(text) << " bytes";
         FreePackedDib(untouched);
         FreePackedDib(image);

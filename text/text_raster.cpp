@@ -30,7 +30,7 @@ static void ChooseFace(const char *face, char used[LF_FACESIZE])
     used[length] = 0;
 }
 
-static void DescribeFont(LOGFONTA *font, int size, const char *face)
+static void DescribeFont(const FontCatalogue *fonts, LOGFONTA *font, int size, const char *face)
 {
     char used[LF_FACESIZE];
     ChooseFace(face, used);
@@ -39,21 +39,21 @@ static void DescribeFont(LOGFONTA *font, int size, const char *face)
     font->lfHeight = size;
     font->lfWidth = size / 2;
     font->lfEscapement = 0;
-    font->lfCharSet = (BYTE)FindFontCharSet(used);
+    font->lfCharSet = (BYTE)FindFontCharSet(fonts, used);
     font->lfQuality = DRAFT_QUALITY;
-    font->lfPitchAndFamily = (BYTE)FindFontPitchAndFamily(used);
+    font->lfPitchAndFamily = (BYTE)FindFontPitchAndFamily(fonts, used);
     memcpy(font->lfFaceName, used, LF_FACESIZE);
 }
 
-void DescribeMeasuringFont(LOGFONTA *font, int size, const char *face)
+void DescribeMeasuringFont(const FontCatalogue *fonts, LOGFONTA *font, int size, const char *face)
 {
-    DescribeFont(font, size, face);
+    DescribeFont(fonts, font, size, face);
 }
 
-void DescribeDrawingFont(LOGFONTA *font, int size, int bold, int italic,
+void DescribeDrawingFont(const FontCatalogue *fonts, LOGFONTA *font, int size, int bold, int italic,
                          const char *face, int angle)
 {
-    DescribeFont(font, size, face);
+    DescribeFont(fonts, font, size, face);
     font->lfEscapement = -10 * angle;
     if (bold)
         font->lfWeight = FW_HEAVY;
@@ -66,12 +66,13 @@ static int IsDrawableText(const char *text)
     return text && text[0] && strlen(text) <= MaxTextLength;
 }
 
-int MeasureText(HDC dc, int size, const char *text, const char *face, SIZE *extent)
+int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, const char *face,
+                SIZE *extent)
 {
     if (!IsDrawableText(text))
         return 0;
     LOGFONTA description;
-    DescribeMeasuringFont(&description, size, face);
+    DescribeMeasuringFont(fonts, &description, size, face);
     KeepOnePixelPerEm(dc, &description);
     HFONT font = CreateFontIndirectA(&description);
     if (!font)
@@ -150,17 +151,17 @@ void ReleaseTextSurface(TextSurface *surface)
 
 // Draws text so that its rotated bounding box starts at (0, 0); only the
 // glyphs are painted, the background stays as filled.
-void DrawTextOnSurface(HDC dc, int size, int bold, int italic, const char *text,
-                       COLORREF colour, const char *face, int angle)
+void DrawTextOnSurface(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
+                       const char *text, COLORREF colour, const char *face, int angle)
 {
     SIZE extent;
-    if (!MeasureText(dc, size, text, face, &extent))
+    if (!MeasureText(fonts, dc, size, text, face, &extent))
         return;
     TextBounds bounds;
     ExtentBounds(extent, angle, &bounds);
     SetBkMode(dc, TRANSPARENT);
     LOGFONTA description;
-    DescribeDrawingFont(&description, size, bold, italic, face, angle);
+    DescribeDrawingFont(fonts, &description, size, bold, italic, face, angle);
     KeepOnePixelPerEm(dc, &description);
     HFONT font = CreateFontIndirectA(&description);
     if (!font)
@@ -174,8 +175,9 @@ void DrawTextOnSurface(HDC dc, int size, int bold, int italic, const char *text,
     DeleteObject(font);
 }
 
-PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const char *text,
-                           COLORREF colour, const char *face, int angle, COLORREF background)
+PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold, int italic,
+                           const char *text, COLORREF colour, const char *face, int angle,
+                           COLORREF background)
 {
     if (!IsDrawableText(text))
         return NULL;
@@ -183,7 +185,7 @@ PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const cha
     HDC ownerDc = GetDC(owner);
     if (!ownerDc)
         return NULL;
-    int measured = MeasureText(ownerDc, size, text, face, &extent);
+    int measured = MeasureText(fonts, ownerDc, size, text, face, &extent);
     ReleaseDC(owner, ownerDc);
     if (!measured)
         return NULL;
@@ -197,7 +199,7 @@ PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const cha
         MessageBoxA(owner, "0", "test", MB_OK);
         return NULL;
     }
-    DrawTextOnSurface(surface.dc, size, bold, italic, text, colour, face, angle);
+    DrawTextOnSurface(fonts, surface.dc, size, bold, italic, text, colour, face, angle);
     GdiFlush();
 
     PackedDib *raster = AllocPackedDib(width, height, 24);
