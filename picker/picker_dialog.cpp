@@ -23,10 +23,6 @@ int PickColour(HINSTANCE instance, HWND owner)
     return result == 1 ? 1 : 0;
 }
 
-const RowSurface *PickerRowSurface(HWND dialog)
-{
-    return (const RowSurface *)GetWindowLongPtrA(dialog, DWLP_USER);
-}
 
 // The dialog's own paint cycle draws nothing; each control paints its face
 // first and the picker draws over it.
@@ -77,7 +73,7 @@ INT_PTR CALLBACK ColourPickerProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 {
     switch (message) {
     case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        KeepPickerRowSurface(dialog, (const RowSurface *)lParam);
         CentreWindow(dialog);
         UpdateLabels(dialog);
         break;

@@ -13,7 +13,9 @@ void FillSwatch(HWND dialog);
 void ToggleMarkers(HWND dialog);
 void XorDottedLine(HDC dc, int x1, int y1, int x2, int y2);
 
-// The row surface PickColour made for this run of the dialog.
+// The row surface PickColour made for this run of the dialog, kept with the
+// dialog's window from its first message on.
+void KeepPickerRowSurface(HWND dialog, const RowSurface *surface);
 const RowSurface *PickerRowSurface(HWND dialog);
 
 void PaintColourWheel(HWND dialog);
