@@ -8,6 +8,7 @@
 // changes); only a section too large for the block is read key by key.
 #include "settings/calendar_ini.h"
 #include "settings/ini_keys.h"
+#include "settings/settings.h"
 #include "raster/dib.h"
 #include <windows.h>
 #include <stddef.h>
@@ -15,7 +16,7 @@
 
 static const char iniFileName[] = "kv_calen.ini";
 static const char sectionName[] = "Calendar";
-enum { MaxDirectoryLength = 256 - (sizeof iniFileName - 1) - 1 };  // 243, as for the .dat
+static_assert(sizeof iniFileName - 1 == SettingsFileNameLength, "the .dat's limit holds");
 enum { SectionBytes = 32768 };
 
 static int IsBlank(char c)
@@ -74,9 +75,9 @@ int ParseIniColour(const char *text, InkColour *ink)
 // The ini's full path into path (MAX_PATH bytes); 0 when it is too long.
 static int BuildIniPath(const char *directory, char *path)
 {
-    char joined[256];
+    char joined[SettingsPathBytes];
     size_t length = strlen(directory);
-    if (length > MaxDirectoryLength)
+    if (length > MaxSettingsDirectoryLength)
         return 0;
     memcpy(joined, directory, length);
     memcpy(joined + length, iniFileName, sizeof iniFileName);

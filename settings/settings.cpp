@@ -12,17 +12,14 @@
 CalendarSettings calendarSettings;
 
 static const char settingsFileName[] = "kv_calen.dat";
-enum {
-    SettingsPathBytes = 256,
-    MaxDirectoryLength = SettingsPathBytes - (sizeof settingsFileName - 1) - 1  // 243
-};
+static_assert(sizeof settingsFileName - 1 == SettingsFileNameLength, "the file name's length");
 
 // Joins directory and file name into path (SettingsPathBytes); 0 when it
 // does not fit.
 static int BuildSettingsPath(const char *directory, char *path)
 {
     size_t length = strlen(directory);
-    if (length > MaxDirectoryLength)
+    if (length > MaxSettingsDirectoryLength)
         return 0;
     memcpy(path, directory, length);
     memcpy(path + length, settingsFileName, sizeof settingsFileName);

@@ -4,6 +4,15 @@
 #pragma once
 #include "settings/settings_record.h"
 
+// The settings folder's longest name, 243 bytes: a 256-byte path holds it,
+// a 12-byte file name (kv_calen.dat, and kv_calen.ini alike) and the
+// terminator.
+enum {
+    SettingsPathBytes = 256,
+    SettingsFileNameLength = 12,
+    MaxSettingsDirectoryLength = SettingsPathBytes - SettingsFileNameLength - 1
+};
+
 // The one module-wide record, zero-filled at load.
 extern CalendarSettings calendarSettings;
 
