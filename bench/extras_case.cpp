@@ -3,9 +3,9 @@
 #include "bench/extras_case.h"
 #include "bench/photo.h"
 #include "calendar/holidays.h"
-#include "frame/calendar_ini.h"
+#include "settings/calendar_ini.h"
 #include "frame/page_extras.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include <stdlib.h>
 #include <string.h>
 #include "bench/timing.h"

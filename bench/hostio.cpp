@@ -24,8 +24,9 @@
 // encoder chooses.
 static int WritePngRowByRow(const wchar_t *path, const BYTE *dib)
 {
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
-    int width = header->biWidth, height = header->biHeight, stride = DibStride(24, width), ok = 0;
+    int width = 0, height = 0, bitCount = 0, ok = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    int stride = DibStride(24, width);
     IWICImagingFactory *factory = NULL;
     IWICStream *stream = NULL;
     IWICBitmapEncoder *encoder = NULL;

@@ -20,7 +20,7 @@
 #include "calendar/lettering.h"
 #include "calendar/page_parts.h"
 #include "calendar/stamp.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "raster/backup_file.h"
 #include "raster/blur.h"
 #include "raster/dib.h"
@@ -170,7 +170,7 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     PasteDib(work, reduced, g.width / 2, m, row);
     DrawVerticalLines(work, &g, s, g.gridTop + 4, g.gridTop + 7 * g.cellHeight - 5);
     double lined = NowMs();
-    DrawLettering(owner, work, s, &g, m, m);
+    DrawLettering(&fontCatalogue, owner, work, s, &g, m, m);
     double lettered = NowMs();
     FreeLockedBlock(row);
     FreePackedDib(reduced);
@@ -195,7 +195,7 @@ static void TimeSemiTransparent(HWND owner, BYTE *work, StepTimes *t, int run)
     DrawHorizontalLines(work, &g, s, m, g.width - m - 1, row);
     DrawVerticalLines(work, &g, s, g.gridTop, g.gridTop + 7 * g.cellHeight - 1);
     double lined = NowMs();
-    DrawLettering(owner, work, s, &g, 0, 0);
+    DrawLettering(&fontCatalogue, owner, work, s, &g, 0, 0);
     double lettered = NowMs();
     FreeLockedBlock(row);
     t->ms[StepLighten][run] = lightened - start;
@@ -224,8 +224,8 @@ static void TimeLetteringParts(HWND owner, BYTE *work, LetteringParts *parts)
             strcpy(text, names[i - 31]);
         for (int soft = 1; soft >= 0; soft--) {
             double start = NowMs();
-            PackedDib *raster = BuildTextRaster(owner, s->fontSize, s->bold, s->italic, text, 0,
-                                                s->faceName, 0, 0xFFFFFF);
+            PackedDib *raster = BuildTextRaster(&fontCatalogue, owner, s->fontSize, s->bold,
+                                                s->italic, text, 0, s->faceName, 0, 0xFFFFFF);
             double built = NowMs();
             int w = 0, h = 0, bits = 0;
             GetDibInfo(raster, &w, &h, &bits);

@@ -14,12 +14,8 @@ BYTE *MakeBenchPhoto(int width, int height)
     BYTE *dib = (BYTE *)malloc(BenchDibSize(width, height));
     if (!dib)
         return NULL;
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
+    BITMAPINFOHEADER header;
+    SetDibHeader(&header, width, height, 24);
     memcpy(dib, &header, sizeof header);
     int stride = DibStride(24, width);
     unsigned seed = 12345;

@@ -50,13 +50,6 @@ int MonthLength(int year, int month)
     return DaysInMonth[month] + (month == 2 && IsLeapYear(year));
 }
 
-void DayColour(int column, int *red, int *green, int *blue)
-{
-    *red = column == 0 ? 255 : 0;
-    *green = 0;
-    *blue = 0;
-}
-
 int WeekdayColumn(int weekday, int firstDay)
 {
     return (weekday - firstDay + 7) % 7;

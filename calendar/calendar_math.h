@@ -1,6 +1,5 @@
 // Calendar arithmetic: weekday of a date (0 = Sunday ... 6 = Saturday,
-// -1 = unknown), leap years, month lengths, the ink of a day number and the
-// grid cell of a day.
+// -1 = unknown), leap years, month lengths and the grid cell of a day.
 #pragma once
 
 extern const int DaysInMonth[13];
@@ -9,7 +8,6 @@ int WeekdayOf(int year, int month, int day);
 int GregorianWeekday(int year, int month, int day);
 int IsLeapYear(int year);
 int MonthLength(int year, int month);
-void DayColour(int column, int *red, int *green, int *blue);
 
 // Grid column of a weekday when firstDay (0 Sunday ... 6 Saturday) heads the
 // first column: (weekday - firstDay + 7) % 7.

@@ -4,6 +4,7 @@
 // month title's suffix are code page 932 bytes.
 #include "calendar/lettering.h"
 #include "calendar/calendar_math.h"
+#include "calendar/day_inks.h"
 #include "calendar/stamp.h"
 #include <stdio.h>
 
@@ -33,15 +34,15 @@ static const CalendarExtras *ExtrasOrDefaults(const CalendarExtras *extras,
 }
 
 // The text's shadow first when there is one, then the text in its ink.
-static void StampWithShadow(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                            const char *text, int x, int y, int boxWidth, int boxHeight,
-                            int red, int green, int blue)
+static void StampWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                            const CalendarSettings *settings, const char *text, int x, int y,
+                            int boxWidth, int boxHeight, int red, int green, int blue)
 {
     int s = settings->shadowOffset;
     if (s != 0)
-        StampText(owner, dib, settings, text, x + s, y + s, boxWidth, boxHeight,
+        StampText(fonts, owner, dib, settings, text, x + s, y + s, boxWidth, boxHeight,
                   settings->shadowRed, settings->shadowGreen, settings->shadowBlue, 1);
-    StampText(owner, dib, settings, text, x, y, boxWidth, boxHeight, red, green, blue, 0);
+    StampText(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, red, green, blue, 0);
 }
 
 // Weekday of the first of the month. The C runtime only answers for
@@ -56,8 +57,9 @@ static int FirstWeekday(int year, int month)
 }
 
 // The days run from the first's column on, row by row under the header.
-void DrawDayNumbers(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                    const PageGeometry *g, const CalendarExtras *extras)
+void DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                    const CalendarSettings *settings, const PageGeometry *g,
+                    const CalendarExtras *extras)
 {
     CalendarExtras defaults;
     extras = ExtrasOrDefaults(extras, &defaults);
@@ -73,15 +75,16 @@ void DrawDayNumbers(HWND owner, PackedDib *dib, const CalendarSettings *settings
         DayCell(firstColumn, day, &column, &row);
         int holiday = (extras->monthHolidays >> (day - 1)) & 1;
         InkColour ink = DayInk(extras, (column + extras->firstDay) % 7, holiday);
-        StampWithShadow(owner, dib, settings, text, column * g->cellWidth + g->margin + 1,
-                        g->gridTop + (row + 1) * g->cellHeight + 1, g->cellWidth,
-                        g->cellHeight, ink.red, ink.green, ink.blue);
+        StampWithShadow(fonts, owner, dib, settings, text, column * g->cellWidth + g->margin + 1,
+                        g->gridTop + (row + 1) * g->cellHeight + 1, g->cellWidth, g->cellHeight,
+                        ink.red, ink.green, ink.blue);
     }
 }
 
 // The names rotate with the columns; each keeps its weekday's ink.
-void DrawWeekdayHeader(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                       const PageGeometry *g, const CalendarExtras *extras)
+void DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                       const CalendarSettings *settings, const PageGeometry *g,
+                       const CalendarExtras *extras)
 {
     CalendarExtras defaults;
     extras = ExtrasOrDefaults(extras, &defaults);
@@ -89,13 +92,14 @@ void DrawWeekdayHeader(HWND owner, PackedDib *dib, const CalendarSettings *setti
     for (int column = 0; column < 7; column++) {
         int weekday = (column + extras->firstDay) % 7;
         InkColour ink = HeaderInk(extras, weekday);
-        StampWithShadow(owner, dib, settings, names[weekday], g->margin + column * g->cellWidth + 1,
-                        g->gridTop, g->cellWidth, g->cellHeight, ink.red, ink.green, ink.blue);
+        StampWithShadow(fonts, owner, dib, settings, names[weekday],
+                        g->margin + column * g->cellWidth + 1, g->gridTop, g->cellWidth,
+                        g->cellHeight, ink.red, ink.green, ink.blue);
     }
 }
 
-void DrawMonthTitle(HWND owner, PackedDib *dib, const CalendarSettings *settings, int x, int y,
-                    const CalendarExtras *extras)
+void DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                    const CalendarSettings *settings, int x, int y, const CalendarExtras *extras)
 {
     int month = settings->month, year = settings->year;
     int withYear = extras && extras->titleYear;
@@ -110,13 +114,14 @@ void DrawMonthTitle(HWND owner, PackedDib *dib, const CalendarSettings *settings
         sprintf(text, "%s %d", englishMonthNames[month - 1], year);
     else
         sprintf(text, "%s", englishMonthNames[month - 1]);
-    StampWithShadow(owner, dib, settings, text, x, y, 0, 0, 0, 0, 255);
+    StampWithShadow(fonts, owner, dib, settings, text, x, y, 0, 0, 0, 0, 255);
 }
 
-void DrawLettering(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                   const PageGeometry *g, int titleX, int titleY, const CalendarExtras *extras)
+void DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, const PageGeometry *g, int titleX, int titleY,
+                   const CalendarExtras *extras)
 {
-    DrawDayNumbers(owner, dib, settings, g, extras);
-    DrawWeekdayHeader(owner, dib, settings, g, extras);
-    DrawMonthTitle(owner, dib, settings, titleX, titleY, extras);
+    DrawDayNumbers(fonts, owner, dib, settings, g, extras);
+    DrawWeekdayHeader(fonts, owner, dib, settings, g, extras);
+    DrawMonthTitle(fonts, owner, dib, settings, titleX, titleY, extras);
 }

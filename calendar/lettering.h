@@ -6,20 +6,24 @@
 // null extras are the defaults, the page the settings alone give.
 #pragma once
 #include <windows.h>
-#include "calendar/calendar_extras.h"
+#include "settings/calendar_extras.h"
 #include "calendar/page_geometry.h"
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
 #include "raster/dib.h"
+#include "text/font_catalogue.h"
 
 // The whole lettering of a page, the month title's top-left at (titleX,
 // titleY): day numbers, then the weekday header, then the title.
-void DrawLettering(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                   const PageGeometry *g, int titleX, int titleY,
+void DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, const PageGeometry *g, int titleX, int titleY,
                    const CalendarExtras *extras = 0);
 
-void DrawDayNumbers(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                    const PageGeometry *g, const CalendarExtras *extras = 0);
-void DrawWeekdayHeader(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                       const PageGeometry *g, const CalendarExtras *extras = 0);
-void DrawMonthTitle(HWND owner, PackedDib *dib, const CalendarSettings *settings, int x, int y,
+void DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                    const CalendarSettings *settings, const PageGeometry *g,
+                    const CalendarExtras *extras = 0);
+void DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                       const CalendarSettings *settings, const PageGeometry *g,
+                       const CalendarExtras *extras = 0);
+void DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                    const CalendarSettings *settings, int x, int y,
                     const CalendarExtras *extras = 0);

@@ -1,7 +1,7 @@
-// Page steps. The background goes straight through the rows in memory:
-// where the rows lie back to back (no padding) the whole pixel block is one
-// span, otherwise each row's 3 x width bytes are, and the padding bytes are
-// never touched. The lightening handles four bytes at a time: shifting the
+// Page steps. The background goes straight through the rows in memory, by
+// raster's pixel spans: where the rows lie back to back (no padding) the
+// whole pixel block is one span, otherwise each row's 3 x width bytes are,
+// and the padding bytes are never touched. The lightening handles four bytes at a time: shifting the
 // word right by one moves each byte's lowest bit into its neighbour's top
 // bit, which the mask clears before the top bits are set.
 #include "calendar/page_parts.h"
@@ -24,27 +24,10 @@ BYTE *TakeRowBuffer(const PageGeometry *g)
     return AllocRowBuffer(g->width);
 }
 
-// The spans the background covers: one for the whole block when the rows
-// have no padding, else one per row; first is the lowest row in memory.
-static DWORD SpanBytes(const PageGeometry *g, int *spans)
-{
-    DWORD rowBytes = 3 * (DWORD)g->width;
-    if ((DWORD)g->stride == rowBytes) {
-        *spans = 1;
-        return rowBytes * (DWORD)g->height;
-    }
-    *spans = g->height;
-    return rowBytes;
-}
-
 void PaintWhitePage(PackedDib *dib, const PageGeometry *g, BYTE *row)
 {
     memset(row, 255, 3 * (size_t)g->width);
-    int spans;
-    DWORD bytes = SpanBytes(g, &spans);
-    BYTE *span = DibPixels(dib);   // the lowest row, where the block starts
-    for (int i = 0; i < spans; i++, span += g->stride)
-        memset(span, 255, bytes);
+    FillPixelBytes(dib, g->width, g->height, g->stride, 255);
 }
 
 static inline DWORD LightenWord(DWORD word)
@@ -81,20 +64,10 @@ void LightenBytes(BYTE *bytes, DWORD count, int sse2)
 void LightenPage(PackedDib *dib, const PageGeometry *g)
 {
     int sse2 = ProcessorHasSse2();
-    int spans;
-    DWORD bytes = SpanBytes(g, &spans);
-    BYTE *span = DibPixels(dib);   // the lowest row, where the block starts
-    for (int i = 0; i < spans; i++, span += g->stride)
-        LightenBytes(span, bytes, sse2);
-}
-
-static void FillRow(BYTE *row, int width, int red, int green, int blue)
-{
-    for (int x = 0; x < width; x++) {
-        row[3 * x] = (BYTE)blue;
-        row[3 * x + 1] = (BYTE)green;
-        row[3 * x + 2] = (BYTE)red;
-    }
+    DibSpans spans = PixelSpans(dib, g->width, g->height, g->stride);
+    BYTE *span = spans.first;
+    for (int i = 0; i < spans.count; i++, span += spans.stride)
+        LightenBytes(span, spans.bytes, sse2);
 }
 
 void DrawHorizontalLines(PackedDib *dib, const PageGeometry *g, const CalendarSettings *settings,
@@ -102,7 +75,7 @@ void DrawHorizontalLines(PackedDib *dib, const PageGeometry *g, const CalendarSe
 {
     if (!settings->horizontalLines || x1 < x0)
         return;
-    FillRow(row, g->width, settings->lineRed, settings->lineGreen, settings->lineBlue);
+    FillBgr(row, g->width, settings->lineRed, settings->lineGreen, settings->lineBlue);
     for (int k = 1; k <= 6; k++)
         WriteRowEx(dib, g->width, g->height, g->stride, g->gridTop + k * g->cellHeight, x0, x1,
                    row);

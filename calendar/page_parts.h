@@ -4,7 +4,7 @@
 // once per page; only the vertical lines go pixel by pixel.
 #pragma once
 #include "calendar/page_geometry.h"
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
 #include "raster/dib.h"
 
 // gridTop = height / gridDivisor; the cells from the margin. The image must

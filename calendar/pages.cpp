@@ -14,8 +14,8 @@
 // its lines run from first + LineGap to last - LineGap.
 enum { LineGap = 4 };
 
-int RenderPictureOnTop(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                       const CalendarExtras *extras)
+int RenderPictureOnTop(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                       const CalendarSettings *settings, const CalendarExtras *extras)
 {
     if (!IsDrawableDib(dib))
         return 0;
@@ -32,15 +32,15 @@ int RenderPictureOnTop(HWND owner, PackedDib *dib, const CalendarSettings *setti
     PasteDib(dib, reducedPicture, g.width / 2, m, row);
     DrawVerticalLines(dib, &g, settings, g.gridTop + LineGap,
                       g.gridTop + 7 * g.cellHeight - 1 - LineGap);
-    DrawLettering(owner, dib, settings, &g, m, m, extras);
+    DrawLettering(fonts, owner, dib, settings, &g, m, m, extras);
 
     FreeLockedBlock(row);
     FreePackedDib(reducedPicture);
     return 1;
 }
 
-int RenderSemiTransparent(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                          const CalendarExtras *extras)
+int RenderSemiTransparent(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                          const CalendarSettings *settings, const CalendarExtras *extras)
 {
     if (!IsDrawableDib(dib))
         return 0;
@@ -54,7 +54,7 @@ int RenderSemiTransparent(HWND owner, PackedDib *dib, const CalendarSettings *se
     LightenPage(dib, &g);
     DrawHorizontalLines(dib, &g, settings, m, g.width - m - 1, row);
     DrawVerticalLines(dib, &g, settings, g.gridTop, g.gridTop + 7 * g.cellHeight - 1);
-    DrawLettering(owner, dib, settings, &g, 0, 0, extras);
+    DrawLettering(fonts, owner, dib, settings, &g, 0, 0, extras);
 
     FreeLockedBlock(row);
     return 1;

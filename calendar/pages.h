@@ -3,11 +3,12 @@
 // null extras are the defaults.
 #pragma once
 #include <windows.h>
-#include "calendar/calendar_extras.h"
-#include "frame/settings_record.h"
+#include "settings/calendar_extras.h"
+#include "settings/settings_record.h"
 #include "raster/dib.h"
+#include "text/font_catalogue.h"
 
-int RenderPictureOnTop(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                       const CalendarExtras *extras = 0);
-int RenderSemiTransparent(HWND owner, PackedDib *dib, const CalendarSettings *settings,
-                          const CalendarExtras *extras = 0);
+int RenderPictureOnTop(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                       const CalendarSettings *settings, const CalendarExtras *extras = 0);
+int RenderSemiTransparent(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                          const CalendarSettings *settings, const CalendarExtras *extras = 0);

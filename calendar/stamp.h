@@ -3,16 +3,14 @@
 // raster's red channel: 0 fully inked, 255 blank).
 #pragma once
 #include <windows.h>
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
+#include "raster/blend.h"
 #include "raster/dib.h"
+#include "text/font_catalogue.h"
 
 // In the face, size, weight and slant of settings. With boxWidth 0, or
 // numberPosition not 0, the text's top-left is (x, y); otherwise it is
 // centred in the box. soft blurs it shadowBlur times.
-void StampText(HWND owner, PackedDib *dib, const CalendarSettings *settings, const char *text,
-               int x, int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft);
-
-// Blends raster into dib with its top-left pixel at (x, y); pixels falling
-// outside dib are skipped.
-void BlendRaster(PackedDib *dib, const PackedDib *raster, int x, int y,
-                 int red, int green, int blue);
+void StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
+               int boxHeight, int red, int green, int blue, int soft);

@@ -4,7 +4,7 @@
 // right and down, so a black band shows along the top and left.
 #include "dialog/settings_dialog.h"
 #include "dialog/dialog_ids.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 
 int FillSolidRect(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
 {
@@ -22,6 +22,8 @@ int FillSolidRect(HDC dc, int left, int top, int right, int bottom, COLORREF col
 int DrawRaisedFrame(HDC dc, int left, int top, int right, int bottom)
 {
     HGDIOBJ previous = SelectObject(dc, GetStockObject(WHITE_PEN));
+    if (!previous)
+        return 0;
     MoveToEx(dc, right, top, NULL);
     LineTo(dc, left, top);
     LineTo(dc, left, bottom);

@@ -4,6 +4,7 @@
 // yields a made-up value: a read stores the minimum, a step starts from the
 // field as it stands.
 #include "dialog/settings_dialog.h"
+#include "settings/settings_fields.h"
 #include <stdio.h>
 
 int SetEditInt(HWND edit, int value)
@@ -13,17 +14,8 @@ int SetEditInt(HWND edit, int value)
     return SetWindowTextA(edit, text) ? 1 : 0;
 }
 
-static int ClampInt(int value, int minimum, int maximum)
-{
-    if (value < minimum)
-        value = minimum;
-    if (value > maximum)
-        value = maximum;
-    return value;
-}
-
 // Empty text, or text that does not start with a number, stores minimum.
-int ReadEditInt(HWND dialog, int editId, int *field, int maximum, int minimum)
+void ReadEditInt(HWND dialog, int editId, int *field, int maximum, int minimum)
 {
     char text[30];
     int value;
@@ -31,12 +23,11 @@ int ReadEditInt(HWND dialog, int editId, int *field, int maximum, int minimum)
         sscanf(text, "%d", &value) != 1)
         value = minimum;
     *field = ClampInt(value, minimum, maximum);
-    return 1;
 }
 
 // One arrow click: SB_LINEUP adds 1, SB_LINEDOWN subtracts 1, any other code
 // (SB_ENDSCROLL follows every click) only clamps and rewrites the edit.
-int StepEditInt(HWND dialog, int editId, int *field, int maximum, int minimum, int scrollCode)
+void StepEditInt(HWND dialog, int editId, int *field, int maximum, int minimum, int scrollCode)
 {
     char text[30];
     int value;
@@ -53,5 +44,4 @@ int StepEditInt(HWND dialog, int editId, int *field, int maximum, int minimum, i
     value = ClampInt(value, minimum, maximum);
     SetEditInt(GetDlgItem(dialog, editId), value);
     *field = value;
-    return 1;
 }

@@ -3,7 +3,7 @@
 // without a selection and the stored face as it was.
 #include "dialog/settings_dialog.h"
 #include "dialog/dialog_ids.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "text/font_catalogue.h"
 #include <string.h>
 

@@ -3,10 +3,10 @@
 // the module-wide record at once; whether the record is kept is decided by
 // the dialog's result (1 OK, 0 otherwise).
 #include "dialog/settings_dialog.h"
+#include "dialog/dialog_fields.h"
 #include "dialog/dialog_ids.h"
-#include "frame/module.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "picker/picker.h"
 
 static void CheckRadioPair(HWND dialog, int firstId, int value)
@@ -29,9 +29,9 @@ static void InitSettingsDialog(HWND dialog)
     CalendarSettings shown = calendarSettings;
     const CalendarSettings *s = &shown;
     CentreWindow(dialog);
-    for (int i = 0; i < settingsFieldCount; i++)
-        SetEditInt(GetDlgItem(dialog, settingsFields[i].editId),
-                   SettingsFieldGet(s, &settingsFields[i]));
+    for (int i = 0; i < dialogFieldCount; i++)
+        SetEditInt(GetDlgItem(dialog, dialogFields[i].editId),
+                   SettingsFieldGet(s, FindSettingsField(dialogFields[i].offset)));
     CheckRadioPair(dialog, IDC_PICTURE_ON_TOP, s->layout);
     CheckRadioPair(dialog, IDC_CENTRED, s->numberPosition);
     CheckRadioPair(dialog, IDC_ENGLISH, s->language);
@@ -49,13 +49,15 @@ static void Toggle(int *field)
     *field = *field == 0 ? 1 : 0;
 }
 
-// Hands the colour to the picker and takes it back only on OK.
+// Hands the colour to the picker and takes it back only on OK. The picker's
+// template is in the module that holds the settings dialog's own.
 static void ChooseColour(HWND dialog, int buttonId, int *red, int *green, int *blue)
 {
     pickerState.red = *red;
     pickerState.green = *green;
     pickerState.blue = *blue;
-    if (PickColour(moduleInstance, dialog) != 1)
+    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(dialog, GWLP_HINSTANCE);
+    if (PickColour(instance, dialog) != 1)
         return;
     *red = pickerState.red;
     *green = pickerState.green;
@@ -69,8 +71,9 @@ static void ChooseColour(HWND dialog, int buttonId, int *red, int *green, int *b
 static void OnSettingsCommand(HWND dialog, int id)
 {
     CalendarSettings *s = &calendarSettings;
-    const SettingsField *number = FindSettingsFieldByEdit(id);
-    if (number) {
+    const DialogField *control = FindDialogFieldByEdit(id);
+    if (control) {
+        const SettingsField *number = FindSettingsField(control->offset);
         ReadEditInt(dialog, id, SettingsFieldValue(s, number), number->maximum, number->minimum);
         return;
     }
@@ -98,14 +101,16 @@ static void OnSettingsCommand(HWND dialog, int id)
 }
 
 // The scroll bars keep no range or position: they are only the up and
-// down arrows of the edit beside them, found with it in the field table.
+// down arrows of the edit beside them, found with it in the controls' table.
 static void OnSettingsScroll(HWND dialog, HWND scrollBar, int code)
 {
-    const SettingsField *number =
-        FindSettingsFieldBySpin(scrollBar ? GetWindowLongA(scrollBar, GWL_ID) : 0);
-    if (number)
-        StepEditInt(dialog, number->editId, SettingsFieldValue(&calendarSettings, number),
-                    number->maximum, number->minimum, code);
+    const DialogField *control =
+        FindDialogFieldBySpin(scrollBar ? GetWindowLongA(scrollBar, GWL_ID) : 0);
+    if (!control)
+        return;
+    const SettingsField *number = FindSettingsField(control->offset);
+    StepEditInt(dialog, control->editId, SettingsFieldValue(&calendarSettings, number),
+                number->maximum, number->minimum, code);
 }
 
 // Answers 0 to everything, WM_INITDIALOG included, so no control is given

@@ -10,8 +10,8 @@ INT_PTR CALLBACK CalendarDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 // Number edits. Values are clamped into minimum..maximum when stored; note
 // the order of the two bounds.
 int SetEditInt(HWND edit, int value);
-int ReadEditInt(HWND dialog, int editId, int *field, int maximum, int minimum);
-int StepEditInt(HWND dialog, int editId, int *field, int maximum, int minimum, int scrollCode);
+void ReadEditInt(HWND dialog, int editId, int *field, int maximum, int minimum);
+void StepEditInt(HWND dialog, int editId, int *field, int maximum, int minimum, int scrollCode);
 
 // The face combo box: every catalogue name, the stored face selected.
 int FillFaceCombo(HWND dialog);

@@ -2,7 +2,7 @@
 // loaded from the directory first and written back only when the dialog
 // ends with OK; the font catalogue lives for this call only.
 #include "frame/module.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "dialog/settings_dialog.h"
 #include "text/font_catalogue.h"
 

@@ -5,10 +5,10 @@
 // handed the page's copy of the record and the extensions; they never
 // reach for the module-wide record.
 #include "calendar/pages.h"
-#include "frame/calendar_ini.h"
+#include "settings/calendar_ini.h"
 #include "frame/module.h"
 #include "frame/page_extras.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "text/font_catalogue.h"
 
 extern "C" int WINAPI FilterProc(HWND owner, BYTE *dib, int reserved, const char *directory)
@@ -20,9 +20,9 @@ extern "C" int WINAPI FilterProc(HWND owner, BYTE *dib, int reserved, const char
     PreparePage(&page, &extras, dib, directory);
     EnumerateFonts(owner);
     if (page.layout == 0)
-        RenderPictureOnTop(owner, dib, &page, &extras);
+        RenderPictureOnTop(&fontCatalogue, owner, dib, &page, &extras);
     else if (page.layout == 1)
-        RenderSemiTransparent(owner, dib, &page, &extras);
+        RenderSemiTransparent(&fontCatalogue, owner, dib, &page, &extras);
     FreeFontCatalogue();
     return 1;
 }

@@ -4,7 +4,7 @@
 // stack or module-wide memory.
 #include "frame/page_extras.h"
 #include "calendar/holidays.h"
-#include "frame/settings_fields.h"
+#include "settings/settings_fields.h"
 #include "raster/dib.h"
 #include "raster/dib_check.h"
 
@@ -28,12 +28,19 @@ static int AtLeastMinimum(size_t offset, int value)
     return field && value < field->minimum ? field->minimum : value;
 }
 
+// Parts of the page's height for the day numbers and the margin, and of the
+// font size for the shadow's offset: the default record's 24-pixel numbers
+// with a 1-pixel shadow on a page of 480 lines.
+enum { HeightPerFontPixel = 20, HeightPerMarginPixel = 50, FontPixelsPerShadowPixel = 24 };
+
 void ApplyAutoSize(CalendarSettings *record, int pageHeight)
 {
-    record->fontSize = AtLeastMinimum(offsetof(CalendarSettings, fontSize), pageHeight / 20);
-    record->margin = AtLeastMinimum(offsetof(CalendarSettings, margin), pageHeight / 50);
+    record->fontSize =
+        AtLeastMinimum(offsetof(CalendarSettings, fontSize), pageHeight / HeightPerFontPixel);
+    record->margin =
+        AtLeastMinimum(offsetof(CalendarSettings, margin), pageHeight / HeightPerMarginPixel);
     if (record->shadowOffset != 0) {
-        int offset = record->fontSize / 24;
+        int offset = record->fontSize / FontPixelsPerShadowPixel;
         record->shadowOffset =
             AtLeastMinimum(offsetof(CalendarSettings, shadowOffset), offset < 1 ? 1 : offset);
     }

@@ -3,8 +3,8 @@
 // the page when AutoSize is set.
 #pragma once
 #include <windows.h>
-#include "calendar/calendar_extras.h"
-#include "frame/settings.h"
+#include "settings/calendar_extras.h"
+#include "settings/settings.h"
 
 // The holidays of year/month from a Holidays= value, bit (day - 1) set for
 // each; 0 without sources or when the list's memory cannot be had. The

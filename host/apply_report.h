@@ -1,7 +1,7 @@
 // What `apply` made, in words: the page as the user named it, its month,
 // layout and size, and where the date came from.
 #pragma once
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
 #include "host/page_options.h"
 
 // record: the settings the page was painted through, or null for the ones

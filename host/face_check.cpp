@@ -11,7 +11,7 @@ static void SystemFace(const char *face, char *used)
 {
     LOGFONTA description;
     lstrcpynA(used, "?", LF_FACESIZE);
-    DescribeMeasuringFont(&description, 24, face);
+    DescribeMeasuringFont(&fontCatalogue, &description, 24, face);
     HFONT font = CreateFontIndirectA(&description);
     if (!font)
         return;

@@ -3,7 +3,7 @@
 // options are tables; `kvhost --help` prints them. Every argument is
 // checked before any file is read or written, and no command writes any
 // file but the output it was given (a mistake gives the usage and exit 2).
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
 #include "host/console_text.h"
 #include "host/dialog_watch.h"
 #include "host/host.h"

@@ -4,8 +4,8 @@
 // plug-in's loader and dialog use.
 #include "host/console_text.h"
 #include "host/page_options.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>

@@ -1,5 +1,5 @@
 #include "host/private_holidays.h"
-#include "calendar/calendar_extras.h"
+#include "settings/calendar_extras.h"
 #include "host/console_text.h"
 #include "host/paths.h"
 #include <stdio.h>

@@ -1,6 +1,6 @@
 #include "host/console_text.h"
 #include "host/private_settings.h"
-#include "frame/calendar_ini.h"
+#include "settings/calendar_ini.h"
 #include "host/face_check.h"
 #include "host/paths.h"
 #include "host/private_holidays.h"

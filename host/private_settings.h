@@ -3,7 +3,7 @@
 // and kv_calen.ini with the command line's choices written in. The user's
 // own files are only read.
 #pragma once
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "host/page_options.h"
 #include "host/shared.h"
 

@@ -7,8 +7,8 @@
 // kv_calen.ini through its own checks and holiday list reader, so that what
 // the plug-in ignores is marked so.
 #include "calendar/holidays.h"
-#include "frame/calendar_ini.h"
-#include "frame/settings_fields.h"
+#include "settings/calendar_ini.h"
+#include "settings/settings_fields.h"
 #include "host/face_check.h"
 #include "host/console_text.h"
 #include "host/host.h"

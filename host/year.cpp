@@ -8,7 +8,7 @@
 // Every page is written under a partial name of its own, and the pages, the
 // sheet and the list take their names in one commit at the end: a failure
 // or an interrupt leaves the folder as it was.
-#include "frame/settings_fields.h"
+#include "settings/settings_fields.h"
 #include "host/console_text.h"
 #include "host/host.h"
 #include "host/image_io.h"

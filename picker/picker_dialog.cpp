@@ -1,5 +1,6 @@
 // The colour picker dialog: PickColour runs it modally between creating and
-// releasing the row surface; the procedure paints, ends the dialog, and on a
+// releasing its row surface, which the dialog keeps for its painting; the
+// procedure paints, ends the dialog, and on a
 // left-button press over a picture control hands over to its drag loop.
 #include "picker/colour_convert.h"
 #include "picker/picker.h"
@@ -12,13 +13,16 @@ PickerState pickerState;
 // 1 only for OK: a dialog that could not be made (-1) is no acceptance.
 int PickColour(HINSTANCE instance, HWND owner)
 {
-    CreateRowSurface(owner);
+    RowSurface surface;
+    CreateRowSurface(&surface, owner);   // without it the pictures stay blank
     RgbToHsv(pickerState.red, pickerState.green, pickerState.blue, &pickerState.hue,
              &pickerState.saturation, &pickerState.value);
-    INT_PTR result = DialogBoxParamA(instance, "colorseldlg", owner, ColourPickerProc, 0);
-    ReleaseRowSurface();
+    INT_PTR result = DialogBoxParamA(instance, "colorseldlg", owner, ColourPickerProc,
+                                     (LPARAM)&surface);
+    ReleaseRowSurface(&surface);
     return result == 1 ? 1 : 0;
 }
+
 
 // The dialog's own paint cycle draws nothing; each control paints its face
 // first and the picker draws over it.
@@ -69,6 +73,7 @@ INT_PTR CALLBACK ColourPickerProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 {
     switch (message) {
     case WM_INITDIALOG:
+        KeepPickerRowSurface(dialog, (const RowSurface *)lParam);
         CentreWindow(dialog);
         UpdateLabels(dialog);
         break;

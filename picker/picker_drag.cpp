@@ -60,7 +60,7 @@ void DragWheel(HWND dialog)
             continue;
         last = at;
         int dx = at.x - r, dy = at.y - r;
-        double degrees = AsDouble(AsDouble(atan2((double)dy, (double)dx)) * 57.29577951308232);
+        double degrees = AsDouble(AsDouble(atan2((double)dy, (double)dx)) * DegreesPerRadian);
         int hue = (int)degrees + 180;
         int saturation = (int)AsDouble(sqrt((double)(dx * dx + dy * dy))) * 255 / r;
         ToggleMarkers(dialog);

@@ -33,7 +33,7 @@ static int WheelMarkerAxis(double trig, int saturation, int r)
 {
     double v = AsDouble(AsDouble(trig) * saturation);
     v = AsDouble(v * r);
-    v = AsDouble(v * 0.00392156862745098);
+    v = AsDouble(v * OneOver255);
     return (int)AsDouble(v + r);
 }
 

@@ -4,6 +4,7 @@
 // of PickerState is always bracketed by two ToggleMarkers calls.
 #pragma once
 #include <windows.h>
+#include "picker/screen_row.h"
 
 INT_PTR CALLBACK ColourPickerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -11,6 +12,11 @@ void UpdateLabels(HWND dialog);
 void FillSwatch(HWND dialog);
 void ToggleMarkers(HWND dialog);
 void XorDottedLine(HDC dc, int x1, int y1, int x2, int y2);
+
+// The row surface PickColour made for this run of the dialog, kept with the
+// dialog's window from its first message on.
+void KeepPickerRowSurface(HWND dialog, const RowSurface *surface);
+const RowSurface *PickerRowSurface(HWND dialog);
 
 void PaintColourWheel(HWND dialog);
 void PaintValueBar(HWND dialog);

@@ -7,17 +7,12 @@
 #include "picker/screen_row.h"
 #include "raster/locked_block.h"
 #include "raster/crt_math.h"
+#include "raster/dib.h"
 
 // Fills row j of a picture width x height with 3-byte pixels (blue, green,
 // red); channel serves the channel ramps.
 typedef void (*RowFiller)(BYTE *row, int j, int width, int height, int channel);
 
-static void SetPixelBgr(BYTE *pixel, int red, int green, int blue)
-{
-    pixel[0] = (BYTE)blue;
-    pixel[1] = (BYTE)green;
-    pixel[2] = (BYTE)red;
-}
 
 // The disc of radius Hc / 2 centred on (r, r): hue by the angle (cyan right
 // of the centre, red left of it, 90 above, since y points down), saturation
@@ -30,13 +25,13 @@ static void WheelRow(BYTE *row, int j, int width, int height, int channel)
         int d2 = dx * dx + dy * dy;
         int red = 180, green = 180, blue = 180;
         if (d2 < r * r) {
-            double degrees = AsDouble(AsDouble(atan2((double)dy, (double)dx)) * 57.29577951308232);
+            double degrees = AsDouble(AsDouble(atan2((double)dy, (double)dx)) * DegreesPerRadian);
             int hue = (int)AsDouble(degrees + 180.0);
             double distance = AsDouble(AsDouble(sqrt((double)d2)) / r);
             int saturation = (int)AsDouble(distance * 255.0);
             HsvToRgb(hue, saturation, 255, &red, &green, &blue);
         }
-        SetPixelBgr(row + 3 * i, red, green, blue);
+        SetBgr(row + 3 * i, red, green, blue);
     }
 }
 
@@ -45,7 +40,7 @@ static void ValueRow(BYTE *row, int j, int width, int height, int channel)
 {
     int level = height > 1 ? 255 - 255 * j / (height - 1) : 255;
     for (int i = 0; i < width; i++)
-        SetPixelBgr(row + 3 * i, level, level, level);
+        SetBgr(row + 3 * i, level, level, level);
 }
 
 // The channel's own colour rising from 0 at the left to 255 at the right,
@@ -72,6 +67,7 @@ static void PaintRows(HWND dialog, int id, int clip, RowFiller fill, int channel
     BYTE *row = (BYTE *)AllocLockedBlock(3 * (DWORD)width);   // 3-byte pixels
     if (!row)
         return;
+    const RowSurface *surface = PickerRowSurface(dialog);
     HDC dc = GetDC(control);
     HRGN region = dc && clip ? CreateRectRgn(0, 0, width, height) : NULL;
     if (dc && (region || !clip)) {
@@ -79,7 +75,7 @@ static void PaintRows(HWND dialog, int id, int clip, RowFiller fill, int channel
             SelectClipRgn(dc, region);   // the DC keeps a copy
         for (int j = 0; j < height; j++) {
             fill(row, j, width, height, channel);
-            PutScreenRow(dc, j, 0, width - 1, row);
+            PutScreenRow(surface, dc, j, 0, width - 1, row);
         }
     }
     if (dc)

@@ -4,67 +4,65 @@
 // (a failed creation) nothing reads or writes the surface and rows draw
 // nothing.
 #include "picker/screen_row.h"
+#include "raster/dib.h"
 
-RowSurface rowSurface;
 int ScreenFormat;
 int redOffset, greenOffset, blueOffset;
 
-static void ClearRowSurface()
+static void ClearRowSurface(RowSurface *surface)
 {
-    rowSurface.bits = NULL;
-    rowSurface.bitmap = NULL;
-    rowSurface.dc = NULL;
-    rowSurface.previousBitmap = NULL;
+    surface->bits = NULL;
+    surface->bitmap = NULL;
+    surface->dc = NULL;
+    surface->previousBitmap = NULL;
 }
 
 // A 16-bit display counts as 5-6-5 only if pure green sets all six green
 // bits of the surface's first word.
-static void ProbeWordLayout()
+static void ProbeWordLayout(const RowSurface *surface)
 {
-    SetPixel(rowSurface.dc, 0, 0, 0x0000FF00);
+    SetPixel(surface->dc, 0, 0, 0x0000FF00);
     GdiFlush();
-    int word = rowSurface.bits[0] | (rowSurface.bits[1] << 8);
+    int word = surface->bits[0] | (surface->bits[1] << 8);
     if ((word & 0x07E0) != 0x07E0)
         ScreenFormat = 15;
 }
 
 // Red, green and blue go into pixels 0, 1 and 2; the last non-zero byte of
 // each names the channel's offset. Only the first three bytes are looked at.
-static void ProbeChannelOffsets(int bytesPerPixel)
+static void ProbeChannelOffsets(const RowSurface *surface, int bytesPerPixel)
 {
     static const COLORREF probe[3] = {0x000000FF, 0x0000FF00, 0x00FF0000};
     int *offset[3] = {&redOffset, &greenOffset, &blueOffset};
     for (int p = 0; p < 3; p++)
-        SetPixel(rowSurface.dc, p, 0, probe[p]);
+        SetPixel(surface->dc, p, 0, probe[p]);
     GdiFlush();
     for (int p = 0; p < 3; p++)
         for (int k = 0; k < 3; k++)
-            if (rowSurface.bits[p * bytesPerPixel + k])
+            if (surface->bits[p * bytesPerPixel + k])
                 *offset[p] = k;
 }
 
 // Makes the DIB section and selects it into a fresh memory DC; on failure
 // tells the user and leaves the record clear. The header is followed by a
 // zeroed colour table, which an 8-bit DIB section reads.
-static int MakeSurface(HWND owner, HDC ownerDc, int bitsPerPixel, int planes)
+static int MakeSurface(RowSurface *surface, HWND owner, HDC ownerDc, int bitsPerPixel,
+                       int planes)
 {
     struct {
         BITMAPINFOHEADER header;
         RGBQUAD colours[256];
     } info;
     ZeroMemory(&info, sizeof info);
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = RowSurfaceWidth;
-    info.header.biHeight = -5;
+    SetDibHeader(&info.header, RowSurfaceWidth, -RowSurfaceRows, bitsPerPixel);
     info.header.biPlanes = (WORD)planes;
-    info.header.biBitCount = (WORD)bitsPerPixel;
-    info.header.biCompression = BI_RGB;
     HDC memoryDc = ownerDc ? CreateCompatibleDC(ownerDc) : NULL;
     void *bits = NULL;
     HBITMAP bitmap = memoryDc ? CreateDIBSection(ownerDc, (BITMAPINFO *)&info, DIB_RGB_COLORS,
                                                  &bits, NULL, 0)
                               : NULL;
-    if (!bitmap || !bits) {
+    HGDIOBJ previous = bitmap && bits ? SelectObject(memoryDc, bitmap) : NULL;
+    if (!previous) {
         MessageBoxA(owner, "ERROR1", "error", MB_OK);
         if (bitmap)
             DeleteObject(bitmap);
@@ -72,46 +70,46 @@ static int MakeSurface(HWND owner, HDC ownerDc, int bitsPerPixel, int planes)
             DeleteDC(memoryDc);
         return 0;
     }
-    rowSurface.bits = (BYTE *)bits;
-    rowSurface.bitmap = bitmap;
-    rowSurface.dc = memoryDc;
-    rowSurface.previousBitmap = SelectObject(memoryDc, bitmap);
+    surface->bits = (BYTE *)bits;
+    surface->bitmap = bitmap;
+    surface->dc = memoryDc;
+    surface->previousBitmap = previous;
     return 1;
 }
 
-int BuildRowSurface(HWND owner, HDC ownerDc, int bitsPerPixel, int planes)
+int BuildRowSurface(RowSurface *surface, HWND owner, HDC ownerDc, int bitsPerPixel, int planes)
 {
-    ClearRowSurface();
-    int made = MakeSurface(owner, ownerDc, bitsPerPixel, planes);
+    ClearRowSurface(surface);
+    int made = MakeSurface(surface, owner, ownerDc, bitsPerPixel, planes);
     ScreenFormat = bitsPerPixel * planes;
     if (!made)
-        return 1;
+        return 0;
     if (ScreenFormat == 16)
-        ProbeWordLayout();
+        ProbeWordLayout(surface);
     if (ScreenFormat == 24 || ScreenFormat == 32)
-        ProbeChannelOffsets(ScreenFormat / 8);
+        ProbeChannelOffsets(surface, ScreenFormat / 8);
     return 1;
 }
 
-int CreateRowSurface(HWND owner)
+int CreateRowSurface(RowSurface *surface, HWND owner)
 {
     // Without the owner's DC there is no format to match: the surface then
     // fails like any other, with its message.
     HDC ownerDc = GetDC(owner);
     int bitsPerPixel = ownerDc ? GetDeviceCaps(ownerDc, BITSPIXEL) : 0;
     int planes = ownerDc ? GetDeviceCaps(ownerDc, PLANES) : 0;
-    BuildRowSurface(owner, ownerDc, bitsPerPixel, planes);
+    int made = BuildRowSurface(surface, owner, ownerDc, bitsPerPixel, planes);
     if (ownerDc)
         ReleaseDC(owner, ownerDc);
-    return 1;
+    return made;
 }
 
 // Draws columns first..last of row y of dc from row, whose pixel 0 belongs
 // to column first. Columns left of 0 are skipped; spans wider than the
 // surface go over in pieces of at most its width.
-void PutScreenRow(HDC dc, int y, int first, int last, const BYTE *row)
+void PutScreenRow(const RowSurface *surface, HDC dc, int y, int first, int last, const BYTE *row)
 {
-    if (last - first + 1 < 1 || !rowSurface.bits)
+    if (last - first + 1 < 1 || !surface || !surface->bits)
         return;
     if (first < 0) {
         row += 3 * -first;
@@ -124,9 +122,9 @@ void PutScreenRow(HDC dc, int y, int first, int last, const BYTE *row)
     GdiFlush();
     while (n > 0) {
         int piece = n < RowSurfaceWidth ? n : RowSurfaceWidth;
-        if (!ConvertScreenRow(ScreenFormat, offsets, first, y, row, piece, rowSurface.bits))
+        if (!ConvertScreenRow(ScreenFormat, offsets, first, y, row, piece, surface->bits))
             return;
-        BitBlt(dc, first, y, piece, 1, rowSurface.dc, 0, 0, SRCCOPY);
+        BitBlt(dc, first, y, piece, 1, surface->dc, 0, 0, SRCCOPY);
         GdiFlush();
         row += 3 * piece;
         first += piece;
@@ -134,13 +132,12 @@ void PutScreenRow(HDC dc, int y, int first, int last, const BYTE *row)
     }
 }
 
-int ReleaseRowSurface()
+void ReleaseRowSurface(RowSurface *surface)
 {
-    if (!rowSurface.dc)
-        return 1;
-    SelectObject(rowSurface.dc, rowSurface.previousBitmap);
-    DeleteObject(rowSurface.bitmap);
-    DeleteDC(rowSurface.dc);
-    ClearRowSurface();
-    return 1;
+    if (!surface->dc)
+        return;
+    SelectObject(surface->dc, surface->previousBitmap);
+    DeleteObject(surface->bitmap);
+    DeleteDC(surface->dc);
+    ClearRowSurface(surface);
 }

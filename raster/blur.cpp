@@ -5,11 +5,11 @@
 // That spread is the look of the shadow; a symmetric blur would change it.
 #include "raster/blur.h"
 
-int BlurRasterOnce(PackedDib *raster, BYTE *above, BYTE *middle, BYTE *below,
-                   int width, int height)
+void BlurRasterOnce(PackedDib *raster, BYTE *above, BYTE *middle, BYTE *below,
+                    int width, int height)
 {
     if (height <= 2)
-        return 1;
+        return;
     for (int y = 1; y <= height - 2; y++) {
         ReadRow(raster, y - 1, 0, width - 1, above);
         ReadRow(raster, y, 0, width - 1, middle);
@@ -25,5 +25,4 @@ int BlurRasterOnce(PackedDib *raster, BYTE *above, BYTE *middle, BYTE *below,
         }
         WriteRow(raster, y, 0, width - 1, middle);
     }
-    return 1;
 }

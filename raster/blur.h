@@ -3,5 +3,5 @@
 #pragma once
 #include "raster/dib.h"
 
-int BlurRasterOnce(PackedDib *raster, BYTE *above, BYTE *middle, BYTE *below,
+void BlurRasterOnce(PackedDib *raster, BYTE *above, BYTE *middle, BYTE *below,
                    int width, int height);

@@ -125,10 +125,7 @@ int PutPixelRgbEx(PackedDib *dib, int width, int height, int stride,
     long long offset = PixelOffset(height, stride, y, x);
     if (offset < 0)
         return 0;
-    BYTE *pixel = dib + offset;
-    pixel[0] = (BYTE)blue;
-    pixel[1] = (BYTE)green;
-    pixel[2] = (BYTE)red;
+    SetBgr(dib + offset, red, green, blue);
     return 1;
 }
 
@@ -192,6 +189,32 @@ BYTE *AllocRowBuffer(int width)
     return (BYTE *)AllocLockedBlock((DWORD)bytes);
 }
 
+void SetDibHeader(BITMAPINFOHEADER *header, int width, int height, int bitCount)
+{
+    memset(header, 0, sizeof *header);
+    header->biSize = HeaderSize;
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = (WORD)bitCount;
+    header->biCompression = BI_RGB;
+}
+
+void FillPixelBytes(PackedDib *dib, int width, int height, int stride, BYTE value)
+{
+    DibSpans spans = PixelSpans(dib, width, height, stride);
+    BYTE *span = spans.first;
+    for (int i = 0; i < spans.count; i++, span += spans.stride)
+        memset(span, value, spans.bytes);
+}
+
+void CopyTopDownRows(PackedDib *dib, const BYTE *bits, int width, int height)
+{
+    int stride = DibStride(24, width);
+    for (int y = 0; y < height; y++)
+        memcpy(DibRowAt(dib, height, stride, y), bits + (size_t)y * stride, 3 * (size_t)width);
+}
+
 PackedDib *AllocPackedDib(int width, int height, int bitCount)
 {
     if (width < 0 || height < 0)
@@ -206,13 +229,8 @@ PackedDib *AllocPackedDib(int width, int height, int bitCount)
     PackedDib *dib = (PackedDib *)AllocLockedBlock((DWORD)bytes);
     if (!dib)
         return NULL;
-    BITMAPINFOHEADER header = {};
-    header.biSize = HeaderSize;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = (WORD)bitCount;
-    header.biCompression = BI_RGB;
+    BITMAPINFOHEADER header;
+    SetDibHeader(&header, width, height, bitCount);
     memcpy(dib, &header, sizeof header);
     BYTE *entry = dib + HeaderSize;
     if (bitCount == 8 || bitCount == 4) {

@@ -26,6 +26,10 @@ int GetPixelRgbEx(const PackedDib *dib, int width, int height, int stride,
 int PutPixelRgbEx(PackedDib *dib, int width, int height, int stride,
                   int x, int y, int red, int green, int blue);
 
+// The header of an uncompressed image, every other field zero; a negative
+// height makes the rows top-down (for a DIB section).
+void SetDibHeader(BITMAPINFOHEADER *header, int width, int height, int bitCount);
+
 PackedDib *AllocPackedDib(int width, int height, int bitCount);
 void FreePackedDib(PackedDib *dib);
 DWORD PackedDibSize(const PackedDib *dib);
@@ -59,6 +63,49 @@ static inline const BYTE *DibPixels(const PackedDib *dib)
 {
     return dib + sizeof(BITMAPINFOHEADER);
 }
+
+// One 24-bit pixel, stored blue, green, red; and count of them in a row.
+static inline void SetBgr(BYTE *pixel, int red, int green, int blue)
+{
+    pixel[0] = (BYTE)blue;
+    pixel[1] = (BYTE)green;
+    pixel[2] = (BYTE)red;
+}
+
+static inline void FillBgr(BYTE *row, int count, int red, int green, int blue)
+{
+    for (int x = 0; x < count; x++)
+        SetBgr(row + 3 * x, red, green, blue);
+}
+
+// The pixel bytes of a 24-bit image whose rows lie right behind the header,
+// as spans that leave the rows' padding out: one span of the whole block
+// when the rows have none, else one of 3 x width bytes per row. The first
+// is the lowest row in memory; each next one starts stride bytes further.
+struct DibSpans {
+    BYTE *first;
+    DWORD bytes;   // of each span
+    int count;
+    int stride;
+};
+
+static inline DibSpans PixelSpans(PackedDib *dib, int width, int height, int stride)
+{
+    DibSpans spans = {DibPixels(dib), 3 * (DWORD)width, height, stride};
+    if ((DWORD)stride == spans.bytes) {
+        spans.bytes *= (DWORD)height;
+        spans.count = 1;
+    }
+    return spans;
+}
+
+// Every pixel byte of such an image set to value; the padding untouched.
+void FillPixelBytes(PackedDib *dib, int width, int height, int stride, BYTE value);
+
+// The rows of a top-down 24-bit block (a DIB section's bits, rows of
+// DibStride(24, width) bytes) into a packed DIB of the same size, made by
+// AllocPackedDib: each row's pixels, not its padding.
+void CopyTopDownRows(PackedDib *dib, const BYTE *bits, int width, int height);
 
 // A row buffer made for an image is 3 x width + 100 bytes: a whole row of
 // 3-byte pixels and some slack. The size in 64 bits, -1 for a negative width.

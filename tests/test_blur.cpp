@@ -23,16 +23,14 @@ struct BlurRows {
     }
 };
 
-static int BlurPasses(PackedDib *raster, int passes)
+static void BlurPasses(PackedDib *raster, int passes)
 {
     int width = 0, height = 0, bitCount = 0;
     GetDibInfo(raster, &width, &height, &bitCount);
     BlurRows rows(width);
-    int result = 1;
     for (int i = 0; i < passes; i++)
-        result &= BlurRasterOnce(raster, rows.above.data(), rows.middle.data(), rows.below.data(),
-                                 width, height);
-    return result;
+        BlurRasterOnce(raster, rows.above.data(), rows.middle.data(), rows.below.data(), width,
+                       height);
 }
 
 static Rgb White(int, int) { return {255, 255, 255}; }
@@ -42,7 +40,7 @@ TEST(Blur, SingleBlackPixelSpreadsRightAndDown)
     Picture picture = MakePicture(11, 11, White);
     picture.At(5, 5) = {0, 0, 0};
     PackedDib *raster = NewDib(picture);
-    EXPECT_EQ(1, BlurPasses(raster, 1));
+    BlurPasses(raster, 1);
     const int want[5][6] = {
         {255, 227, 224, 223, 251, 255},
         {252, 220, 213, 243, 250, 254},
@@ -77,9 +75,8 @@ TEST(Blur, RastersWithoutInteriorStayAsTheyWere)
         PackedDib *raster = NewDib(picture);
         std::vector<unsigned char> before = DibBytes(raster);
         BlurRows rows(c.width);
-        EXPECT_EQ(1, BlurRasterOnce(raster, rows.above.data(), rows.middle.data(),
-                                    rows.below.data(), c.width, c.height))
-            << c.width << "x" << c.height;
+        BlurRasterOnce(raster, rows.above.data(), rows.middle.data(), rows.below.data(), c.width,
+                       c.height);
         EXPECT_TRUE(DibBytes(raster) == before) << c.width << "x" << c.height << " changed";
         EXPECT_EQ(!c.rowsRead, rows.Untouched()) << c.width << "x" << c.height;
         FreePackedDib(raster);

@@ -8,7 +8,7 @@
 // Re-recording (only ever for a deliberate change of the page):
 //   test_calendar_compat.exe --gtest_also_run_disabled_tests
 //     --gtest_filter=*PrintHashes
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"
 #include "tests/support/robust_settings.h"

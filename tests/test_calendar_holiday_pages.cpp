@@ -188,9 +188,9 @@ TEST_F(HolidayPages, AutoSizeLettersForThePage)
         ApplyAutoSize(&sized, c.height);
         PackedDib *dib = NewDib(MakePicture(c.width, c.height, StripedPattern));
         if (c.layout == 0)
-            RenderPictureOnTop(host, dib, &sized);
+            RenderPictureOnTop(&fontCatalogue, host, dib, &sized);
         else
-            RenderSemiTransparent(host, dib, &sized);
+            RenderSemiTransparent(&fontCatalogue, host, dib, &sized);
         Picture want = DibPicture(dib);
         FreePackedDib(dib);
         EXPECT_EQ("", FirstDifference(got, want)) << c.label;

@@ -3,9 +3,11 @@
 // one section and, when the section is too large for that, key by key; the
 // folder forms the host may name, and that reading leaves the folder as it
 // was.
-#include "frame/calendar_ini.h"
+#include "settings/calendar_ini.h"
+#include "settings/ini_keys.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
+#include <ctype.h>
 #include <string.h>
 #include <string>
 
@@ -60,6 +62,63 @@ protected:
 };
 
 }  // namespace
+
+// The one place the keys are written out apart from the table: names,
+// kinds, ranges and the host's flags, found by name in any case and by flag.
+TEST(IniKeys, TableHoldsTheKeys)
+{
+    struct Row {
+        const char *name;
+        IniKind kind;
+        int minimum, maximum;
+        const char *flag;
+    } want[] = {
+        {"FirstDay", IniInteger, 0, 6, "--first-day"},
+        {"Holidays", IniText, 0, 0, "--holidays"},
+        {"HolidayColour", IniColour, 0, 0, "--holiday-colour"},
+        {"SaturdayColour", IniColour, 0, 0, "--saturday-colour"},
+        {"SundayColour", IniColour, 0, 0, "--sunday-colour"},
+        {"TitleYear", IniInteger, 0, 1, "--title-year"},
+        {"AutoSize", IniInteger, 0, 1, "--auto-size"},
+    };
+    ASSERT_EQ((int)(sizeof want / sizeof want[0]), iniKeyCount);
+    for (const Row &w : want) {
+        const IniKey *key = FindIniKey(w.name);
+        ASSERT_TRUE(key != NULL) << w.name;
+        EXPECT_STREQ(w.name, key->name);
+        EXPECT_EQ(w.kind, key->kind) << w.name;
+        if (w.kind == IniInteger) {
+            EXPECT_EQ(w.minimum, key->minimum) << w.name;
+            EXPECT_EQ(w.maximum, key->maximum) << w.name;
+        }
+        EXPECT_EQ(key, FindIniKeyByFlag(w.flag)) << w.name;
+        std::string lower = w.name, upper = w.name;
+        for (char &c : lower)
+            c = (char)tolower((unsigned char)c);
+        for (char &c : upper)
+            c = (char)toupper((unsigned char)c);
+        EXPECT_EQ(key, FindIniKey(lower.c_str())) << lower;
+        EXPECT_EQ(key, FindIniKey(upper.c_str())) << upper;
+    }
+    const char *const strangers[] = {"", "First", "FirstDayX", "First Day", "Colour"};
+    for (const char *name : strangers)
+        EXPECT_TRUE(FindIniKey(name) == NULL) << '"' << name << '"';
+    EXPECT_TRUE(FindIniKey(NULL) == NULL);
+    EXPECT_TRUE(FindIniKeyByFlag("--FIRST-DAY") == NULL);
+    EXPECT_TRUE(FindIniKeyByFlag("FirstDay") == NULL);
+    EXPECT_TRUE(FindIniKeyByFlag(NULL) == NULL);
+}
+
+// The extensions' defaults, written out: the page the record alone paints.
+TEST(IniKeys, DefaultsAreThePlainPage)
+{
+    CalendarExtras e = Scribbled();
+    SetDefaultExtras(&e);
+    EXPECT_EQ("firstDay 0 holidays \"\" (0 bytes) holiday 255,0,0 saturday 0,0,0 "
+              "sunday 255,0,0 titleYear 0 autoSize 0",
+              Describe(e));
+    EXPECT_EQ(0u, e.monthHolidays);
+}
 
 TEST(ParseIniInteger, FormsAndRanges)
 {

@@ -88,17 +88,6 @@ TEST(MonthLength, LeapYearsAndTable)
     EXPECT_EQ(0, MonthLength(2000, 13));
 }
 
-TEST(DayColour, RedOnlyOnSundays)
-{
-    for (int column = -1; column <= 6; column++) {
-        int red = -5, green = -5, blue = -5;
-        DayColour(column, &red, &green, &blue);
-        EXPECT_EQ(column == 0 ? 255 : 0, red) << column;
-        EXPECT_EQ(0, green) << column;
-        EXPECT_EQ(0, blue) << column;
-    }
-}
-
 // Every first day of the week, every weekday of the first and every month
 // length: each day sits under its own weekday's column, the days run on
 // row by row, and the last one still lies in the six rows, since the first's

@@ -4,7 +4,7 @@
 // back. Random images of odd widths keep their row padding; images fenced by
 // inaccessible pages show any access past the pixels.
 #include "calendar/page_parts.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "raster/simd.h"
 #include "tests/support/guarded_dib.h"
 #include "tests/support/random_images.h"

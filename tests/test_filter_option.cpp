@@ -1,7 +1,7 @@
 // FilterOption when its dialog cannot be made at all: no template in the
 // module it loads from. That is no OK, so the settings file stays as it was.
 #include "frame/module.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <string.h>

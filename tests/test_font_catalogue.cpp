@@ -134,8 +134,8 @@ TEST(FontCatalogue, LooksUpRealFacesByExactName)
     };
     EnumerateFonts(NULL);
     for (const Case &c : cases) {
-        EXPECT_EQ(c.charSet, FindFontCharSet(c.query)) << c.label;
-        EXPECT_EQ(c.pitchAndFamily, FindFontPitchAndFamily(c.query)) << c.label;
+        EXPECT_EQ(c.charSet, FindFontCharSet(&fontCatalogue, c.query)) << c.label;
+        EXPECT_EQ(c.pitchAndFamily, FindFontPitchAndFamily(&fontCatalogue, c.query)) << c.label;
     }
     FreeFontCatalogue();
 }
@@ -146,8 +146,9 @@ TEST(FontCatalogue, RebuildsFromScratchAndAnswersNothingWhenReleased)
     int first = fontCatalogue.count;
     FreeFontCatalogue();
     EXPECT_TRUE(fontCatalogue.entries == NULL);
-    EXPECT_EQ(0, FindFontCharSet("\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E"));
-    EXPECT_EQ(0, FindFontPitchAndFamily("DejaVu Sans"));
+    EXPECT_EQ(0, FindFontCharSet(&fontCatalogue,
+                                 "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E"));
+    EXPECT_EQ(0, FindFontPitchAndFamily(&fontCatalogue, "DejaVu Sans"));
     FreeFontCatalogue();  // a second release is harmless
 
     EnumerateFonts(NULL);
@@ -232,7 +233,7 @@ TEST_F(CraftedCatalogue, FillingStopsAtCapacity)
     const BYTE *guard = (const BYTE *)&block[Capacity];
     for (size_t k = 0; k < sizeof(FontEntry); k++)
         ASSERT_EQ(0xCC, guard[k]) << "stored past the block at byte " << k;
-    EXPECT_EQ(0, FindFontCharSet("Four"));
+    EXPECT_EQ(0, FindFontCharSet(&fontCatalogue, "Four"));
 }
 
 TEST_F(CraftedCatalogue, DuplicateNamesAnswerFromTheFirst)
@@ -240,8 +241,8 @@ TEST_F(CraftedCatalogue, DuplicateNamesAnswerFromTheFirst)
     Offer("Same", TRUETYPE_FONTTYPE, 0x31, SHIFTJIS_CHARSET);
     Offer("Same", TRUETYPE_FONTTYPE, 0x22, ANSI_CHARSET);
     ASSERT_EQ(2, fontCatalogue.count);
-    EXPECT_EQ(SHIFTJIS_CHARSET, FindFontCharSet("Same"));
-    EXPECT_EQ(0x31, FindFontPitchAndFamily("Same"));
-    EXPECT_EQ(SHIFTJIS_CHARSET, FindFontCharSet("@Same"));
-    EXPECT_EQ(0, FindFontCharSet("same"));
+    EXPECT_EQ(SHIFTJIS_CHARSET, FindFontCharSet(&fontCatalogue, "Same"));
+    EXPECT_EQ(0x31, FindFontPitchAndFamily(&fontCatalogue, "Same"));
+    EXPECT_EQ(SHIFTJIS_CHARSET, FindFontCharSet(&fontCatalogue, "@Same"));
+    EXPECT_EQ(0, FindFontCharSet(&fontCatalogue, "same"));
 }

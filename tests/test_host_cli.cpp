@@ -3,7 +3,7 @@
 // is taken as the output; the page options paint what a settings file made
 // by hand paints; `settings` lists what the plug-in will use; an interrupted
 // year leaves nothing behind; settings folders outside the code page work.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"

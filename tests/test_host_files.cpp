@@ -3,7 +3,7 @@
 // names take nothing, and a run that fails, is interrupted or is killed
 // leaves the folder as it found it. Every case compares every file of the
 // folder (names and bytes) before and after.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"

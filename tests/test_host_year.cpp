@@ -1,6 +1,6 @@
 // kvhost year: twelve pages equal to twelve single applications of the same
 // months, the user's settings file never written, and clean failures.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "host/image_io.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"

@@ -5,7 +5,7 @@
 // checked on their own, box by box.
 #include "calendar/lettering.h"
 #include "calendar/stamp.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "text/font_catalogue.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/rgb.h"
@@ -45,10 +45,11 @@ PackedDib *ReferencePage(const std::vector<Text> &texts)
     PackedDib *page = WhitePage();
     for (const Text &t : texts) {
         if (s.shadowOffset)
-            StampText(NULL, page, &s, t.text.c_str(), t.x + s.shadowOffset, t.y + s.shadowOffset,
-                      t.boxWidth, t.boxHeight, s.shadowRed, s.shadowGreen, s.shadowBlue, 1);
-        StampText(NULL, page, &s, t.text.c_str(), t.x, t.y, t.boxWidth, t.boxHeight, t.ink.red,
-                  t.ink.green, t.ink.blue, 0);
+            StampText(&fontCatalogue, NULL, page, &s, t.text.c_str(), t.x + s.shadowOffset,
+                      t.y + s.shadowOffset, t.boxWidth, t.boxHeight, s.shadowRed, s.shadowGreen,
+                      s.shadowBlue, 1);
+        StampText(&fontCatalogue, NULL, page, &s, t.text.c_str(), t.x, t.y, t.boxWidth, t.boxHeight,
+                  t.ink.red, t.ink.green, t.ink.blue, 0);
     }
     return page;
 }
@@ -116,7 +117,7 @@ TEST_F(Lettering, DayBoxesOfJuly2000)
     }
 
     PackedDib *page = WhitePage();
-    DrawDayNumbers(NULL, page, &calendarSettings, &geometry);
+    DrawDayNumbers(&fontCatalogue, NULL, page, &calendarSettings, &geometry);
     PackedDib *want = ReferencePage(boxes);
     EXPECT_EQ("", FirstDifference(page, want));
     FreePackedDib(want);
@@ -128,7 +129,7 @@ TEST_F(Lettering, SundaysAloneAreRed)
     calendarSettings.shadowOffset = 0;
     calendarSettings.numberPosition = 1;
     PackedDib *page = WhitePage();
-    DrawDayNumbers(NULL, page, &calendarSettings, &geometry);
+    DrawDayNumbers(&fontCatalogue, NULL, page, &calendarSettings, &geometry);
     for (const Text &t : DayBoxes(6, 31)) {
         int x1 = t.x + cellWidth - 1, y1 = t.y + cellHeight - 1;
         bool sunday = t.ink.red == 255;
@@ -170,7 +171,7 @@ TEST_F(Lettering, MonthsStartOnTheirTrueWeekdays)
         calendarSettings.year = c.year;
         calendarSettings.month = c.month;
         PackedDib *page = WhitePage();
-        DrawDayNumbers(NULL, page, &calendarSettings, &geometry);
+        DrawDayNumbers(&fontCatalogue, NULL, page, &calendarSettings, &geometry);
         PackedDib *want = ReferencePage(DayBoxes(c.first, c.days));
         EXPECT_EQ("", FirstDifference(page, want)) << c.label;
         FreePackedDib(want);
@@ -191,7 +192,7 @@ TEST_F(Lettering, WeekdayHeaderInBothLanguages)
             texts.push_back({language ? kanji[i] : english[i], wantX[i], gridTop, cellWidth,
                              cellHeight, i == 0 ? red : black});
         PackedDib *page = WhitePage();
-        DrawWeekdayHeader(NULL, page, &calendarSettings, &geometry);
+        DrawWeekdayHeader(&fontCatalogue, NULL, page, &calendarSettings, &geometry);
         PackedDib *want = ReferencePage(texts);
         EXPECT_EQ("", FirstDifference(page, want)) << "language " << language;
         EXPECT_GT(Count(page, 13, gridTop, 100, gridTop + cellHeight, Reddish), 0) << language;
@@ -221,7 +222,7 @@ TEST_F(Lettering, TitleAtItsCornerInBlue)
         calendarSettings.month = c.month;
         calendarSettings.numberPosition = c.numberPosition;
         PackedDib *page = WhitePage();
-        DrawMonthTitle(NULL, page, &calendarSettings, c.x, c.y);
+        DrawMonthTitle(&fontCatalogue, NULL, page, &calendarSettings, c.x, c.y);
         PackedDib *want = ReferencePage({{c.want, c.x, c.y, 0, 0, blue}});
         EXPECT_EQ("", FirstDifference(page, want)) << c.label;
         EXPECT_GT(Count(page, c.x, c.y, c.x + 200, c.y + 40, Bluish), 0) << c.label;
@@ -241,9 +242,9 @@ TEST_F(Lettering, ShadowOnlyWithAnOffset)
     for (int offset : {0, 1, 4}) {
         calendarSettings.shadowOffset = offset;
         PackedDib *page = WhitePage();
-        DrawDayNumbers(NULL, page, &calendarSettings, &geometry);
-        DrawWeekdayHeader(NULL, page, &calendarSettings, &geometry);
-        DrawMonthTitle(NULL, page, &calendarSettings, margin, margin);
+        DrawDayNumbers(&fontCatalogue, NULL, page, &calendarSettings, &geometry);
+        DrawWeekdayHeader(&fontCatalogue, NULL, page, &calendarSettings, &geometry);
+        DrawMonthTitle(&fontCatalogue, NULL, page, &calendarSettings, margin, margin);
         std::vector<Text> texts = DayBoxes(6, 31);
         const char *names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
         for (int i = 0; i < 7; i++)
@@ -264,8 +265,8 @@ TEST_F(Lettering, MonthOutsideTheTablesDrawsNothing)
     for (int month : {0, 13}) {
         calendarSettings.month = month;
         PackedDib *page = WhitePage();
-        DrawDayNumbers(NULL, page, &calendarSettings, &geometry);
-        DrawMonthTitle(NULL, page, &calendarSettings, margin, margin);
+        DrawDayNumbers(&fontCatalogue, NULL, page, &calendarSettings, &geometry);
+        DrawMonthTitle(&fontCatalogue, NULL, page, &calendarSettings, margin, margin);
         EXPECT_EQ(0, Count(page, 0, 0, pageWidth, pageHeight, AnyInk)) << "month " << month;
         FreePackedDib(page);
     }
@@ -342,8 +343,8 @@ TEST_F(Lettering, EveryFirstDayRotatesHeaderAndDays)
             std::vector<Text> header = HeaderBoxes(language, extras);
             texts.insert(texts.end(), header.begin(), header.end());
             PackedDib *page = WhitePage();
-            DrawDayNumbers(NULL, page, &calendarSettings, &geometry, &extras);
-            DrawWeekdayHeader(NULL, page, &calendarSettings, &geometry, &extras);
+            DrawDayNumbers(&fontCatalogue, NULL, page, &calendarSettings, &geometry, &extras);
+            DrawWeekdayHeader(&fontCatalogue, NULL, page, &calendarSettings, &geometry, &extras);
             PackedDib *want = ReferencePage(texts);
             std::string label = "first day " + std::to_string(firstDay) + ", language " +
                                 std::to_string(language);
@@ -363,8 +364,8 @@ TEST_F(Lettering, MondayFirstKeepsSundayRedAndSaturdayBlue)
     extras.firstDay = 1;
     extras.saturdayInk = {0, 0, 255};
     PackedDib *page = WhitePage();
-    DrawDayNumbers(NULL, page, &calendarSettings, &geometry, &extras);
-    DrawWeekdayHeader(NULL, page, &calendarSettings, &geometry, &extras);
+    DrawDayNumbers(&fontCatalogue, NULL, page, &calendarSettings, &geometry, &extras);
+    DrawWeekdayHeader(&fontCatalogue, NULL, page, &calendarSettings, &geometry, &extras);
     for (int column = 0; column < 7; column++) {
         int x0 = margin + column * cellWidth + 1, x1 = x0 + cellWidth - 2;
         bool sunday = column == 6, saturday = column == 5;
@@ -401,7 +402,7 @@ TEST_F(Lettering, HolidaysInTheirInkOverTheWeekdays)
         extras.holidayInk = {c.holidayInk.red, c.holidayInk.green, c.holidayInk.blue};
         extras.saturdayInk = {saturdayBlue.red, saturdayBlue.green, saturdayBlue.blue};
         PackedDib *page = WhitePage();
-        DrawDayNumbers(NULL, page, &calendarSettings, &geometry, &extras);
+        DrawDayNumbers(&fontCatalogue, NULL, page, &calendarSettings, &geometry, &extras);
         PackedDib *want = ReferencePage(WeekBoxes(6, 31, extras));
         EXPECT_EQ("", FirstDifference(page, want)) << c.label;
         FreePackedDib(want);
@@ -431,7 +432,7 @@ TEST_F(Lettering, TitleWithItsYearInBothLanguages)
         CalendarExtras extras = DefaultExtras();
         extras.titleYear = c.titleYear;
         PackedDib *page = WhitePage();
-        DrawMonthTitle(NULL, page, &calendarSettings, margin, margin, &extras);
+        DrawMonthTitle(&fontCatalogue, NULL, page, &calendarSettings, margin, margin, &extras);
         PackedDib *want = ReferencePage({{c.want, margin, margin, 0, 0, blue}});
         EXPECT_EQ("", FirstDifference(page, want)) << c.label;
         FreePackedDib(want);
@@ -443,7 +444,7 @@ TEST_F(Lettering, TitleWithItsYearInBothLanguages)
     CalendarExtras extras = DefaultExtras();
     extras.titleYear = 1;
     PackedDib *page = WhitePage();
-    DrawMonthTitle(NULL, page, &calendarSettings, margin, margin, &extras);
+    DrawMonthTitle(&fontCatalogue, NULL, page, &calendarSettings, margin, margin, &extras);
     EXPECT_EQ(0, Count(page, 0, 0, pageWidth, pageHeight, AnyInk));
     FreePackedDib(page);
 }

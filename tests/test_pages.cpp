@@ -6,7 +6,7 @@
 // where text can fall: with font size 2, no shadow and centred numbers the
 // ink stays near each cell's centre and near the title's corner.
 #include "calendar/pages.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "raster/reduce.h"
 #include "text/font_catalogue.h"
 #include "tests/support/picture_reference.h"
@@ -49,8 +49,8 @@ protected:
 
 static int Render(int layout, PackedDib *dib)
 {
-    return layout ? RenderSemiTransparent(NULL, dib, &calendarSettings)
-                  : RenderPictureOnTop(NULL, dib, &calendarSettings);
+    return layout ? RenderSemiTransparent(&fontCatalogue, NULL, dib, &calendarSettings)
+                  : RenderPictureOnTop(&fontCatalogue, NULL, dib, &calendarSettings);
 }
 
 struct Grid {
@@ -249,7 +249,7 @@ TEST_F(Pages, SemiTransparentLightensHalfwayToWhite)
     for (const Case &c : cases) {
         uniformColour = c.in;
         PackedDib *dib = NewDib(MakePicture(200, 150, Uniform));
-        EXPECT_EQ(1, RenderSemiTransparent(NULL, dib, &calendarSettings));
+        EXPECT_EQ(1, RenderSemiTransparent(&fontCatalogue, NULL, dib, &calendarSettings));
         Picture want = MakePicture(200, 150, Uniform);
         for (Rgb &pixel : want.pixels)
             pixel = c.out;
@@ -337,8 +337,8 @@ TEST_F(Pages, UndrawableImagesAreLeftAlone)
             EXPECT_TRUE(std::vector<unsigned char>(dib, dib + size) == before) << label << ": changed";
             FreePackedDib(dib);
         }
-    EXPECT_EQ(0, RenderPictureOnTop(NULL, NULL, &calendarSettings));
-    EXPECT_EQ(0, RenderSemiTransparent(NULL, NULL, &calendarSettings));
+    EXPECT_EQ(0, RenderPictureOnTop(&fontCatalogue, NULL, NULL, &calendarSettings));
+    EXPECT_EQ(0, RenderSemiTransparent(&fontCatalogue, NULL, NULL, &calendarSettings));
 }
 
 // Far wider than the reduction's fixed working rows.
@@ -361,7 +361,7 @@ TEST_F(Pages, NoTempFolderGivesPageWithoutPicture)
     RedirectTempFolder(temp.folder + "missing\\");
     Picture src = MakePicture(640, 480, StripedPattern);
     PackedDib *dib = NewDib(src);
-    EXPECT_EQ(1, RenderPictureOnTop(NULL, dib, &calendarSettings));
+    EXPECT_EQ(1, RenderPictureOnTop(&fontCatalogue, NULL, dib, &calendarSettings));
     ExpectPageOutsideText(DibPicture(dib), ExpectedPage(src, 0, false), 0, "no temp folder");
     FreePackedDib(dib);
     RedirectTempFolder(temp.folder);

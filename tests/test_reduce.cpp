@@ -74,14 +74,12 @@ struct SizeCase {
     int srcWidth, srcHeight, dstWidth, dstHeight;
 };
 
-TEST_F(Reduce, MatchesAreaAverageAndRestoresSource)
+// Each case's reduced copy against the area-average reference, and the
+// source given back byte for byte.
+static void ExpectReferenceCopies(const SizeCase *cases, size_t count)
 {
-    const SizeCase cases[] = {
-        {37, 23, 13, 7},   {37, 23, 37, 5},   {37, 23, 5, 23},   {37, 23, 50, 30},
-        {37, 23, 50, 10},  {37, 23, 10, 40},  {37, 23, 1, 1},    {37, 23, 37, 23},
-        {37, 23, 36, 22},  {1, 23, 1, 4},     {23, 1, 4, 1},     {640, 480, 308, 228},
-    };
-    for (const SizeCase &c : cases) {
+    for (size_t i = 0; i < count; i++) {
+        const SizeCase &c = cases[i];
         char label[64];
         snprintf(label, sizeof label, "%dx%d to %dx%d", c.srcWidth, c.srcHeight, c.dstWidth,
                  c.dstHeight);
@@ -89,13 +87,26 @@ TEST_F(Reduce, MatchesAreaAverageAndRestoresSource)
         PackedDib *source = NewDib(src);
         std::vector<unsigned char> before = DibBytes(source);
         PackedDib *copy = MakeReducedCopy(source, c.dstWidth, c.dstHeight);
-        ASSERT_TRUE(copy != NULL) << label;
-        EXPECT_EQ("", FirstDifference(DibPicture(copy), ReferenceResize(src, c.dstWidth, c.dstHeight)))
-            << label;
+        EXPECT_TRUE(copy != NULL) << label;
+        if (copy) {
+            EXPECT_EQ("", FirstDifference(DibPicture(copy),
+                                          ReferenceResize(src, c.dstWidth, c.dstHeight)))
+                << label;
+        }
         EXPECT_TRUE(DibBytes(source) == before) << label << ": source not restored byte for byte";
         FreePackedDib(copy);
         FreePackedDib(source);
     }
+}
+
+TEST_F(Reduce, MatchesAreaAverageAndRestoresSource)
+{
+    const SizeCase cases[] = {
+        {37, 23, 13, 7},   {37, 23, 37, 5},   {37, 23, 5, 23},   {37, 23, 50, 30},
+        {37, 23, 50, 10},  {37, 23, 10, 40},  {37, 23, 1, 1},    {37, 23, 37, 23},
+        {37, 23, 36, 22},  {1, 23, 1, 4},     {23, 1, 4, 1},     {640, 480, 308, 228},
+    };
+    ExpectReferenceCopies(cases, sizeof cases / sizeof cases[0]);
 }
 
 // Rows wider than the fixed 100,000-byte working rows, source and destination.
@@ -107,21 +118,7 @@ TEST_F(Reduce, PanoramasGetWideEnoughRows)
         {40000, 2, 35000, 1},
         {20, 2, 34000, 3},
     };
-    for (const SizeCase &c : cases) {
-        char label[64];
-        snprintf(label, sizeof label, "%dx%d to %dx%d", c.srcWidth, c.srcHeight, c.dstWidth,
-                 c.dstHeight);
-        Picture src = MakePicture(c.srcWidth, c.srcHeight, StripedPattern);
-        PackedDib *source = NewDib(src);
-        std::vector<unsigned char> before = DibBytes(source);
-        PackedDib *copy = MakeReducedCopy(source, c.dstWidth, c.dstHeight);
-        ASSERT_TRUE(copy != NULL) << label;
-        EXPECT_EQ("", FirstDifference(DibPicture(copy), ReferenceResize(src, c.dstWidth, c.dstHeight)))
-            << label;
-        EXPECT_TRUE(DibBytes(source) == before) << label << ": source not restored";
-        FreePackedDib(copy);
-        FreePackedDib(source);
-    }
+    ExpectReferenceCopies(cases, sizeof cases / sizeof cases[0]);
 }
 
 TEST_F(Reduce, EmptyAndNegativeSizes)

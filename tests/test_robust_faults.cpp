@@ -8,7 +8,7 @@
 // before, and no file is left in any temporary folder. Beside the settings
 // file, a kv_calen.ini and holiday lists that cannot be read, or only in
 // part, give the page of what can be read and are left as they were.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/record_compare.h"
 #include "tests/support/robust_guard.h"
 #include "tests/support/robust_image.h"
@@ -217,16 +217,15 @@ TEST_F(Faults, SettingsThatCannotBeRead)
 }
 
 struct OwnerCase {
-    const char *label;
-    int which;          // 0 none, 1 a handle no window has, 2 a destroyed window, 3 the desktop
+    int kind;
     bool samePage;      // whether the page must equal the one on the host's window
 };
 
 const OwnerCase ownerCases[] = {
-    {"no owner window", 0, true},
-    {"a handle that is no window", 1, false},
-    {"a destroyed window", 2, false},
-    {"the desktop window", 3, true},
+    {OwnerNone, true},
+    {OwnerInvalid, false},
+    {OwnerDestroyed, false},
+    {OwnerDesktop, true},
 };
 
 // The owner only supplies device contexts for measuring and drawing text;
@@ -236,19 +235,12 @@ TEST_F(Faults, OwnerWindowsThatAreNotTheHosts)
     CalendarSettings record = UnusualRecord(0);
     ASSERT_TRUE(WriteSettingsBytes(settingsFolder, &record, sizeof record));
     Bytes normal = Paint(settingsFolder.c_str());
+    HWND destroyed = DestroyedWindow();
     for (const OwnerCase &c : ownerCases) {
-        SCOPED_TRACE(c.label);
-        HWND owner = NULL;
-        if (c.which == 1) {
-            owner = (HWND)(ULONG_PTR)0x7FFF1234;
-        } else if (c.which == 2) {
-            owner = CreateHostWindow();
-            DestroyWindow(owner);
-        } else if (c.which == 3) {
-            owner = GetDesktopWindow();
-        }
-        SetRobustCase(c.label);
-        Bytes page = Paint(settingsFolder.c_str(), false, owner);
+        const char *label = ownerNames[c.kind];
+        SCOPED_TRACE(label);
+        SetRobustCase(label);
+        Bytes page = Paint(settingsFolder.c_str(), false, OwnerOfKind(c.kind, host, destroyed));
         if (c.samePage) {
             EXPECT_TRUE(page == normal) << "not the page drawn on the host's window";
         }

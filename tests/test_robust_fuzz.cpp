@@ -81,8 +81,6 @@ FuzzOptions ReadOptions()
     return o;
 }
 
-enum OwnerKind { OwnerHost, OwnerNone, OwnerInvalid, OwnerDestroyed, OwnerKindCount };
-const char *const ownerNames[] = {"host window", "no owner", "invalid handle", "destroyed window"};
 
 enum DirectoryKind {
     DirectoryFolder, DirectoryNull, DirectoryEmpty, DirectoryMissing, DirectoryNoSeparator,
@@ -139,6 +137,22 @@ struct Figures {
          notDrawn = 0, unequalRepeats = 0, strayBoxes = 0;
 };
 
+// What one case drew, and what follows from it.
+struct FuzzCase {
+    long index;
+    int settingsKind, length;
+    SettingsCase settings;
+    bool nullImage;
+    ImagePlan plan;
+    int ownerKind, directoryKind, reserved, fault, gdiLeft;
+    IniCase ini;
+    std::string file;        // the settings file's path
+    const char *directory;   // the string handed to the plug-in
+    int layout;              // as the plug-in will read it
+    bool drawn;              // whether the image must come back painted
+    std::string label;
+};
+
 class Fuzz : public testing::Test {
 protected:
     void SetUp() override
@@ -149,9 +163,7 @@ protected:
         tempFolder = MakeTempFolder("fuzz_temp");
         faces = InstalledFaces();
         host = CreateHostWindow();
-        HWND gone = CreateHostWindow();
-        DestroyWindow(gone);
-        destroyed = gone;
+        destroyed = DestroyedWindow();
         GetCurrentDirectoryA(MAX_PATH, savedDirectory);
         SetCurrentDirectoryA(workFolder.c_str());   // where "" leads
         faultFolder = MakeTempFolder("fuzz_fault");
@@ -174,15 +186,7 @@ protected:
         RemoveFolder(tempFolder);
     }
 
-    HWND Owner(int kind)
-    {
-        switch (kind) {
-        case OwnerHost: return host;
-        case OwnerNone: return NULL;
-        case OwnerInvalid: return (HWND)(ULONG_PTR)0x7FFF1234;
-        default: return destroyed;
-        }
-    }
+    HWND Owner(int kind) { return OwnerOfKind(kind, host, destroyed); }
 
     // The directory string and whether the settings file is read from it.
     const char *Directory(int kind, bool *readsFile)
@@ -207,7 +211,15 @@ protected:
             ADD_FAILURE() << label << "\n  " << what;
     }
 
+    // One case, in named steps.
     void RunCase(const FuzzOptions &o, long index, Figures *f);
+    FuzzCase DrawCase(const FuzzOptions &o, long index, Rng *rng);
+    void LayOutFolder(FuzzCase *c);
+    void NameAndCount(const FuzzOptions &o, FuzzCase *c, Figures *f);
+    void CallUnderFault(const FuzzCase &c, HostImage *image, Figures *f);
+    void CheckImage(const FuzzCase &c, const HostImage &image, Figures *f);
+    void CheckFolders(const FuzzCase &c, Figures *f);
+    void CheckRepeat(const FuzzCase &c, const HostImage &image, Figures *f);
 
     size_t BoxesSoFar()
     {
@@ -233,91 +245,102 @@ protected:
 int SettingsKindOf(long index) { return index % SettingsKindCount; }
 int SettingsLengthOf(long index) { return (index / SettingsKindCount) % 401; }
 
-void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
+// The draws of one case, in the order the case's generator makes them.
+FuzzCase Fuzz::DrawCase(const FuzzOptions &o, long index, Rng *rng)
 {
-    Rng rng = CaseRng(o.seed, index);
-    int settingsKind = SettingsKindOf(index);
-    int length = SettingsLengthOf(index);
-    SettingsCase settings = RandomSettings(&rng, settingsKind, length, faces);
-    int imageRoll = RandomBelow(&rng, 100);
-    bool nullImage = imageRoll == 0;
-    ImagePlan plan = RandomImagePlan(&rng, imageRoll < 55 ? 0 : imageRoll < 70 ? 1 : 2);
-    int ownerRoll = RandomBelow(&rng, 100);
-    int ownerKind = ownerRoll < 85 ? OwnerHost : ownerRoll < 90 ? OwnerNone
-                    : ownerRoll < 95 ? OwnerInvalid : OwnerDestroyed;
-    int directoryRoll = RandomBelow(&rng, 100);
-    int directoryKind = directoryRoll < 88 ? DirectoryFolder : 1 + (directoryRoll - 88) % 5;
-    int reserved = (int)NextRandom(&rng);
-    int fault = RandomFault(&rng);
-    int gdiLeft = RandomRange(&rng, 0, 4);
-    if ((fault == FaultSettingsLocked && !settings.present) ||
-        (fault == FaultAddressSpace && !plan.drawable))
-        fault = FaultNone;
-
+    FuzzCase c;
+    c.index = index;
+    c.settingsKind = SettingsKindOf(index);
+    c.length = SettingsLengthOf(index);
+    c.settings = RandomSettings(rng, c.settingsKind, c.length, faces);
+    int imageRoll = RandomBelow(rng, 100);
+    c.nullImage = imageRoll == 0;
+    c.plan = RandomImagePlan(rng, imageRoll < 55 ? 0 : imageRoll < 70 ? 1 : 2);
+    int ownerRoll = RandomBelow(rng, 100);
+    c.ownerKind = ownerRoll < 85 ? OwnerHost : ownerRoll < 90 ? OwnerNone
+                  : ownerRoll < 95 ? OwnerInvalid : OwnerDestroyed;
+    int directoryRoll = RandomBelow(rng, 100);
+    c.directoryKind = directoryRoll < 88 ? DirectoryFolder : 1 + (directoryRoll - 88) % 5;
+    c.reserved = (int)NextRandom(rng);
+    c.fault = RandomFault(rng);
+    c.gdiLeft = RandomRange(rng, 0, 4);
+    if ((c.fault == FaultSettingsLocked && !c.settings.present) ||
+        (c.fault == FaultAddressSpace && !c.plan.drawable))
+        c.fault = FaultNone;
     Rng iniRng = CaseRng(o.seed ^ 0x6B765F696E69ULL, index);
-    IniCase ini = RandomIni(&iniRng, RandomIniKind(&iniRng, index));
+    c.ini = RandomIni(&iniRng, RandomIniKind(&iniRng, index));
+    return c;
+}
 
-    std::string file = settingsFolder + "kv_calen.dat";
-    DeleteFileA(file.c_str());
-    RemoveDirectoryA(file.c_str());
+// The settings folder as the case wants it: the last case's files gone, its
+// own ini, lists and settings file (or a folder in the file's place); and
+// the directory string handed over, with the layout the plug-in will read.
+void Fuzz::LayOutFolder(FuzzCase *c)
+{
+    c->file = settingsFolder + "kv_calen.dat";
+    DeleteFileA(c->file.c_str());
+    RemoveDirectoryA(c->file.c_str());
     RemoveIniCase(settingsFolder, previousIni);
-    previousIni = ini;
-    ASSERT_TRUE(WriteIniCase(settingsFolder, ini)) << ini.label;
-    if (fault == FaultSettingsFolder) {
-        CreateDirectoryA(file.c_str(), NULL);
-    } else if (settings.present) {
-        ASSERT_TRUE(WriteSettingsBytes(settingsFolder, settings.bytes.data(), settings.bytes.size()));
+    previousIni = c->ini;
+    ASSERT_TRUE(WriteIniCase(settingsFolder, c->ini)) << c->ini.label;
+    if (c->fault == FaultSettingsFolder) {
+        CreateDirectoryA(c->file.c_str(), NULL);
+    } else if (c->settings.present) {
+        ASSERT_TRUE(WriteSettingsBytes(settingsFolder, c->settings.bytes.data(),
+                                       c->settings.bytes.size()));
     }
     bool readsFile;
-    const char *directory = Directory(directoryKind, &readsFile);
-    bool settingsUnreadable = fault == FaultSettingsLocked || fault == FaultSettingsFolder;
-    int layout = readsFile && !settingsUnreadable ? LoadedLayout(settings) : 0;
+    c->directory = Directory(c->directoryKind, &readsFile);
+    bool settingsUnreadable = c->fault == FaultSettingsLocked || c->fault == FaultSettingsFolder;
+    c->layout = readsFile && !settingsUnreadable ? LoadedLayout(c->settings) : 0;
+    c->drawn = !c->nullImage && c->plan.drawable && (c->layout == 0 || c->layout == 1);
+}
 
+// The label that names the case in every failure, and the figures' counts.
+void Fuzz::NameAndCount(const FuzzOptions &o, FuzzCase *c, Figures *f)
+{
     char head[96];
-    sprintf(head, "case %ld (seed %llu): ", index, (unsigned long long)o.seed);
-    std::string label = std::string(head) + "settings " + settings.label + "; image " +
-                        (nullImage ? std::string("null") : plan.label) + "; owner " +
-                        ownerNames[ownerKind] + "; directory " + directoryNames[directoryKind] +
-                        "; fault " + faultNames[fault] + "; ini " + ini.label;
-    if (fault == FaultGdiFull)
-        label += " (" + std::to_string(gdiLeft) + " left)";
-    SetRobustCase(label.c_str());
+    sprintf(head, "case %ld (seed %llu): ", c->index, (unsigned long long)o.seed);
+    c->label = std::string(head) + "settings " + c->settings.label + "; image " +
+               (c->nullImage ? std::string("null") : c->plan.label) + "; owner " +
+               ownerNames[c->ownerKind] + "; directory " + directoryNames[c->directoryKind] +
+               "; fault " + faultNames[c->fault] + "; ini " + c->ini.label;
+    if (c->fault == FaultGdiFull)
+        c->label += " (" + std::to_string(c->gdiLeft) + " left)";
+    SetRobustCase(c->label.c_str());
     if (o.only >= 0 || o.verbose)
-        printf("%s\n", label.c_str());
+        printf("%s\n", c->label.c_str());
 
     f->cases++;
-    f->settings[settingsKind]++;
-    if (settingsKind == SettingsRandomBytes)
-        f->lengthSeen[length] = true;
-    f->owners[ownerKind]++;
-    f->directories[directoryKind]++;
-    f->faults[fault]++;
-    f->inis[ini.kind]++;
+    f->settings[c->settingsKind]++;
+    if (c->settingsKind == SettingsRandomBytes)
+        f->lengthSeen[c->length] = true;
+    f->owners[c->ownerKind]++;
+    f->directories[c->directoryKind]++;
+    f->faults[c->fault]++;
+    f->inis[c->ini.kind]++;
+}
 
-    HostImage image = {};
-    if (!nullImage && !BuildHostImage(plan, &rng, &image)) {
-        Problem(f, &f->wrongResults, label, "the test could not allocate the image");
-        return;
-    }
-    bool drawn = !nullImage && plan.drawable && (layout == 0 || layout == 1);
-
-    // The fault, right before the call.
+// The call with the case's fault in place right before it and taken away
+// right after; then what it answered and which boxes it showed.
+void Fuzz::CallUnderFault(const FuzzCase &c, HostImage *image, Figures *f)
+{
     HANDLE lock = INVALID_HANDLE_VALUE;
-    if (fault == FaultTempMissing)
+    if (c.fault == FaultTempMissing)
         RedirectTempFolder(faultFolder + "missing\\");
-    else if (fault == FaultTempFile)
+    else if (c.fault == FaultTempFile)
         RedirectTempFolder(faultFolder + "file\\");
-    else if (fault == FaultSettingsLocked)
-        lock = CreateFileA(file.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    else if (fault == FaultGdiFull)
-        HoardGdi(&gdi, gdiLeft);
-    else if (fault == FaultAddressSpace)
+    else if (c.fault == FaultSettingsLocked)
+        lock = CreateFileA(c.file.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    else if (c.fault == FaultGdiFull)
+        HoardGdi(&gdi, c.gdiLeft);
+    else if (c.fault == FaultAddressSpace)
         HoardAddressSpace(&addresses, 1 << 20, 4);
-    std::vector<HANDLE> iniLocks = LockIniFiles(settingsFolder, ini);
+    std::vector<HANDLE> iniLocks = LockIniFiles(settingsFolder, c.ini);
     size_t boxesBefore = BoxesSoFar();
 
-    int result = GuardedFilterProc(&plugin, Owner(ownerKind), nullImage ? NULL : image.block.data,
-                                   reserved, directory);
+    int result = GuardedFilterProc(&plugin, Owner(c.ownerKind),
+                                   c.nullImage ? NULL : image->block.data, c.reserved, c.directory);
 
     ReleaseGdi(&gdi);
     ReleaseAddressSpace(&addresses);
@@ -327,65 +350,97 @@ void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
     RedirectTempFolder(tempFolder);
     size_t boxes = BoxesSoFar() - boxesBefore;
     f->boxes += boxes;
-    if (boxes && fault != FaultGdiFull)
-        Problem(f, &f->strayBoxes, label, "a message box without an injected GDI fault");
+    if (boxes && c.fault != FaultGdiFull)
+        Problem(f, &f->strayBoxes, c.label, "a message box without an injected GDI fault");
     if (result != 1)
-        Problem(f, &f->wrongResults, label, "FilterProc returned " + std::to_string(result));
+        Problem(f, &f->wrongResults, c.label, "FilterProc returned " + std::to_string(result));
+}
 
-    if (nullImage) {
+// A drawable image painted, any other left as it was, nothing written
+// outside it.
+void Fuzz::CheckImage(const FuzzCase &c, const HostImage &image, Figures *f)
+{
+    if (c.nullImage) {
         f->nullImages++;
-    } else {
-        std::string problem = CheckHostImage(image, drawn);
-        if (!problem.empty())
-            Problem(f, &f->strayWrites, label, problem);
-        if (drawn && !HostImageChanged(image))
-            Problem(f, &f->notDrawn, label, "a drawable image was left as it was");
-        if (drawn)
-            f->drawn++, f->drawnByLayout[layout]++;
-        else if (plan.drawable)
-            f->leftAloneByLayout++;
-        else
-            f->refused[plan.kind]++;
+        return;
     }
+    std::string problem = CheckHostImage(image, c.drawn);
+    if (!problem.empty())
+        Problem(f, &f->strayWrites, c.label, problem);
+    if (c.drawn && !HostImageChanged(image))
+        Problem(f, &f->notDrawn, c.label, "a drawable image was left as it was");
+    if (c.drawn)
+        f->drawn++, f->drawnByLayout[c.layout]++;
+    else if (c.plan.drawable)
+        f->leftAloneByLayout++;
+    else
+        f->refused[c.plan.kind]++;
+}
 
+// The temporary folders empty again, the settings folder holding exactly
+// the case's files as they were written.
+void Fuzz::CheckFolders(const FuzzCase &c, Figures *f)
+{
     std::vector<std::string> left = ListFolder(tempFolder);
     std::vector<std::string> inFault = ListFolder(faultFolder);
     if (!left.empty() || inFault.size() != 1) {
-        Problem(f, &f->tempFilesLeft, label, "a file was left in a temporary folder");
+        Problem(f, &f->tempFilesLeft, c.label, "a file was left in a temporary folder");
         for (const std::string &name : left)
             DeleteFileA((tempFolder + name).c_str());
     }
     std::vector<std::string> names = ListFolder(settingsFolder);
-    std::vector<std::string> iniNames = IniCaseNames(ini);
+    std::vector<std::string> iniNames = IniCaseNames(c.ini);
     size_t others = 0;  // names that are not the ini case's
     for (const std::string &name : names)
         others += std::find(iniNames.begin(), iniNames.end(), name) == iniNames.end();
     bool sameFile = names.size() == others + iniNames.size() &&
-                    (fault == FaultSettingsFolder
-                         ? others == 1 && (GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
-                     : settings.present ? others == 1 && ReadFileBytes(file) == settings.bytes
-                                        : others == 0);
+                    (c.fault == FaultSettingsFolder
+                         ? others == 1 && (GetFileAttributesA(c.file.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                     : c.settings.present ? others == 1 && ReadFileBytes(c.file) == c.settings.bytes
+                                          : others == 0);
     if (!sameFile)
-        Problem(f, &f->settingsChanged, label, "the settings folder changed");
-    std::string iniProblem = CheckIniCase(settingsFolder, ini);
+        Problem(f, &f->settingsChanged, c.label, "the settings folder changed");
+    std::string iniProblem = CheckIniCase(settingsFolder, c.ini);
     if (!iniProblem.empty())
-        Problem(f, &f->settingsChanged, label, "the ini or a list changed: " + iniProblem);
+        Problem(f, &f->settingsChanged, c.label, "the ini or a list changed: " + iniProblem);
+}
 
-    // Same input, same page: nothing may depend on leftovers or on memory
-    // the plug-in did not write.
-    long area = nullImage ? 0 : (long)plan.header.biWidth * plan.header.biHeight;
-    if (drawn && fault == FaultNone && area <= 4096 && index % 8 == 0) {
-        HostImage again = {};
-        ASSERT_TRUE(CopyHostImage(image, &again));
-        iniLocks = LockIniFiles(settingsFolder, ini);  // the same surroundings as the first call
-        GuardedFilterProc(&plugin, Owner(ownerKind), again.block.data, reserved, directory);
-        CloseIniLocks(&iniLocks);
-        f->repeats++;
-        if (memcmp(again.block.data, image.block.data, plan.blockSize) != 0)
-            Problem(f, &f->unequalRepeats, label, "a second call on the same input painted another page");
-        FreeHostImage(&again);
+// Same input, same page: nothing may depend on leftovers or on memory the
+// plug-in did not write. Small fault-free drawn cases, one in eight.
+void Fuzz::CheckRepeat(const FuzzCase &c, const HostImage &image, Figures *f)
+{
+    long area = c.nullImage ? 0 : (long)c.plan.header.biWidth * c.plan.header.biHeight;
+    if (!c.drawn || c.fault != FaultNone || area > 4096 || c.index % 8 != 0)
+        return;
+    HostImage again = {};
+    ASSERT_TRUE(CopyHostImage(image, &again));
+    std::vector<HANDLE> iniLocks = LockIniFiles(settingsFolder, c.ini);  // as for the first call
+    GuardedFilterProc(&plugin, Owner(c.ownerKind), again.block.data, c.reserved, c.directory);
+    CloseIniLocks(&iniLocks);
+    f->repeats++;
+    if (memcmp(again.block.data, image.block.data, c.plan.blockSize) != 0)
+        Problem(f, &f->unequalRepeats, c.label, "a second call on the same input painted another page");
+    FreeHostImage(&again);
+}
+
+void Fuzz::RunCase(const FuzzOptions &o, long index, Figures *f)
+{
+    Rng rng = CaseRng(o.seed, index);
+    FuzzCase c = DrawCase(o, index, &rng);
+    LayOutFolder(&c);
+    if (HasFatalFailure())
+        return;
+    NameAndCount(o, &c, f);
+    HostImage image = {};
+    if (!c.nullImage && !BuildHostImage(c.plan, &rng, &image)) {
+        Problem(f, &f->wrongResults, c.label, "the test could not allocate the image");
+        return;
     }
-    if (!nullImage)
+    CallUnderFault(c, &image, f);
+    CheckImage(c, image, f);
+    CheckFolders(c, f);
+    CheckRepeat(c, image, f);
+    if (!c.nullImage)
         FreeHostImage(&image);
 }
 
@@ -406,7 +461,7 @@ void PrintFigures(const FuzzOptions &o, const Figures &f)
     for (const auto &r : f.refused)
         printf(" %s %ld;", r.first.c_str(), r.second);
     printf("\n  owners:");
-    for (int k = 0; k < OwnerKindCount; k++)
+    for (int k = 0; k <= OwnerDestroyed; k++)   // the kinds the fuzzer draws
         printf(" %s %ld;", ownerNames[k], f.owners[k]);
     printf("\n  directories:");
     for (int k = 0; k < DirectoryKindCount; k++)

@@ -5,7 +5,7 @@
 // they were after a warm-up. A leak of one object on one of those paths
 // would show 250 times over; one GDI object a call would also run Wine's
 // table of about 65,000 GDI handles dry within 30 runs of this test.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/robust_counts.h"
 #include "tests/support/robust_guard.h"
 #include "tests/support/robust_image.h"
@@ -113,18 +113,10 @@ TEST_F(Leaks, TwoThousandFilterProcCallsHoldNothingBack)
     for (int i = 0; i < calls; i++)
         Call(paths[i % pathCount]);
     ResourceCounts after = CountResources();
-    printf("before %d calls: %s\nafter:  %s\n", calls, DescribeCounts(before).c_str(),
-           DescribeCounts(after).c_str());
-
-    EXPECT_EQ(before.gdiFree, after.gdiFree) << "GDI objects kept";
-    EXPECT_EQ(before.handles, after.handles) << "handles kept";
-    EXPECT_EQ(before.windows, after.windows) << "windows kept";
     // One block of the smallest size the calls allocate (a 3 x 61 + 100 row,
     // a text raster of a few hundred bytes) kept on one path would be well
-    // over these bounds.
-    EXPECT_LE(after.heapBytes - before.heapBytes, 16 * 1024) << "heap memory kept";
-    EXPECT_LE(after.privateBytes - before.privateBytes, 1024 * 1024) << "private memory kept";
-    EXPECT_LE(after.pagefileBytes - before.pagefileBytes, 2 * 1024 * 1024) << "page-file usage grew";
+    // over the bounds.
+    ExpectNothingHeldBack(before, after, std::to_string(calls) + " calls");
     EXPECT_TRUE(ListFolder(cleanTemp).empty());
 }
 

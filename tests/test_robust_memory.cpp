@@ -4,7 +4,7 @@
 // large picture's reduced copy cannot be allocated, and a very wide
 // picture's row buffer cannot either. The page then comes without the
 // reduced picture, or the image stays untouched; nothing faults.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/robust_exhaust.h"
 #include "tests/support/robust_guard.h"
 #include "tests/support/robust_image.h"

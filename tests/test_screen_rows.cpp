@@ -192,20 +192,20 @@ static const SurfaceCase surfaceCases[] = {
 
 // Builds a surface for the case on the screen's DC, with the offsets set to
 // a marker first; no message box may appear.
-static void BuildFor(const SurfaceCase &c)
+static void BuildFor(RowSurface *surface, const SurfaceCase &c)
 {
     redOffset = greenOffset = blueOffset = 7;
     HDC screen = GetDC(NULL);
-    EXPECT_EQ(BuildRowSurface(NULL, screen, c.bitsPerPixel, c.planes), 1) << c.label;
+    EXPECT_EQ(BuildRowSurface(surface, NULL, screen, c.bitsPerPixel, c.planes), 1) << c.label;
     ReleaseDC(NULL, screen);
 }
 
 TEST(RowSurface, ProbesTheLayout)
 {
     for (const SurfaceCase &c : surfaceCases) {
-        BuildFor(c);
-        EXPECT_TRUE(rowSurface.bits && rowSurface.bitmap && rowSurface.dc &&
-                    rowSurface.previousBitmap)
+        RowSurface surface;
+        BuildFor(&surface, c);
+        EXPECT_TRUE(surface.bits && surface.bitmap && surface.dc && surface.previousBitmap)
             << c.label;
         EXPECT_EQ(ScreenFormat, c.wantFormat) << c.label;
         int want[3] = {2, 1, 0};
@@ -214,12 +214,12 @@ TEST(RowSurface, ProbesTheLayout)
         EXPECT_EQ(redOffset, want[0]) << c.label;
         EXPECT_EQ(greenOffset, want[1]) << c.label;
         EXPECT_EQ(blueOffset, want[2]) << c.label;
-        EXPECT_EQ(ReleaseRowSurface(), 1) << c.label;
-        EXPECT_TRUE(!rowSurface.bits && !rowSurface.bitmap && !rowSurface.dc &&
-                    !rowSurface.previousBitmap)
+        ReleaseRowSurface(&surface);
+        EXPECT_TRUE(!surface.bits && !surface.bitmap && !surface.dc && !surface.previousBitmap)
             << c.label << ": record not cleared";
         EXPECT_EQ(ScreenFormat, c.wantFormat) << c.label << ": format kept after release";
-        EXPECT_EQ(ReleaseRowSurface(), 1) << c.label << ": second release";
+        ReleaseRowSurface(&surface);   // a second release is harmless
+        EXPECT_TRUE(!surface.bits && !surface.dc) << c.label << ": second release";
     }
 }
 
@@ -234,15 +234,16 @@ TEST(RowSurface, CreatedForTheDisplay)
     if (const char *bits = getenv("KV_SCREEN_BITS")) {
         ASSERT_EQ(format, atoi(bits)) << "not on a display of " << bits << " bits per pixel";
     }
-    EXPECT_EQ(CreateRowSurface(NULL), 1);
-    EXPECT_TRUE(rowSurface.bits != NULL);
+    RowSurface surface;
+    EXPECT_EQ(CreateRowSurface(&surface, NULL), 1);
+    EXPECT_TRUE(surface.bits != NULL);
     EXPECT_EQ(ScreenFormat, format == 16 ? 15 : format);
     if (format == 24 || format == 32) {
         EXPECT_EQ(redOffset, 2);
         EXPECT_EQ(greenOffset, 1);
         EXPECT_EQ(blueOffset, 0);
     }
-    ReleaseRowSurface();
+    ReleaseRowSurface(&surface);
 }
 
 struct SpanCase {
@@ -270,7 +271,8 @@ TEST(RowSurface, DrawsSpans)
     };
     const int width = 1311, height = 5, y = 2;
     for (const SurfaceCase &c : surfaceCases) {
-        BuildFor(c);
+        RowSurface surface;
+        BuildFor(&surface, c);
         for (const SpanCase &s : spans) {
             std::string label = std::string(c.label) + ", " + s.label;
             TestDib target;
@@ -278,7 +280,7 @@ TEST(RowSurface, DrawsSpans)
                                     width, height));
             int n = s.last - s.first + 1;
             std::vector<BYTE> src = GradientRow(n > 0 ? n : 1, 11);
-            PutScreenRow(target.dc, y, s.first, s.last, src.data());
+            PutScreenRow(&surface, target.dc, y, s.first, s.last, src.data());
             int drawn = c.wantFormat == 8 ? 0 : s.drawnTo - s.drawnFrom + 1;
             if (drawn > 0) {
                 std::vector<BYTE> want = ExpectedScreenPixels(
@@ -305,6 +307,6 @@ TEST(RowSurface, DrawsSpans)
                 }
             FreeTestDib(&target);
         }
-        ReleaseRowSurface();
+        ReleaseRowSurface(&surface);
     }
 }

@@ -1,9 +1,10 @@
 // The settings record and its file: defaults, the exact bytes on disk,
 // short, long and missing files, the guards on loaded values and the
 // limits of the directory string.
+#include "dialog/dialog_fields.h"
 #include "dialog/dialog_ids.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "text/default_face.h"
 #include "tests/support/record_compare.h"
 #include "tests/support/support.h"
@@ -51,7 +52,7 @@ protected:
 TEST_F(Settings, MissingFileGivesDefaults)
 {
     calendarSettings = Unusual();
-    EXPECT_EQ(1, LoadSettings(folder.c_str()));
+    EXPECT_EQ(0, LoadSettings(folder.c_str()));
     CalendarSettings &s = calendarSettings;
     EXPECT_EQ(2000, s.year);
     EXPECT_EQ(7, s.month);
@@ -201,30 +202,54 @@ TEST(SettingsFields, TableHoldsTheRangesAndDefaults)
 {
     struct Row {
         size_t offset;
-        int editId, spinId, minimum, maximum, defaultValue;
+        int minimum, maximum, defaultValue;
     } want[] = {
-        {offsetof(CalendarSettings, year), IDC_YEAR, 0, 100, 2500, 2000},
-        {offsetof(CalendarSettings, month), IDC_MONTH, 0, 1, 12, 7},
-        {offsetof(CalendarSettings, fontSize), IDC_FONT_SIZE, IDC_FONT_SIZE_SPIN, 2, 100, 24},
-        {offsetof(CalendarSettings, shadowOffset), IDC_SHADOW_OFFSET, IDC_SHADOW_OFFSET_SPIN, 0,
-         128, 1},
-        {offsetof(CalendarSettings, shadowBlur), IDC_SHADOW_BLUR, IDC_SHADOW_BLUR_SPIN, 0, 10, 2},
-        {offsetof(CalendarSettings, margin), IDC_MARGIN, IDC_MARGIN_SPIN, 0, 100, 12},
+        {offsetof(CalendarSettings, year), 100, 2500, 2000},
+        {offsetof(CalendarSettings, month), 1, 12, 7},
+        {offsetof(CalendarSettings, fontSize), 2, 100, 24},
+        {offsetof(CalendarSettings, shadowOffset), 0, 128, 1},
+        {offsetof(CalendarSettings, shadowBlur), 0, 10, 2},
+        {offsetof(CalendarSettings, margin), 0, 100, 12},
     };
     ASSERT_EQ((int)(sizeof want / sizeof want[0]), settingsFieldCount);
     CalendarSettings defaults = Defaults();
     for (const Row &w : want) {
         const SettingsField *f = FindSettingsField(w.offset);
         ASSERT_TRUE(f != NULL) << "offset " << w.offset;
-        EXPECT_EQ(w.editId, f->editId) << f->name;
-        EXPECT_EQ(w.spinId, f->spinId) << f->name;
         EXPECT_EQ(w.minimum, f->minimum) << f->name;
         EXPECT_EQ(w.maximum, f->maximum) << f->name;
         EXPECT_EQ(w.defaultValue, f->defaultValue) << f->name;
         EXPECT_EQ(w.defaultValue, SettingsFieldGet(&defaults, f))
             << f->name << ": SetDefaultSettings";
-        EXPECT_EQ(f, FindSettingsFieldByEdit(w.editId)) << f->name;
-        EXPECT_EQ(w.spinId ? f : NULL, FindSettingsFieldBySpin(w.spinId)) << f->name;
+    }
+}
+
+// The dialog's controls name every field of the table, in the table's
+// order (the order the edits are filled in), and are found by their ids.
+TEST(SettingsFields, DialogControlsFollowTheTable)
+{
+    struct Row {
+        size_t offset;
+        int editId, spinId;
+    } want[] = {
+        {offsetof(CalendarSettings, year), IDC_YEAR, 0},
+        {offsetof(CalendarSettings, month), IDC_MONTH, 0},
+        {offsetof(CalendarSettings, fontSize), IDC_FONT_SIZE, IDC_FONT_SIZE_SPIN},
+        {offsetof(CalendarSettings, shadowOffset), IDC_SHADOW_OFFSET, IDC_SHADOW_OFFSET_SPIN},
+        {offsetof(CalendarSettings, shadowBlur), IDC_SHADOW_BLUR, IDC_SHADOW_BLUR_SPIN},
+        {offsetof(CalendarSettings, margin), IDC_MARGIN, IDC_MARGIN_SPIN},
+    };
+    ASSERT_EQ((int)(sizeof want / sizeof want[0]), dialogFieldCount);
+    ASSERT_EQ(settingsFieldCount, dialogFieldCount);
+    for (int i = 0; i < dialogFieldCount; i++) {
+        const DialogField *d = &dialogFields[i];
+        const Row &w = want[i];
+        EXPECT_EQ(w.offset, d->offset) << "row " << i;
+        EXPECT_EQ(settingsFields[i].offset, d->offset) << settingsFields[i].name;
+        EXPECT_EQ(w.editId, d->editId) << settingsFields[i].name;
+        EXPECT_EQ(w.spinId, d->spinId) << settingsFields[i].name;
+        EXPECT_EQ(d, FindDialogFieldByEdit(w.editId)) << settingsFields[i].name;
+        EXPECT_EQ(w.spinId ? d : NULL, FindDialogFieldBySpin(w.spinId)) << settingsFields[i].name;
     }
 }
 
@@ -347,12 +372,12 @@ TEST_F(Settings, DirectoryLengthLimit)
     std::string fits = PaddedDirectory(folder, 243);
     ASSERT_EQ(243u, fits.size());
     memset(&calendarSettings, 0, sizeof calendarSettings);
-    LoadSettings(fits.c_str());
+    EXPECT_EQ(1, LoadSettings(fits.c_str()));
     EXPECT_TRUE(SameRecord(Unusual(), calendarSettings)) << "243 bytes must still reach the file";
 
     std::string tooLong = PaddedDirectory(folder, 244);
     ASSERT_EQ(244u, tooLong.size());
-    EXPECT_EQ(1, LoadSettings(tooLong.c_str()));
+    EXPECT_EQ(0, LoadSettings(tooLong.c_str()));
     EXPECT_TRUE(SameRecord(Defaults(), calendarSettings));
 
     std::vector<unsigned char> before = ReadFileBytes(SettingsFile(folder));
@@ -360,7 +385,7 @@ TEST_F(Settings, DirectoryLengthLimit)
     EXPECT_EQ(before, ReadFileBytes(SettingsFile(folder)));
 
     std::string huge(5000, 'a');
-    EXPECT_EQ(1, LoadSettings(huge.c_str()));
+    EXPECT_EQ(0, LoadSettings(huge.c_str()));
     EXPECT_EQ(0, SaveSettings(huge.c_str()));
 }
 
@@ -374,7 +399,7 @@ TEST_F(Settings, UnreadableOrUnwritableFile)
     HANDLE locked = CreateFileA(SettingsFile(folder).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                 NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, locked);
-    EXPECT_EQ(1, LoadSettings(folder.c_str()));
+    EXPECT_EQ(0, LoadSettings(folder.c_str()));
     EXPECT_TRUE(SameRecord(Defaults(), calendarSettings));
     EXPECT_EQ(0, SaveSettings(folder.c_str()));
     CloseHandle(locked);

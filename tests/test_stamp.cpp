@@ -2,7 +2,7 @@
 // orientation, clipping at every edge), then StampText with real rasters:
 // its offsets in the box, the shadow's blur passes, and the refusals.
 #include "calendar/stamp.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "raster/blur.h"
 #include "raster/dib.h"
 #include "text/font_catalogue.h"
@@ -19,19 +19,6 @@
 namespace {
 
 const Rgb marker = {0xCC, 0x99, 0x66};
-
-Rgb PixelAt(const PackedDib *dib, int x, int y)
-{
-    Rgb c = {-1, -1, -1};
-    GetPixelRgb(dib, x, y, &c.red, &c.green, &c.blue);
-    return c;
-}
-
-void SizeOf(const PackedDib *dib, int *width, int *height)
-{
-    int bitCount = 0;
-    GetDibInfo(dib, width, height, &bitCount);
-}
 
 PackedDib *FilledImage(int width, int height, Rgb fill)
 {
@@ -71,8 +58,8 @@ struct Stamp : public testing::Test {
     static PackedDib *SameRaster(const char *text)
     {
         const CalendarSettings &s = calendarSettings;
-        return BuildTextRaster(NULL, s.fontSize, s.bold, s.italic, text, 0, s.faceName, 0,
-                               0xFFFFFF);
+        return BuildTextRaster(&fontCatalogue, NULL, s.fontSize, s.bold, s.italic, text, 0,
+                               s.faceName, 0, 0xFFFFFF);
     }
 };
 
@@ -97,9 +84,9 @@ TEST(BlendRaster, MixesByTheRedCoverageAndTruncates)
         PackedDib *image = FilledImage(3, 3, c.image);
         PackedDib *raster = CoverageRaster(1, 1, {c.m});
         BlendRaster(image, raster, 1, 1, c.ink.red, c.ink.green, c.ink.blue);
-        EXPECT_EQ(c.want, PixelAt(image, 1, 1)) << c.label;
-        EXPECT_EQ(c.image, PixelAt(image, 0, 0)) << c.label << ": neighbour touched";
-        EXPECT_EQ(c.image, PixelAt(image, 2, 2)) << c.label << ": neighbour touched";
+        EXPECT_EQ(c.want, DibPixel(image, 1, 1)) << c.label;
+        EXPECT_EQ(c.image, DibPixel(image, 0, 0)) << c.label << ": neighbour touched";
+        EXPECT_EQ(c.image, DibPixel(image, 2, 2)) << c.label << ": neighbour touched";
         FreePackedDib(raster);
         FreePackedDib(image);
     }
@@ -130,7 +117,7 @@ TEST(BlendRaster, InksAtTheExtremesFollowTheFormulaIn64Bits)
                 return (int)(BYTE)(((long long)m * d + (long long)(255 - m) * c.ink) / 255);
             };
             Rgb want = {formula(image.red), formula(image.green), formula(image.blue)};
-            EXPECT_EQ(want, PixelAt(target, 0, 0)) << c.label << ", m " << m;
+            EXPECT_EQ(want, DibPixel(target, 0, 0)) << c.label << ", m " << m;
             FreePackedDib(raster);
             FreePackedDib(target);
         }
@@ -149,7 +136,7 @@ TEST(BlendRaster, RasterColumnsAndRowsLandInOrder)
                 int m = ms[(y - 5) * 3 + (x - 4)];
                 want = {m * marker.red / 255, m * marker.green / 255, m * marker.blue / 255};
             }
-            ASSERT_EQ(want, PixelAt(image, x, y)) << "pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(want, DibPixel(image, x, y)) << "pixel (" << x << ", " << y << ")";
         }
     FreePackedDib(raster);
     FreePackedDib(image);
@@ -185,7 +172,7 @@ TEST(BlendRaster, ClipsAtEveryEdge)
         for (int y = 0; y < 23; y++)
             for (int x = 0; x < 37; x++) {
                 bool covered = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
-                wrong += !(PixelAt(image, x, y) == (covered ? ink : marker));
+                wrong += !(DibPixel(image, x, y) == (covered ? ink : marker));
             }
         EXPECT_EQ(0, wrong) << c.label;
         FreePackedDib(raster);
@@ -198,7 +185,7 @@ TEST_F(Stamp, PlacesTheRasterInItsBox)
     PackedDib *raster = SameRaster("28");
     ASSERT_TRUE(raster != NULL);
     int w, h;
-    SizeOf(raster, &w, &h);
+    DibSize(raster, &w, &h);
     // Box sizes relative to the raster; a box 3 narrower gives -1, not -2.
     struct Case {
         const char *label;
@@ -221,8 +208,8 @@ TEST_F(Stamp, PlacesTheRasterInItsBox)
         calendarSettings.numberPosition = c.numberPosition;
         PackedDib *got = FilledImage(120, 80, marker);
         PackedDib *want = FilledImage(120, 80, marker);
-        StampText(NULL, got, &calendarSettings, "28", x, y, c.boxWidth, c.boxHeight, ink.red,
-                  ink.green, ink.blue, 0);
+        StampText(&fontCatalogue, NULL, got, &calendarSettings, "28", x, y, c.boxWidth, c.boxHeight,
+                  ink.red, ink.green, ink.blue, 0);
         BlendRaster(want, raster, x + c.wantX, y + c.wantY, ink.red, ink.green, ink.blue);
         EXPECT_EQ("", FirstDifference(got, want)) << c.label;
         FreePackedDib(got);
@@ -245,13 +232,13 @@ TEST_F(Stamp, ShadowIsBlurredOnlyWhenSoft)
     };
     const int width = 90, height = 60;
     PackedDib *hard = FilledImage(width, height, marker);
-    StampText(NULL, hard, &calendarSettings, "Sat", 7, 9, 0, 0, 0, 32, 96, 0);
+    StampText(&fontCatalogue, NULL, hard, &calendarSettings, "Sat", 7, 9, 0, 0, 0, 32, 96, 0);
     for (const Case &c : cases) {
         calendarSettings.shadowBlur = c.shadowBlur;
         PackedDib *raster = SameRaster("Sat");
         ASSERT_TRUE(raster != NULL);
         int w, h;
-        SizeOf(raster, &w, &h);
+        DibSize(raster, &w, &h);
         size_t rowBytes = (size_t)RowBufferBytes(w);
         std::vector<BYTE> rows(3 * rowBytes);
         for (int pass = 0; pass < c.wantPasses; pass++)
@@ -259,7 +246,8 @@ TEST_F(Stamp, ShadowIsBlurredOnlyWhenSoft)
         PackedDib *want = FilledImage(width, height, marker);
         BlendRaster(want, raster, 7, 9, 0, 32, 96);
         PackedDib *got = FilledImage(width, height, marker);
-        StampText(NULL, got, &calendarSettings, "Sat", 7, 9, 0, 0, 0, 32, 96, c.soft);
+        StampText(&fontCatalogue, NULL, got, &calendarSettings, "Sat", 7, 9, 0, 0, 0, 32, 96,
+                  c.soft);
         EXPECT_EQ("", FirstDifference(got, want)) << c.label;
         EXPECT_EQ(c.wantPasses == 0, FirstDifference(got, hard).empty()) << c.label;
         FreePackedDib(got);
@@ -277,7 +265,7 @@ TEST_F(Stamp, ShadowWiderThanTheBlurRowsIsStillBlurred)
     PackedDib *raster = SameRaster(text.c_str());
     ASSERT_TRUE(raster != NULL);
     int w, h;
-    SizeOf(raster, &w, &h);
+    DibSize(raster, &w, &h);
     ASSERT_GT(w, 21333 + 250) << "the text does not outgrow the blur rows";
     size_t rowBytes = (size_t)RowBufferBytes(w);
     std::vector<BYTE> rows(3 * rowBytes);
@@ -287,10 +275,10 @@ TEST_F(Stamp, ShadowWiderThanTheBlurRowsIsStillBlurred)
     PackedDib *want = FilledImage(200, 90, marker);
     BlendRaster(want, raster, x, 0, 0, 0, 0);
     PackedDib *got = FilledImage(200, 90, marker);
-    StampText(NULL, got, &calendarSettings, text.c_str(), x, 0, 0, 0, 0, 0, 0, 1);
+    StampText(&fontCatalogue, NULL, got, &calendarSettings, text.c_str(), x, 0, 0, 0, 0, 0, 0, 1);
     EXPECT_EQ("", FirstDifference(got, want));
     PackedDib *hard = FilledImage(200, 90, marker);
-    StampText(NULL, hard, &calendarSettings, text.c_str(), x, 0, 0, 0, 0, 0, 0, 0);
+    StampText(&fontCatalogue, NULL, hard, &calendarSettings, text.c_str(), x, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_NE("", FirstDifference(got, hard)) << "no blur at all";
     FreePackedDib(hard);
     FreePackedDib(got);
@@ -305,7 +293,7 @@ TEST_F(Stamp, NoRasterLeavesTheImageAlone)
     for (const char *text : texts) {
         PackedDib *image = FilledImage(37, 23, marker);
         PackedDib *untouched = FilledImage(37, 23, marker);
-        StampText(NULL, image, &calendarSettings, text, 2, 2, 30, 20, 0, 0, 0, 1);
+        StampText(&fontCatalogue, NULL, image, &calendarSettings, text, 2, 2, 30, 20, 0, 0, 0, 1);
         EXPECT_EQ("", FirstDifference(image, untouched)) << strlen(text) << " bytes";
         FreePackedDib(untouched);
         FreePackedDib(image);

@@ -4,7 +4,7 @@
 // descriptions, the rounding and rotation arithmetic, and the refusals.
 #include "text/text_raster.h"
 #include "text/font_catalogue.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/support.h"
 #include "tests/support/rgb.h"
@@ -16,27 +16,13 @@ namespace {
 
 const char *const defaultFace = "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
 
-Rgb PixelAt(const PackedDib *dib, int x, int y)
-{
-    Rgb c = {-1, -1, -1};
-    GetPixelRgb(dib, x, y, &c.red, &c.green, &c.blue);
-    return c;
-}
-
-void SizeOf(const PackedDib *dib, int *width, int *height)
-{
-    int bitCount = 0;
-    *width = *height = -1;
-    GetDibInfo(dib, width, height, &bitCount);
-}
-
 // Pixels in [x0, x1) x [y0, y1) that differ from `background`.
 int InkIn(const PackedDib *dib, int x0, int y0, int x1, int y1, Rgb background)
 {
     int ink = 0;
     for (int y = y0; y < y1; y++)
         for (int x = x0; x < x1; x++)
-            ink += !(PixelAt(dib, x, y) == background);
+            ink += !(DibPixel(dib, x, y) == background);
     return ink;
 }
 
@@ -44,7 +30,7 @@ int InkIn(const PackedDib *dib, int x0, int y0, int x1, int y1, Rgb background)
 SIZE PlainExtent(int size, const char *text, const char *face)
 {
     LOGFONTA description;
-    DescribeMeasuringFont(&description, size, face);
+    DescribeMeasuringFont(&fontCatalogue, &description, size, face);
     HFONT font = CreateFontIndirectA(&description);
     HDC dc = GetDC(NULL);
     HGDIOBJ previous = SelectObject(dc, font);
@@ -60,7 +46,7 @@ SIZE Measured(int size, const char *text, const char *face)
 {
     SIZE extent = {-1, -1};
     HDC dc = GetDC(NULL);
-    EXPECT_EQ(1, MeasureText(dc, size, text, face, &extent)) << text;
+    EXPECT_EQ(1, MeasureText(&fontCatalogue, dc, size, text, face, &extent)) << text;
     ReleaseDC(NULL, dc);
     return extent;
 }
@@ -173,8 +159,8 @@ TEST_F(TextRaster, FontDescriptionsStartFromTheSystemFont)
         LOGFONTA measuring, drawing;
         memset(&measuring, 0xCC, sizeof measuring);
         memset(&drawing, 0xCC, sizeof drawing);
-        DescribeMeasuringFont(&measuring, c.size, c.face);
-        DescribeDrawingFont(&drawing, c.size, c.bold, c.italic, c.face, c.angle);
+        DescribeMeasuringFont(&fontCatalogue, &measuring, c.size, c.face);
+        DescribeDrawingFont(&fontCatalogue, &drawing, c.size, c.bold, c.italic, c.face, c.angle);
         for (const LOGFONTA *f : {&measuring, &drawing}) {
             const char *which = f == &measuring ? " (measuring)" : " (drawing)";
             EXPECT_EQ(c.size, f->lfHeight) << c.label << which;
@@ -185,8 +171,9 @@ TEST_F(TextRaster, FontDescriptionsStartFromTheSystemFont)
             EXPECT_EQ(system.lfOutPrecision, f->lfOutPrecision) << c.label << which;
             EXPECT_EQ(system.lfClipPrecision, f->lfClipPrecision) << c.label << which;
             EXPECT_EQ(DRAFT_QUALITY, f->lfQuality) << c.label << which;
-            EXPECT_EQ(FindFontCharSet(c.face), f->lfCharSet) << c.label << which;
-            EXPECT_EQ(FindFontPitchAndFamily(c.face), f->lfPitchAndFamily) << c.label << which;
+            EXPECT_EQ(FindFontCharSet(&fontCatalogue, c.face), f->lfCharSet) << c.label << which;
+            EXPECT_EQ(FindFontPitchAndFamily(&fontCatalogue, c.face), f->lfPitchAndFamily)
+                << c.label << which;
             EXPECT_STREQ(c.face, f->lfFaceName) << c.label << which;
         }
         EXPECT_EQ(0, measuring.lfEscapement) << c.label;
@@ -196,19 +183,22 @@ TEST_F(TextRaster, FontDescriptionsStartFromTheSystemFont)
         EXPECT_EQ(c.bold ? 900 : system.lfWeight, drawing.lfWeight) << c.label;
         EXPECT_EQ(c.italic ? 1 : system.lfItalic, drawing.lfItalic) << c.label;
     }
-    EXPECT_EQ(SHIFTJIS_CHARSET, FindFontCharSet(defaultFace)) << "catalogue not built";
+    EXPECT_EQ(SHIFTJIS_CHARSET, FindFontCharSet(&fontCatalogue, defaultFace))
+        << "catalogue not built";
 }
 
 TEST_F(TextRaster, NullFaceIsTheDefaultFace)
 {
     LOGFONTA font;
-    DescribeDrawingFont(&font, 24, 0, 0, NULL, 0);
+    DescribeDrawingFont(&fontCatalogue, &font, 24, 0, 0, NULL, 0);
     EXPECT_STREQ(defaultFace, font.lfFaceName);
     EXPECT_EQ(SHIFTJIS_CHARSET, font.lfCharSet);
     EXPECT_EQ(VARIABLE_PITCH | FF_SWISS, font.lfPitchAndFamily);
 
-    PackedDib *byNull = BuildTextRaster(NULL, 24, 0, 1, "Jul 31", 0, NULL, 0, 0xFFFFFF);
-    PackedDib *byName = BuildTextRaster(NULL, 24, 0, 1, "Jul 31", 0, defaultFace, 0, 0xFFFFFF);
+    PackedDib *byNull =
+        BuildTextRaster(&fontCatalogue, NULL, 24, 0, 1, "Jul 31", 0, NULL, 0, 0xFFFFFF);
+    PackedDib *byName =
+        BuildTextRaster(&fontCatalogue, NULL, 24, 0, 1, "Jul 31", 0, defaultFace, 0, 0xFFFFFF);
     ASSERT_TRUE(byNull && byName);
     EXPECT_EQ("", FirstDifference(byNull, byName));
     FreePackedDib(byNull);
@@ -224,23 +214,21 @@ TEST_F(TextRaster, LongFaceNameIsCutTo31BytesForFontAndLookups)
     strcpy(entries[0].name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
     entries[0].pitchAndFamily = 0x55;
     entries[0].charSet = 77;
-    FontCatalogue real = fontCatalogue;
-    fontCatalogue.entries = entries;
-    fontCatalogue.count = 1;
+    FontCatalogue crafted = {entries, 1, 1, 0};
 
     std::string face = std::string(entries[0].name) + "56789";
     face += std::string(300, 'x');  // longer than any working copy
     LOGFONTA font;
-    DescribeDrawingFont(&font, 20, 0, 0, face.c_str(), 0);
+    DescribeDrawingFont(&crafted, &font, 20, 0, 0, face.c_str(), 0);
     EXPECT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", font.lfFaceName);
     EXPECT_EQ(77, font.lfCharSet);
     EXPECT_EQ(0x55, font.lfPitchAndFamily);
 
-    PackedDib *raster = BuildTextRaster(NULL, 20, 0, 0, "Mon", 0, face.c_str(), 0, 0xFFFFFF);
+    PackedDib *raster =
+        BuildTextRaster(&crafted, NULL, 20, 0, 0, "Mon", 0, face.c_str(), 0, 0xFFFFFF);
     EXPECT_TRUE(raster != NULL);
     FreePackedDib(raster);
 
-    fontCatalogue = real;
     FreeLockedBlock(entries);
 }
 
@@ -261,13 +249,13 @@ TEST_F(TextRaster, UprightRasterIsTheExtentWithOneBlankSpace)
     };
     const Rgb red = {255, 0, 0}, green = {0, 255, 0};
     for (const Case &c : cases) {
-        PackedDib *raster = BuildTextRaster(NULL, c.size, 0, 0, c.text, RGB(255, 0, 0), c.face,
-                                            0, RGB(0, 255, 0));
+        PackedDib *raster = BuildTextRaster(&fontCatalogue, NULL, c.size, 0, 0, c.text,
+                                            RGB(255, 0, 0), c.face, 0, RGB(0, 255, 0));
         ASSERT_TRUE(raster != NULL) << c.label;
         SIZE extent = Measured(c.size, c.text, c.face);
         SIZE plain = PlainExtent(c.size, c.text, c.face);
         int w, h;
-        SizeOf(raster, &w, &h);
+        DibSize(raster, &w, &h);
         EXPECT_EQ(extent.cx, w) << c.label;
         EXPECT_EQ(extent.cy, h) << c.label;
         EXPECT_NEAR(c.size, h, 1) << c.label << ": a cell as high as the font";
@@ -277,7 +265,7 @@ TEST_F(TextRaster, UprightRasterIsTheExtentWithOneBlankSpace)
         int pure = 0, bad = 0;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
-                Rgb p = PixelAt(raster, x, y);
+                Rgb p = DibPixel(raster, x, y);
                 pure += p == red;
                 bad += p.blue != 0;
             }
@@ -289,21 +277,22 @@ TEST_F(TextRaster, UprightRasterIsTheExtentWithOneBlankSpace)
 
 TEST_F(TextRaster, CalendarRastersAreGreyOnWhite)
 {
-    PackedDib *raster = BuildTextRaster(NULL, 24, 0, 1, "September", 0, NULL, 0, 0xFFFFFF);
+    PackedDib *raster =
+        BuildTextRaster(&fontCatalogue, NULL, 24, 0, 1, "September", 0, NULL, 0, 0xFFFFFF);
     ASSERT_TRUE(raster != NULL);
     int w, h, black = 0, colourful = 0;
-    SizeOf(raster, &w, &h);
+    DibSize(raster, &w, &h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
-            Rgb p = PixelAt(raster, x, y);
+            Rgb p = DibPixel(raster, x, y);
             black += p == Rgb{0, 0, 0};
             colourful += p.red != p.green || p.green != p.blue;
         }
     EXPECT_GT(black, 0);
     EXPECT_EQ(0, colourful);
     // The corners lie outside every glyph.
-    EXPECT_EQ((Rgb{255, 255, 255}), PixelAt(raster, 0, 0));
-    EXPECT_EQ((Rgb{255, 255, 255}), PixelAt(raster, w - 1, h - 1));
+    EXPECT_EQ((Rgb{255, 255, 255}), DibPixel(raster, 0, 0));
+    EXPECT_EQ((Rgb{255, 255, 255}), DibPixel(raster, w - 1, h - 1));
     FreePackedDib(raster);
 }
 
@@ -311,21 +300,22 @@ TEST_F(TextRaster, BoldAndItalicKeepTheMeasuredSize)
 {
     const char *text = "Wednesday";
     const Rgb white = {255, 255, 255};
-    PackedDib *plain = BuildTextRaster(NULL, 24, 0, 0, text, 0, "DejaVu Sans", 0, 0xFFFFFF);
+    PackedDib *plain =
+        BuildTextRaster(&fontCatalogue, NULL, 24, 0, 0, text, 0, "DejaVu Sans", 0, 0xFFFFFF);
     ASSERT_TRUE(plain != NULL);
     int pw, ph;
-    SizeOf(plain, &pw, &ph);
+    DibSize(plain, &pw, &ph);
     int plainInk = InkIn(plain, 0, 0, pw, ph, white);
     struct Case {
         const char *label;
         int bold, italic;
     } cases[] = {{"bold", 1, 0}, {"italic", 0, 1}, {"bold italic", 1, 1}};
     for (const Case &c : cases) {
-        PackedDib *styled = BuildTextRaster(NULL, 24, c.bold, c.italic, text, 0, "DejaVu Sans",
-                                            0, 0xFFFFFF);
+        PackedDib *styled = BuildTextRaster(&fontCatalogue, NULL, 24, c.bold, c.italic, text, 0,
+                                            "DejaVu Sans", 0, 0xFFFFFF);
         ASSERT_TRUE(styled != NULL) << c.label;
         int w, h;
-        SizeOf(styled, &w, &h);
+        DibSize(styled, &w, &h);
         EXPECT_EQ(pw, w) << c.label;
         EXPECT_EQ(ph, h) << c.label;
         EXPECT_NE("", FirstDifference(plain, styled)) << c.label << ": drawn without the style";
@@ -361,11 +351,11 @@ TEST_F(TextRaster, TurnedRastersSwapOrKeepTheExtent)
         {"180: upside down", 180, extent.cx, extent.cy, {0, 0, space - 1, extent.cy}},
     };
     for (const Case &c : cases) {
-        PackedDib *raster = BuildTextRaster(NULL, size, 0, 0, text, 0, "DejaVu Sans", c.angle,
-                                            0xFFFFFF);
+        PackedDib *raster = BuildTextRaster(&fontCatalogue, NULL, size, 0, 0, text, 0,
+                                            "DejaVu Sans", c.angle, 0xFFFFFF);
         ASSERT_TRUE(raster != NULL) << c.label;
         int w, h;
-        SizeOf(raster, &w, &h);
+        DibSize(raster, &w, &h);
         EXPECT_EQ(c.wantWidth, w) << c.label;
         EXPECT_EQ(c.wantHeight, h) << c.label;
         EXPECT_EQ(0, InkIn(raster, c.blank.left, c.blank.top, c.blank.right, c.blank.bottom,
@@ -384,10 +374,11 @@ TEST_F(TextRaster, AnyAngleGivesTheTurnedBoundingBox)
     for (int angle : {30, -45, 135, 200, 721}) {
         TextBounds bounds;
         RotatedBounds(corners, angle, &bounds);
-        PackedDib *raster = BuildTextRaster(NULL, 30, 1, 1, "Thu", 0, NULL, angle, 0xFFFFFF);
+        PackedDib *raster =
+            BuildTextRaster(&fontCatalogue, NULL, 30, 1, 1, "Thu", 0, NULL, angle, 0xFFFFFF);
         ASSERT_TRUE(raster != NULL) << angle;
         int w, h;
-        SizeOf(raster, &w, &h);
+        DibSize(raster, &w, &h);
         EXPECT_EQ(bounds.maxX - bounds.minX + 1, w) << angle;
         EXPECT_EQ(bounds.maxY - bounds.minY + 1, h) << angle;
         EXPECT_GT(InkIn(raster, 0, 0, w, h, Rgb{255, 255, 255}), 50) << angle;
@@ -400,8 +391,10 @@ TEST_F(TextRaster, OwnerWindowGivesTheSameRaster)
     HWND window = CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL,
                                 NULL);
     ASSERT_TRUE(window != NULL);
-    PackedDib *owned = BuildTextRaster(window, 24, 1, 0, "Tue", 0, NULL, 0, 0xFFFFFF);
-    PackedDib *screen = BuildTextRaster(NULL, 24, 1, 0, "Tue", 0, NULL, 0, 0xFFFFFF);
+    PackedDib *owned =
+        BuildTextRaster(&fontCatalogue, window, 24, 1, 0, "Tue", 0, NULL, 0, 0xFFFFFF);
+    PackedDib *screen =
+        BuildTextRaster(&fontCatalogue, NULL, 24, 1, 0, "Tue", 0, NULL, 0, 0xFFFFFF);
     ASSERT_TRUE(owned && screen);
     EXPECT_EQ("", FirstDifference(owned, screen));
     FreePackedDib(owned);
@@ -414,17 +407,19 @@ TEST_F(TextRaster, RefusesEmptyAndOverlongText)
     std::string longest(254, '1'), tooLong(255, '1');
     HDC dc = GetDC(NULL);
     SIZE extent = {-1, -1};
-    EXPECT_EQ(0, MeasureText(dc, 12, "", NULL, &extent));
-    EXPECT_EQ(0, MeasureText(dc, 12, tooLong.c_str(), NULL, &extent));
-    EXPECT_EQ(1, MeasureText(dc, 12, longest.c_str(), NULL, &extent));
+    EXPECT_EQ(0, MeasureText(&fontCatalogue, dc, 12, "", NULL, &extent));
+    EXPECT_EQ(0, MeasureText(&fontCatalogue, dc, 12, tooLong.c_str(), NULL, &extent));
+    EXPECT_EQ(1, MeasureText(&fontCatalogue, dc, 12, longest.c_str(), NULL, &extent));
     ReleaseDC(NULL, dc);
 
-    EXPECT_TRUE(BuildTextRaster(NULL, 12, 0, 0, "", 0, NULL, 0, 0xFFFFFF) == NULL);
-    EXPECT_TRUE(BuildTextRaster(NULL, 12, 0, 0, tooLong.c_str(), 0, NULL, 0, 0xFFFFFF) == NULL);
-    PackedDib *raster = BuildTextRaster(NULL, 12, 0, 0, longest.c_str(), 0, NULL, 0, 0xFFFFFF);
+    EXPECT_TRUE(BuildTextRaster(&fontCatalogue, NULL, 12, 0, 0, "", 0, NULL, 0, 0xFFFFFF) == NULL);
+    EXPECT_TRUE(BuildTextRaster(&fontCatalogue, NULL, 12, 0, 0, tooLong.c_str(), 0, NULL, 0,
+                                0xFFFFFF) == NULL);
+    PackedDib *raster =
+        BuildTextRaster(&fontCatalogue, NULL, 12, 0, 0, longest.c_str(), 0, NULL, 0, 0xFFFFFF);
     ASSERT_TRUE(raster != NULL);
     int w, h;
-    SizeOf(raster, &w, &h);
+    DibSize(raster, &w, &h);
     EXPECT_EQ(extent.cx, w);
     EXPECT_EQ(extent.cy, h);
     FreePackedDib(raster);
@@ -458,7 +453,8 @@ TEST_F(TextRaster, SurfaceTooLargeIsRefusedWithTheMessage)
 
     BoxCatch box;
     StartBoxCatch(&box, "test");
-    PackedDib *raster = BuildTextRaster(NULL, 30000, 0, 0, "WWW", 0, "DejaVu Sans", 0, 0xFFFFFF);
+    PackedDib *raster =
+        BuildTextRaster(&fontCatalogue, NULL, 30000, 0, 0, "WWW", 0, "DejaVu Sans", 0, 0xFFFFFF);
     bool caught = FinishBoxCatch(&box);
     EXPECT_TRUE(raster == NULL);
     FreePackedDib(raster);
@@ -472,7 +468,8 @@ TEST_F(TextRaster, SurfaceTooLargeIsRefusedWithTheMessage)
 TEST_F(TextRaster, TinySizesInTallFacesKeepOnePixelPerEm)
 {
     static const char tallFace[] = "DejaVu Math TeX Gyre";
-    if (!FindFontPitchAndFamily(tallFace) && !FindFontCharSet(tallFace))
+    if (!FindFontPitchAndFamily(&fontCatalogue, tallFace) &&
+        !FindFontCharSet(&fontCatalogue, tallFace))
         GTEST_SKIP() << tallFace << " is not installed";
     struct Case {
         const char *label;
@@ -488,13 +485,14 @@ TEST_F(TextRaster, TinySizesInTallFacesKeepOnePixelPerEm)
     HDC dc = GetDC(NULL);
     for (const Case &c : cases) {
         LOGFONTA description;
-        DescribeMeasuringFont(&description, c.size, c.face);
+        DescribeMeasuringFont(&fontCatalogue, &description, c.size, c.face);
         KeepOnePixelPerEm(dc, &description);
         EXPECT_EQ(c.wantHeight, description.lfHeight) << c.label;
     }
     ReleaseDC(NULL, dc);
     for (int bold = 0; bold <= 1; bold++) {
-        PackedDib *raster = BuildTextRaster(NULL, 2, bold, 1, "2000", 0, tallFace, 0, 0xFFFFFF);
+        PackedDib *raster =
+            BuildTextRaster(&fontCatalogue, NULL, 2, bold, 1, "2000", 0, tallFace, 0, 0xFFFFFF);
         EXPECT_TRUE(raster != NULL) << "bold " << bold;
         FreePackedDib(raster);
     }

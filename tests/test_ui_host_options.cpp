@@ -1,7 +1,7 @@
 // kvhost options tells how the settings dialog ended: OK saved the settings
 // file, Cancel saved nothing, and OK whose save failed (a full disk, a
 // folder in the file's place) says so and why, with exit 2.
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"

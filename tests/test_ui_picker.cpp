@@ -308,29 +308,18 @@ TEST(PickerDialog, PaintsTheWheelAndTheRampsRowByRow)
 
 typedef std::set<std::pair<int, int>> PixelSet;
 
-// A coordinate of the wheel marker's centre in double precision, from the
-// cosine (axis 0) or sine (axis 1) of its angle; msvcrt's functions, which
-// the picker uses, one at a time.
-static __attribute__((noinline)) int WheelMarkerAt(int axis, int hue, int saturation, int r)
-{
-    double theta = AsDouble((hue - 180) * RadiansPerDegree);
-    double trig = AsDouble(axis == 0 ? cos(theta) : sin(theta));
-    double v = AsDouble(AsDouble(AsDouble(trig * saturation) * r) * 0.00392156862745098);
-    return (int)AsDouble(v + r);
-}
-
 // Where the markers of the current state lie, per control: every pixel of
 // their lines, end points excluded; `twice` holds the wheel cross's centre,
-// which both of its lines invert.
-static PixelSet MarkerPixels(HWND dialog, int id, PixelSet *twice)
+// which both of its lines invert. The wheel's centre is the case's own,
+// worked out by hand.
+static PixelSet MarkerPixels(HWND dialog, int id, POINT wheel, PixelSet *twice)
 {
     RECT c;
     GetClientRect(GetDlgItem(dialog, id), &c);
     PixelSet line;
     if (id == IDC_PICKER_WHEEL) {
-        int r = c.bottom / 2;
-        int x = WheelMarkerAt(0, pickerState.hue, pickerState.saturation, r);
-        int y = WheelMarkerAt(1, pickerState.hue, pickerState.saturation, r);
+        EXPECT_EQ(44, c.bottom / 2) << "the wheel is no longer 88 pixels high";
+        int x = wheel.x, y = wheel.y;
         for (int k = -8; k < 8; k++) {
             line.insert({x + k, y});
             line.insert({x, y + k});
@@ -352,11 +341,11 @@ static PixelSet MarkerPixels(HWND dialog, int id, PixelSet *twice)
 // Compares the control with markers against it without: every changed
 // pixel lies on the marker and is the clean pixel inverted. Returns "" or
 // the first fault; *changed counts the inverted pixels.
-static std::string CompareMarker(HWND dialog, int id, const TestDib *clean, const TestDib *shown,
-                                 int *changed)
+static std::string CompareMarker(HWND dialog, int id, POINT wheel, const TestDib *clean,
+                                 const TestDib *shown, int *changed)
 {
     PixelSet twice;
-    PixelSet line = MarkerPixels(dialog, id, &twice);
+    PixelSet line = MarkerPixels(dialog, id, wheel, &twice);
     *changed = 0;
     for (int y = 0; y < clean->height; y++)
         for (int x = 0; x < clean->width; x++) {
@@ -377,16 +366,23 @@ struct MarkerCase {
     const char *label;
     int red, green, blue;
     bool valueMarkerShows;   // value 0 puts it just below the bar
+    POINT wheel;             // the wheel cross's centre on the 88-pixel wheel (r = 44)
 };
 
 TEST(PickerDialog, MarkersInvertTheirLinesAndUndoThemselves)
 {
+    // The centre is r + r s / 255 (cos, sin) of hue - 180 degrees, truncated:
+    // dark blue is hue 219, s 255: 44 + 44 (0.777, 0.629) = (78.2, 71.7);
+    // orange is hue 19, s 191: 44 + 33 (-0.946, -0.326) = (12.8, 33.3).
+    // Red is hue 0 at full saturation: cos -180 degrees gives x 0, and sin
+    // -180 degrees is not quite 0 in double but -1.2e-16, which takes y just
+    // under 44, to 43. Grey has s 0: the centre.
     static const MarkerCase cases[] = {
-        {"dark blue", 0, 32, 96, true},
-        {"white: top row, last columns, wheel centre", 255, 255, 255, true},
-        {"black: below the bar, first columns", 0, 0, 0, false},
-        {"red: wheel cross cut at the left edge", 255, 0, 0, true},
-        {"orange", 200, 100, 50, true},
+        {"dark blue", 0, 32, 96, true, {78, 71}},
+        {"white: top row, last columns, wheel centre", 255, 255, 255, true, {44, 44}},
+        {"black: below the bar, first columns", 0, 0, 0, false, {44, 44}},
+        {"red: wheel cross cut at the left edge", 255, 0, 0, true, {0, 43}},
+        {"orange", 200, 100, 50, true, {12, 33}},
     };
     for (const MarkerCase &c : cases) {
         int result = RunPicker(c.red, c.green, c.blue, [&](HWND dialog) {
@@ -399,7 +395,7 @@ TEST(PickerDialog, MarkersInvertTheirLinesAndUndoThemselves)
                 ToggleMarkers(dialog);
                 ASSERT_TRUE(ReadControl(control, &again));
                 int changed = 0;
-                EXPECT_EQ(CompareMarker(dialog, p.id, &clean, &shown, &changed), "")
+                EXPECT_EQ(CompareMarker(dialog, p.id, c.wheel, &clean, &shown, &changed), "")
                     << c.label << ", " << p.label;
                 bool shows = p.id != IDC_PICKER_VALUE_BAR || c.valueMarkerShows;
                 EXPECT_EQ(changed > 0, shows) << c.label << ", " << p.label << ": " << changed
@@ -705,6 +701,5 @@ TEST(PickerDialog, OkKeepsTheNewColourCancelAndCloseDoNot)
         // Either way the state holds the dragged colour; only OK tells the
         // caller to take it.
         EXPECT_EQ(CurrentState(), (State{0, 255, 96, 142, 255, 255})) << c.label;
-        EXPECT_TRUE(rowSurface.dc == NULL) << c.label << ": surface not released";
     }
 }

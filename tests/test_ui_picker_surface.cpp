@@ -15,22 +15,23 @@ TEST(RowSurface, FailedCreationDrawsNothing)
     StartBoxCatch(&box, "error");
     redOffset = greenOffset = blueOffset = 1;
     HDC screen = GetDC(NULL);
-    EXPECT_EQ(BuildRowSurface(NULL, screen, 12, 2), 1);
+    RowSurface surface;
+    EXPECT_EQ(BuildRowSurface(&surface, NULL, screen, 12, 2), 0) << "a failed surface is refused";
     ReleaseDC(NULL, screen);
     ASSERT_TRUE(FinishBoxCatch(&box)) << "no message box";
     EXPECT_EQ(box.text, "ERROR1");
-    EXPECT_TRUE(!rowSurface.bits && !rowSurface.bitmap && !rowSurface.dc &&
-                !rowSurface.previousBitmap);
+    EXPECT_TRUE(!surface.bits && !surface.bitmap && !surface.dc && !surface.previousBitmap);
     EXPECT_EQ(ScreenFormat, 24);
     EXPECT_EQ(redOffset, 1) << "offsets probed without a surface";
 
     TestDib target;
     ASSERT_TRUE(MakeTestDib(&target, 24, 40, 3));
     std::vector<BYTE> src = GradientRow(1000, 5);
-    PutScreenRow(target.dc, 1, 0, 39, src.data());
-    PutScreenRow(target.dc, 1, -5, 999, src.data());
+    PutScreenRow(&surface, target.dc, 1, 0, 39, src.data());
+    PutScreenRow(&surface, target.dc, 1, -5, 999, src.data());
     for (int i = 0; i < target.stride * 3; i++)
         ASSERT_EQ(target.bits[i], 0xCC) << "byte " << i << " drawn without a surface";
     FreeTestDib(&target);
-    EXPECT_EQ(ReleaseRowSurface(), 1);
+    ReleaseRowSurface(&surface);   // harmless on a surface that was never made
+    EXPECT_TRUE(!surface.bits && !surface.dc);
 }

@@ -8,8 +8,8 @@
 // 332-byte record whose values are in their ranges, or, when the file
 // cannot be written, leaves the folder as it was.
 #include "dialog/dialog_ids.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "tests/support/dialog_drive.h"
 #include "tests/support/record_compare.h"
 #include "tests/support/robust_boxes.h"
@@ -354,15 +354,8 @@ TEST_F(Dialog, TwoHundredOpenAndCancelCyclesHoldNothingBack)
     for (int i = 0; i < cycles; i++)
         shown += cycle(i);
     ResourceCounts after = CountResources();
-    printf("before %d cycles: %s\nafter:  %s\n", cycles, DescribeCounts(before).c_str(),
-           DescribeCounts(after).c_str());
     EXPECT_EQ(cycles, shown);
-    EXPECT_EQ(before.gdiFree, after.gdiFree) << "GDI objects kept";
-    EXPECT_EQ(before.handles, after.handles) << "handles kept";
-    EXPECT_EQ(before.windows, after.windows) << "windows kept";
-    EXPECT_LE(after.heapBytes - before.heapBytes, 16 * 1024) << "heap memory kept";
-    EXPECT_LE(after.privateBytes - before.privateBytes, 1024 * 1024) << "private memory kept";
-    EXPECT_LE(after.pagefileBytes - before.pagefileBytes, 2 * 1024 * 1024) << "page-file usage grew";
+    ExpectNothingHeldBack(before, after, std::to_string(cycles) + " cycles");
     EXPECT_TRUE(FileHoldsRecord(folder + "kv_calen.dat", record));
 }
 

@@ -6,7 +6,7 @@
 // "error") and the picker still opens. The boxes are closed by the test.
 // Every call returns and nothing outside the image is touched.
 #include "frame/module.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "picker/picker.h"
 #include "tests/support/robust_boxes.h"
 #include "tests/support/robust_exhaust.h"

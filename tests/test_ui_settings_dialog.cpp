@@ -1,10 +1,11 @@
 // The settings dialog worked control by control: what it shows at open,
 // the number edits and their spinners, the check boxes, the radio pairs and
 // the face list, each checked against the module-wide record it edits.
+#include "dialog/dialog_fields.h"
 #include "dialog/dialog_ids.h"
 #include "dialog/settings_dialog.h"
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "text/default_face.h"
 #include "text/font_catalogue.h"
 #include "tests/support/dialog_drive.h"
@@ -69,19 +70,12 @@ std::string SomeOtherFace()
     return "";
 }
 
-struct EditRow {
-    int id;
-    Field field;
-    const char *name;
-};
-const EditRow numberEdits[] = {
-    {IDC_YEAR, &CalendarSettings::year, "year"},
-    {IDC_MONTH, &CalendarSettings::month, "month"},
-    {IDC_FONT_SIZE, &CalendarSettings::fontSize, "fontSize"},
-    {IDC_SHADOW_OFFSET, &CalendarSettings::shadowOffset, "shadowOffset"},
-    {IDC_SHADOW_BLUR, &CalendarSettings::shadowBlur, "shadowBlur"},
-    {IDC_MARGIN, &CalendarSettings::margin, "margin"},
-};
+// The number edits, in the dialog's control table (whose ids the settings
+// tests hold against a list of their own); the field each one shows.
+const SettingsField *NumberField(int i)
+{
+    return FindSettingsField(dialogFields[i].offset);
+}
 struct ChoiceRow {
     int id;   // check box, or the first button of a radio pair
     Field field;
@@ -101,9 +95,10 @@ const ChoiceRow radioPairs[] = {
 
 void ExpectDialogShowsRecord(HWND dialog, const CalendarSettings &shown, const std::string &label)
 {
-    for (const EditRow &e : numberEdits)
-        EXPECT_EQ(std::to_string(shown.*e.field), ControlText(dialog, e.id))
-            << label << ": " << e.name;
+    for (int i = 0; i < dialogFieldCount; i++)
+        EXPECT_EQ(std::to_string(SettingsFieldGet(&shown, NumberField(i))),
+                  ControlText(dialog, dialogFields[i].editId))
+            << label << ": " << NumberField(i)->name;
     for (const ChoiceRow &c : checkBoxes)
         EXPECT_EQ(shown.*c.field != 0, IsButtonChecked(dialog, c.id)) << label << ": " << c.name;
     for (const ChoiceRow &r : radioPairs) {
@@ -231,7 +226,7 @@ TEST_F(SettingsDialog, OutOfRangeStoredNumbersAreClampedAtOpen)
 {
     struct Case {
         const char *label;
-        int values[6];   // in the order of numberEdits
+        int values[6];   // in the order of the dialog's control table
         int stored[6];
     } cases[] = {
         {"below", {50, 0, 1, -1, -1, -3}, {100, 1, 2, 0, 0, 0}},
@@ -239,14 +234,16 @@ TEST_F(SettingsDialog, OutOfRangeStoredNumbersAreClampedAtOpen)
         {"bounds", {100, 12, 2, 128, 0, 100}, {100, 12, 2, 128, 0, 100}},
     };
     for (const Case &c : cases) {
+        ASSERT_EQ(6, dialogFieldCount);
         for (int i = 0; i < 6; i++)
-            record.*numberEdits[i].field = c.values[i];
+            *SettingsFieldValue(&record, NumberField(i)) = c.values[i];
         RunSettingsDialog([&](HWND dialog) {
             for (int i = 0; i < 6; i++) {
-                EXPECT_EQ(c.stored[i], record.*numberEdits[i].field)
-                    << c.label << ": " << numberEdits[i].name;
-                EXPECT_EQ(std::to_string(c.values[i]), ControlText(dialog, numberEdits[i].id))
-                    << c.label << ": " << numberEdits[i].name;
+                EXPECT_EQ(c.stored[i], SettingsFieldGet(&record, NumberField(i)))
+                    << c.label << ": " << NumberField(i)->name;
+                EXPECT_EQ(std::to_string(c.values[i]),
+                          ControlText(dialog, dialogFields[i].editId))
+                    << c.label << ": " << NumberField(i)->name;
             }
             ClickButton(dialog, IDCANCEL);
         });
@@ -313,7 +310,7 @@ TEST_F(SettingsDialog, SpinnerStepsStayInRange)
 TEST_F(SettingsDialog, StepFromTextThatIsNoNumberStartsFromTheField)
 {
     RunSettingsDialog([&](HWND dialog) {
-        const SettingsField *size = FindSettingsFieldByEdit(IDC_FONT_SIZE);
+        const SettingsField *size = FindSettingsField(offsetof(CalendarSettings, fontSize));
         SetControlText(dialog, IDC_FONT_SIZE, "big");
         int field = 40;
         StepEditInt(dialog, IDC_FONT_SIZE, &field, size->maximum, size->minimum, SB_LINEUP);

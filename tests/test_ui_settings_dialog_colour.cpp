@@ -4,7 +4,7 @@
 // shown at once, left alone on Cancel and on closing the picker.
 #include "dialog/dialog_ids.h"
 #include "dialog/settings_dialog.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "picker/picker.h"
 #include "picker/picker_ids.h"
 #include "text/font_catalogue.h"

@@ -3,7 +3,7 @@
 // 332-byte record, and Cancel, Esc and the close box leave the file byte
 // for byte as it was, whatever was changed in the dialog.
 #include "dialog/dialog_ids.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "raster/dib.h"
 #include "tests/support/dialog_drive.h"
 #include "tests/support/dialog_picture.h"

@@ -4,7 +4,7 @@
 // own MapDialogRect), its caption, font and centred position.
 #include "dialog/dialog_ids.h"
 #include "frame/module.h"
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "text/font_catalogue.h"
 #include "tests/support/dialog_drive.h"
 #include "tests/support/dialog_template.h"

@@ -36,7 +36,7 @@ int EnumerateFonts(HWND owner)
     fontCatalogue.filling = 0;
     HDC dc = GetDC(owner);
     if (!dc)
-        return 1;   // no fonts to list: the catalogue stays empty
+        return 0;   // no fonts to list: the catalogue stays empty
     EnumFontsA(dc, NULL, CollectFontFace, (LPARAM)owner);
     int capacity = fontCatalogue.count + 5;
     fontCatalogue.entries = (FontEntry *)AllocLockedBlock(sizeof(FontEntry) * capacity);
@@ -48,7 +48,7 @@ int EnumerateFonts(HWND owner)
     }
     fontCatalogue.filling = 0;
     ReleaseDC(owner, dc);
-    return 1;
+    return fontCatalogue.entries != NULL;
 }
 
 void FreeFontCatalogue()
@@ -60,26 +60,26 @@ void FreeFontCatalogue()
 }
 
 // First entry whose name equals face (one leading "@" skipped), or null.
-static const FontEntry *FindFontEntry(const char *face)
+static const FontEntry *FindFontEntry(const FontCatalogue *fonts, const char *face)
 {
-    if (!face || !fontCatalogue.entries)
+    if (!face || !fonts || !fonts->entries)
         return NULL;
     if (face[0] == '@')
         face++;
-    for (int i = 0; i < fontCatalogue.count; i++)
-        if (strcmp(face, fontCatalogue.entries[i].name) == 0)
-            return &fontCatalogue.entries[i];
+    for (int i = 0; i < fonts->count; i++)
+        if (strcmp(face, fonts->entries[i].name) == 0)
+            return &fonts->entries[i];
     return NULL;
 }
 
-int FindFontCharSet(const char *face)
+int FindFontCharSet(const FontCatalogue *fonts, const char *face)
 {
-    const FontEntry *entry = FindFontEntry(face);
+    const FontEntry *entry = FindFontEntry(fonts, face);
     return entry ? entry->charSet : 0;
 }
 
-int FindFontPitchAndFamily(const char *face)
+int FindFontPitchAndFamily(const FontCatalogue *fonts, const char *face)
 {
-    const FontEntry *entry = FindFontEntry(face);
+    const FontEntry *entry = FindFontEntry(fonts, face);
     return entry ? entry->pitchAndFamily : 0;
 }

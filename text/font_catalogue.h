@@ -19,11 +19,17 @@ struct FontCatalogue {
     int filling;            // 0 while counting, 1 while storing
 };
 
+// The catalogue EnumerateFonts fills and FreeFontCatalogue empties; the
+// readers are handed it.
 extern FontCatalogue fontCatalogue;
 
+// Fills the catalogue from the owner's DC: 1 when it was filled, 0 when it
+// stays empty (no DC, no block).
 int EnumerateFonts(HWND owner);
 void FreeFontCatalogue();
-int FindFontCharSet(const char *face);
-int FindFontPitchAndFamily(const char *face);
+// A face's character set and pitch and family in fonts (a leading "@"
+// skipped); 0 for a face it does not hold.
+int FindFontCharSet(const FontCatalogue *fonts, const char *face);
+int FindFontPitchAndFamily(const FontCatalogue *fonts, const char *face);
 int CALLBACK CollectFontFace(const LOGFONTA *description, const TEXTMETRICA *metrics,
                              DWORD fontType, LPARAM context);

@@ -30,7 +30,7 @@ static void ChooseFace(const char *face, char used[LF_FACESIZE])
     used[length] = 0;
 }
 
-static void DescribeFont(LOGFONTA *font, int size, const char *face)
+static void DescribeFont(const FontCatalogue *fonts, LOGFONTA *font, int size, const char *face)
 {
     char used[LF_FACESIZE];
     ChooseFace(face, used);
@@ -39,21 +39,21 @@ static void DescribeFont(LOGFONTA *font, int size, const char *face)
     font->lfHeight = size;
     font->lfWidth = size / 2;
     font->lfEscapement = 0;
-    font->lfCharSet = (BYTE)FindFontCharSet(used);
+    font->lfCharSet = (BYTE)FindFontCharSet(fonts, used);
     font->lfQuality = DRAFT_QUALITY;
-    font->lfPitchAndFamily = (BYTE)FindFontPitchAndFamily(used);
+    font->lfPitchAndFamily = (BYTE)FindFontPitchAndFamily(fonts, used);
     memcpy(font->lfFaceName, used, LF_FACESIZE);
 }
 
-void DescribeMeasuringFont(LOGFONTA *font, int size, const char *face)
+void DescribeMeasuringFont(const FontCatalogue *fonts, LOGFONTA *font, int size, const char *face)
 {
-    DescribeFont(font, size, face);
+    DescribeFont(fonts, font, size, face);
 }
 
-void DescribeDrawingFont(LOGFONTA *font, int size, int bold, int italic,
+void DescribeDrawingFont(const FontCatalogue *fonts, LOGFONTA *font, int size, int bold, int italic,
                          const char *face, int angle)
 {
-    DescribeFont(font, size, face);
+    DescribeFont(fonts, font, size, face);
     font->lfEscapement = -10 * angle;
     if (bold)
         font->lfWeight = FW_HEAVY;
@@ -66,12 +66,13 @@ static int IsDrawableText(const char *text)
     return text && text[0] && strlen(text) <= MaxTextLength;
 }
 
-int MeasureText(HDC dc, int size, const char *text, const char *face, SIZE *extent)
+int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, const char *face,
+                SIZE *extent)
 {
     if (!IsDrawableText(text))
         return 0;
     LOGFONTA description;
-    DescribeMeasuringFont(&description, size, face);
+    DescribeMeasuringFont(fonts, &description, size, face);
     KeepOnePixelPerEm(dc, &description);
     HFONT font = CreateFontIndirectA(&description);
     if (!font)
@@ -92,12 +93,7 @@ HBITMAP CreateTopDownDibSection(HDC dc, int width, int height, int bitCount, BYT
 {
     BITMAPINFO info;
     memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = (WORD)bitCount;
-    info.bmiHeader.biCompression = BI_RGB;
+    SetDibHeader(&info.bmiHeader, width, -height, bitCount);
     void *pixels = NULL;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, NULL, 0);
     *bits = (BYTE *)pixels;
@@ -124,6 +120,8 @@ int CreateTextSurface(HWND owner, int width, int height, TextSurface *surface,
     if (!surface->bitmap)
         goto failed;
     surface->previousBitmap = SelectObject(surface->dc, surface->bitmap);
+    if (!surface->previousBitmap)
+        goto failed;
     brush = CreateSolidBrush(background);
     if (!brush)
         goto failed;
@@ -153,45 +151,33 @@ void ReleaseTextSurface(TextSurface *surface)
 
 // Draws text so that its rotated bounding box starts at (0, 0); only the
 // glyphs are painted, the background stays as filled.
-void DrawTextOnSurface(HDC dc, int size, int bold, int italic, const char *text,
-                       COLORREF colour, const char *face, int angle)
+void DrawTextOnSurface(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
+                       const char *text, COLORREF colour, const char *face, int angle)
 {
     SIZE extent;
-    if (!MeasureText(dc, size, text, face, &extent))
+    if (!MeasureText(fonts, dc, size, text, face, &extent))
         return;
     TextBounds bounds;
     ExtentBounds(extent, angle, &bounds);
     SetBkMode(dc, TRANSPARENT);
     LOGFONTA description;
-    DescribeDrawingFont(&description, size, bold, italic, face, angle);
+    DescribeDrawingFont(fonts, &description, size, bold, italic, face, angle);
     KeepOnePixelPerEm(dc, &description);
     HFONT font = CreateFontIndirectA(&description);
     if (!font)
         return;
     HGDIOBJ previous = SelectObject(dc, font);
-    SetTextColor(dc, colour);
-    TextOutA(dc, -bounds.minX, -bounds.minY, text, (int)strlen(text));
-    SelectObject(dc, previous);
+    if (previous) {
+        SetTextColor(dc, colour);
+        TextOutA(dc, -bounds.minX, -bounds.minY, text, (int)strlen(text));
+        SelectObject(dc, previous);
+    }
     DeleteObject(font);
 }
 
-// Copies the surface's top-down rows into the raster; 0 without a row buffer.
-static int CopySurface(const TextSurface *surface, PackedDib *raster, int width, int height)
-{
-    BYTE *row = AllocRowBuffer(width);
-    if (!row)
-        return 0;
-    int stride = DibStride(24, width);
-    for (int y = 0; y < height; y++) {
-        memcpy(row, surface->bits + (size_t)y * stride, 3 * width);
-        WriteRow(raster, y, 0, width - 1, row);
-    }
-    FreeLockedBlock(row);
-    return 1;
-}
-
-PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const char *text,
-                           COLORREF colour, const char *face, int angle, COLORREF background)
+PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold, int italic,
+                           const char *text, COLORREF colour, const char *face, int angle,
+                           COLORREF background)
 {
     if (!IsDrawableText(text))
         return NULL;
@@ -199,7 +185,7 @@ PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const cha
     HDC ownerDc = GetDC(owner);
     if (!ownerDc)
         return NULL;
-    int measured = MeasureText(ownerDc, size, text, face, &extent);
+    int measured = MeasureText(fonts, ownerDc, size, text, face, &extent);
     ReleaseDC(owner, ownerDc);
     if (!measured)
         return NULL;
@@ -213,14 +199,12 @@ PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const cha
         MessageBoxA(owner, "0", "test", MB_OK);
         return NULL;
     }
-    DrawTextOnSurface(surface.dc, size, bold, italic, text, colour, face, angle);
+    DrawTextOnSurface(fonts, surface.dc, size, bold, italic, text, colour, face, angle);
     GdiFlush();
 
     PackedDib *raster = AllocPackedDib(width, height, 24);
-    if (raster && !CopySurface(&surface, raster, width, height)) {
-        FreePackedDib(raster);
-        raster = NULL;
-    }
+    if (raster)
+        CopyTopDownRows(raster, surface.bits, width, height);
     ReleaseTextSurface(&surface);
     return raster;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include "raster/dib.h"
+#include "text/font_catalogue.h"
 
 // The offscreen surface of one BuildTextRaster call: a top-down 24-bit DIB
 // section selected into a memory DC.
@@ -24,15 +25,18 @@ struct TextBounds {
 // Longest face name a font description holds, and longest text.
 enum { MaxFaceLength = LF_FACESIZE - 1, MaxTextLength = 254 };
 
-// colour and background are COLORREFs; face null means the default face.
+// Every routine here is handed the font catalogue (fonts) that the face's
+// character set and pitch are looked up in. colour and background are
+// COLORREFs; face null means the default face.
 // Null for an empty or too long text, a surface that cannot be made (after
 // the "0" message box) or memory that cannot be had.
-PackedDib *BuildTextRaster(HWND owner, int size, int bold, int italic, const char *text,
-                           COLORREF colour, const char *face, int angle, COLORREF background);
+PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold, int italic,
+                           const char *text, COLORREF colour, const char *face, int angle,
+                           COLORREF background);
 
 // The two font descriptions, both starting from the stock system font's.
-void DescribeMeasuringFont(LOGFONTA *font, int size, const char *face);
-void DescribeDrawingFont(LOGFONTA *font, int size, int bold, int italic,
+void DescribeMeasuringFont(const FontCatalogue *fonts, LOGFONTA *font, int size, const char *face);
+void DescribeDrawingFont(const FontCatalogue *fonts, LOGFONTA *font, int size, int bold, int italic,
                          const char *face, int angle);
 
 // Extent of text plus one space in the measuring font; 0 when there is none.
@@ -40,9 +44,10 @@ void DescribeDrawingFont(LOGFONTA *font, int size, int bold, int italic,
 // request for one pixel per em (see font_height.cpp); others stay as they are.
 void KeepOnePixelPerEm(HDC dc, LOGFONTA *font);
 
-int MeasureText(HDC dc, int size, const char *text, const char *face, SIZE *extent);
-void DrawTextOnSurface(HDC dc, int size, int bold, int italic, const char *text,
-                       COLORREF colour, const char *face, int angle);
+int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, const char *face,
+                SIZE *extent);
+void DrawTextOnSurface(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
+                       const char *text, COLORREF colour, const char *face, int angle);
 int CreateTextSurface(HWND owner, int width, int height, TextSurface *surface,
                       COLORREF background);
 void ReleaseTextSurface(TextSurface *surface);

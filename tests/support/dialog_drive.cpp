@@ -22,6 +22,7 @@ struct DialogSearch {
     DWORD thread;
     const wchar_t *caption;   // or null: any caption
     HWND owner;               // or null: any owner
+    HANDLE closed;            // or null: set once the dialog can no longer appear
     HWND found;
 };
 
@@ -44,19 +45,27 @@ static BOOL CALLBACK MatchDialog(HWND window, LPARAM param)
     return FALSE;
 }
 
+// Polls for the dialog until it appears, the time is up, or the call that
+// would show it has returned (a template that is not there, say): a dialog
+// that by design never appears is not waited for.
 static HWND WaitForDialog(DialogSearch *search)
 {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < AppearMs; Sleep(PollMs)) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < AppearMs;) {
         search->found = NULL;
         EnumThreadWindows(search->thread, MatchDialog, (LPARAM)search);
         if (search->found)
             return search->found;
+        if (!search->closed)
+            Sleep(PollMs);
+        else if (WaitForSingleObject(search->closed, PollMs) == WAIT_OBJECT_0)
+            return NULL;
     }
     return NULL;
 }
 
 struct Driver {
     DWORD uiThread;
+    HANDLE returned;   // set when open() has come back
     const wchar_t *caption;
     const std::function<void(HWND)> *script;
     bool found;
@@ -65,7 +74,7 @@ struct Driver {
 static DWORD WINAPI DriverThread(LPVOID param)
 {
     Driver *driver = (Driver *)param;
-    DialogSearch search = {driver->uiThread, driver->caption, NULL, NULL};
+    DialogSearch search = {driver->uiThread, driver->caption, NULL, driver->returned, NULL};
     HWND dialog = WaitForDialog(&search);
     driver->found = dialog != NULL;
     if (!dialog)
@@ -81,11 +90,14 @@ static DWORD WINAPI DriverThread(LPVOID param)
 INT_PTR RunDrivenDialog(const std::function<INT_PTR()> &open, const wchar_t *caption,
                         const std::function<void(HWND)> &script, bool *found)
 {
-    Driver driver = {GetCurrentThreadId(), caption, &script, false};
+    Driver driver = {GetCurrentThreadId(), CreateEventA(NULL, TRUE, FALSE, NULL), caption,
+                     &script, false};
     HANDLE thread = CreateThread(NULL, 0, DriverThread, &driver, 0, NULL);
     INT_PTR result = open();
+    SetEvent(driver.returned);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
+    CloseHandle(driver.returned);
     if (found)
         *found = driver.found;
     return result;

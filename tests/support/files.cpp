@@ -139,6 +139,27 @@ bool FileExists(const std::string &path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+enum { PipePollMs = 10 };
+
+// Takes whatever the pipe holds now; false once no writer is left.
+static bool DrainPipe(HANDLE readEnd, std::string *output)
+{
+    char chunk[4096];
+    for (;;) {
+        DWORD waiting = 0, got = 0;
+        if (!PeekNamedPipe(readEnd, NULL, 0, NULL, &waiting, NULL))
+            return false;
+        if (waiting == 0)
+            return true;
+        if (!ReadFile(readEnd, chunk, waiting < sizeof chunk ? waiting : sizeof chunk, &got, NULL) ||
+            got == 0)
+            return false;
+        output->append(chunk, got);
+    }
+}
+
+// The output is read while the child runs, never by a read that blocks: a
+// child that hangs with its output open is still ended at the time limit.
 int RunProcessW(const std::wstring &commandLine, std::string *output, DWORD timeoutMs)
 {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, NULL, TRUE};
@@ -161,16 +182,23 @@ int RunProcessW(const std::wstring &commandLine, std::string *output, DWORD time
     }
     CloseHandle(writeEnd);
     output->clear();
-    char chunk[4096];
-    DWORD got;
-    while (ReadFile(readEnd, chunk, sizeof chunk, &got, NULL) && got > 0)
-        output->append(chunk, got);
-    CloseHandle(readEnd);
+    DWORD start = GetTickCount();
+    bool ended = false, open = true;
+    while (!ended && GetTickCount() - start < timeoutMs) {
+        size_t before = output->size();
+        open = open && DrainPipe(readEnd, output);
+        DWORD pause = output->size() > before ? 0 : PipePollMs;   // a chatty child is not slowed
+        ended = WaitForSingleObject(process.hProcess, pause) == WAIT_OBJECT_0;
+    }
     DWORD code = (DWORD)-1;
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+    if (ended) {
+        DrainPipe(readEnd, output);  // what it printed just before it ended
         GetExitCodeProcess(process.hProcess, &code);
-    else
+    } else {
         TerminateProcess(process.hProcess, 97);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    CloseHandle(readEnd);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     return (int)code;

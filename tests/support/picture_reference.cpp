@@ -110,3 +110,17 @@ Picture ReferenceResize(const Picture &src, int width, int height)
     FreePackedDib(source);
     return dst;
 }
+
+Rgb DibPixel(const PackedDib *dib, int x, int y)
+{
+    Rgb c = {-1, -1, -1};
+    GetPixelRgb(dib, x, y, &c.red, &c.green, &c.blue);
+    return c;
+}
+
+void DibSize(const PackedDib *dib, int *width, int *height)
+{
+    int bitCount = 0;
+    *width = *height = -1;
+    GetDibInfo(dib, width, height, &bitCount);
+}

@@ -24,6 +24,10 @@ Rgb StripedPattern(int x, int y);
 
 // A packed DIB of AllocPackedDib holding the picture; free with FreePackedDib.
 PackedDib *NewDib(const Picture &picture);
+// One pixel of a 24-bit packed DIB, {-1, -1, -1} outside it; its size,
+// -1 x -1 for no image.
+Rgb DibPixel(const PackedDib *dib, int x, int y);
+void DibSize(const PackedDib *dib, int *width, int *height);
 Picture DibPicture(const PackedDib *dib);
 std::vector<unsigned char> DibBytes(const PackedDib *dib);
 // Every byte of the pixel rows, padding included, set to a marker so that

@@ -2,7 +2,7 @@
 // that differs with the value found and the value expected, instead of a
 // bare "false" or two dumps of 332 bytes.
 #pragma once
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include <gtest/gtest.h>
 #include <string>
 

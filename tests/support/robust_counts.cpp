@@ -1,4 +1,5 @@
 #include "tests/support/robust_counts.h"
+#include <gtest/gtest.h>
 #include <psapi.h>
 #include <stdio.h>
 #include <vector>
@@ -108,4 +109,17 @@ std::string DescribeCounts(const ResourceCounts &c)
                   "page-file %lld, windows %ld",
             c.gdiFree, c.handles, c.heapBytes, c.privateBytes, c.pagefileBytes, c.windows);
     return text;
+}
+
+void ExpectNothingHeldBack(const ResourceCounts &before, const ResourceCounts &after,
+                           const std::string &what)
+{
+    printf("before %s: %s\nafter:  %s\n", what.c_str(), DescribeCounts(before).c_str(),
+           DescribeCounts(after).c_str());
+    EXPECT_EQ(before.gdiFree, after.gdiFree) << "GDI objects kept";
+    EXPECT_EQ(before.handles, after.handles) << "handles kept";
+    EXPECT_EQ(before.windows, after.windows) << "windows kept";
+    EXPECT_LE(after.heapBytes - before.heapBytes, 16 * 1024) << "heap memory kept";
+    EXPECT_LE(after.privateBytes - before.privateBytes, 1024 * 1024) << "private memory kept";
+    EXPECT_LE(after.pagefileBytes - before.pagefileBytes, 2 * 1024 * 1024) << "page-file usage grew";
 }

@@ -22,3 +22,11 @@ struct ResourceCounts {
 
 ResourceCounts CountResources();
 std::string DescribeCounts(const ResourceCounts &c);
+
+// Prints both counts and fails for every GDI object, handle or window kept,
+// for more than 16 KiB of heap, 1 MiB of private pages or 2 MiB of page file
+// grown between them: one block of the smallest size a call allocates, kept
+// on one path, is well over those bounds after a few hundred calls. what
+// names the repeated calls ("2000 calls").
+void ExpectNothingHeldBack(const ResourceCounts &before, const ResourceCounts &after,
+                           const std::string &what);

@@ -1,4 +1,5 @@
 #include "tests/support/robust_ini.h"
+#include "settings/ini_keys.h"
 #include "tests/support/robust_plugin.h"
 #include "tests/support/support.h"
 #include <algorithm>
@@ -8,9 +9,6 @@
 const char *const iniKindNames[IniKindCount] = {
     "no ini", "random bytes", "0 bytes", "keys at extremes", "100,000-character lines",
     "holiday lists", "10 MB"};
-
-static const char *const keyNames[] = {"FirstDay", "Holidays", "HolidayColour", "SaturdayColour",
-                                       "SundayColour", "TitleYear", "AutoSize"};
 
 static std::vector<BYTE> Bytes(const std::string &text)
 {
@@ -26,7 +24,7 @@ static std::vector<BYTE> RandomBytes(Rng *rng, size_t length)
 }
 
 // A value at or beyond a key's edges, or one of the forms that are no value.
-static std::string ExtremeValue(Rng *rng, int key)
+static std::string ExtremeValue(Rng *rng, const IniKey *key)
 {
     static const char *const numbers[] = {"0", "1", "6", "7", "-1", "2147483647", "-2147483648",
                                           "4294967296", "99999999999999999999", "", " ", "x",
@@ -37,9 +35,9 @@ static std::string ExtremeValue(Rng *rng, int key)
     static const char *const sources[] = {"jp", "JP", ",", ",,,,", "jp,jp,jp", "nolist.txt",
                                           "..\\..\\..\\x", "C:\\", "\\\\?\\C:\\nul", "CON",
                                           "NUL,COM1,LPT1", "jp,list0.txt", ""};
-    switch (key) {
-    case 1: return sources[RandomBelow(rng, sizeof sources / sizeof *sources)];
-    case 2: case 3: case 4: return colours[RandomBelow(rng, sizeof colours / sizeof *colours)];
+    switch (key->kind) {
+    case IniText: return sources[RandomBelow(rng, sizeof sources / sizeof *sources)];
+    case IniColour: return colours[RandomBelow(rng, sizeof colours / sizeof *colours)];
     default: return numbers[RandomBelow(rng, sizeof numbers / sizeof *numbers)];
     }
 }
@@ -158,9 +156,10 @@ IniCase RandomIni(Rng *rng, int kind)
         break;
     case IniKeyExtremes: {
         std::string text = "[Calendar]\r\n";
-        for (int key = 0; key < 7; key++)
+        for (int key = 0; key < iniKeyCount; key++)
             if (RandomChance(rng, 80))
-                text += std::string(keyNames[key]) + "=" + ExtremeValue(rng, key) + "\r\n";
+                text += std::string(iniKeys[key].name) + "=" + ExtremeValue(rng, &iniKeys[key]) +
+                        "\r\n";
         c.files.push_back(File("kv_calen.ini", Bytes(text)));
         c.label += ": " + text.substr(12);
         for (char &ch : c.label)
@@ -170,7 +169,7 @@ IniCase RandomIni(Rng *rng, int kind)
     }
     case IniLongLines: {
         std::string line(100000, RandomChance(rng, 50) ? '1' : 'j');
-        std::string key = keyNames[RandomBelow(rng, 7)];
+        std::string key = iniKeys[RandomBelow(rng, iniKeyCount)].name;
         std::string text = "[Calendar]\n" + key + "=" + line + "\n" + line + "\nTitleYear=1\n[" +
                            line + "]\nFirstDay=2\n";
         c.files.push_back(File("kv_calen.ini", Bytes(text)));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-enum IniKind {
+enum IniCaseKind {
     IniNone,
     IniRandomBytes,
     IniEmpty,

@@ -31,6 +31,27 @@ HWND CreateHostWindow()
                            GetModuleHandleA(NULL), NULL);
 }
 
+const char *const ownerNames[OwnerKindCount] = {"host window", "no owner", "invalid handle",
+                                                 "destroyed window", "the desktop window"};
+
+HWND OwnerOfKind(int kind, HWND host, HWND destroyed)
+{
+    switch (kind) {
+    case OwnerHost: return host;
+    case OwnerNone: return NULL;
+    case OwnerInvalid: return (HWND)(ULONG_PTR)0x7FFF1234;
+    case OwnerDestroyed: return destroyed;
+    default: return GetDesktopWindow();
+    }
+}
+
+HWND DestroyedWindow()
+{
+    HWND gone = CreateHostWindow();
+    DestroyWindow(gone);
+    return gone;
+}
+
 bool WriteSettingsBytes(const std::string &folder, const void *bytes, size_t size)
 {
     return WriteFileBytes(folder + "kv_calen.dat", bytes, size);

@@ -18,5 +18,14 @@ int GuardedFilterOption(const PluginDll *plugin, HWND owner, const char *directo
 // A plain hidden top-level window to stand for the host's.
 HWND CreateHostWindow();
 
+// Owners a host might hand over in place of its own window.
+enum OwnerKind { OwnerHost, OwnerNone, OwnerInvalid, OwnerDestroyed, OwnerDesktop, OwnerKindCount };
+extern const char *const ownerNames[OwnerKindCount];
+// The owner of that kind: host itself, none, a handle that no window has,
+// destroyed (a window the caller made and destroyed), or the desktop.
+HWND OwnerOfKind(int kind, HWND host, HWND destroyed);
+// A window made and destroyed at once, for OwnerDestroyed.
+HWND DestroyedWindow();
+
 // The settings file kv_calen.dat of folder, written whole.
 bool WriteSettingsBytes(const std::string &folder, const void *bytes, size_t size);

@@ -3,7 +3,7 @@
 // extremes, and records with odd face names.
 #pragma once
 #include <windows.h>
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include "tests/support/robust_random.h"
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 // write it?).
 #pragma once
 #include <windows.h>
-#include "frame/settings.h"
+#include "settings/settings.h"
 #include <string>
 #include <utility>
 #include <vector>

@@ -31,10 +31,17 @@ std::vector<unsigned char> ReadFileBytes(const std::string &path);
 bool WriteFileBytes(const std::string &path, const void *bytes, size_t size);
 bool FileExists(const std::string &path);
 // Runs a command line, returns its exit code and what it printed (the wide
-// form for names outside the code page).
-int RunProcess(const std::string &commandLine, std::string *output, DWORD timeoutMs = 60000);
+// form for names outside the code page). A child still running after
+// timeoutMs is ended and answers -1, whether or not it went on printing.
+enum { DefaultRunTimeoutMs = 60000 };
+// Every test program started with this flag and a number of milliseconds
+// prints a line and hangs that long with its output open.
+static const char HangingChildFlag[] = "--hanging-child";
+int RunProcess(const std::string &commandLine, std::string *output,
+               DWORD timeoutMs = DefaultRunTimeoutMs);
 std::wstring Wide(const std::string &text);
-int RunProcessW(const std::wstring &commandLine, std::string *output, DWORD timeoutMs = 60000);
+int RunProcessW(const std::wstring &commandLine, std::string *output,
+                DWORD timeoutMs = DefaultRunTimeoutMs);
 
 // A top-level dialog or message box that stays open longer than the grace
 // period is closed by the watchdog and fails the running test.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 static int unexpectedBoxes;
 
@@ -38,8 +40,20 @@ struct BoxListener : public testing::EmptyTestEventListener {
     }
 };
 
+// The child that the process runner's test starts: prints a line and then
+// hangs with its output still open, for the given milliseconds.
+static int RunHangingChild(const char *milliseconds)
+{
+    printf("hanging\n");
+    fflush(stdout);
+    Sleep((DWORD)atoi(milliseconds));
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && strcmp(argv[1], HangingChildFlag) == 0)
+        return RunHangingChild(argv[2]);
     moduleInstance = GetModuleHandleA(NULL);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(ReportCrash);

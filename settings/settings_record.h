@@ -1,7 +1,7 @@
 // The calendar's settings: one 332-byte record, identical in memory and in
 // the file kv_calen.dat (raw little-endian fields, no header). The type
 // alone, for the code that is handed a record; the module-wide one and its
-// file are in frame/settings.h.
+// file are in settings/settings.h.
 #pragma once
 #include <stddef.h>
 

@@ -27,9 +27,3 @@ struct CalendarExtras {
 };
 
 void SetDefaultExtras(CalendarExtras *extras);
-
-// The ink of a day number: a holiday's, else Sunday's or Saturday's, else
-// the weekdays' black. weekday 0 Sunday ... 6 Saturday.
-InkColour DayInk(const CalendarExtras *extras, int weekday, int holiday);
-// The ink of a weekday's header name: Sunday's, Saturday's or black.
-InkColour HeaderInk(const CalendarExtras *extras, int weekday);

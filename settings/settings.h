@@ -2,12 +2,22 @@
 // exports and the settings dialog reach for the record itself; everything
 // below them is handed a pointer to it.
 #pragma once
-#include "frame/settings_record.h"
+#include "settings/settings_record.h"
+
+// The settings folder's longest name, 243 bytes: a 256-byte path holds it,
+// a 12-byte file name (kv_calen.dat, and kv_calen.ini alike) and the
+// terminator.
+enum {
+    SettingsPathBytes = 256,
+    SettingsFileNameLength = 12,
+    MaxSettingsDirectoryLength = SettingsPathBytes - SettingsFileNameLength - 1
+};
 
 // The one module-wide record, zero-filled at load.
 extern CalendarSettings calendarSettings;
 
-// The record from directory's kv_calen.dat, guarded, into calendarSettings.
+// The record from directory's kv_calen.dat, guarded, into calendarSettings;
+// the defaults when there is no file to read. Always 1.
 int LoadSettings(const char *directory);
 // Writes calendarSettings to directory's kv_calen.dat through a new file
 // beside it that replaces the old one only when all 332 bytes are written;

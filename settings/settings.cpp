@@ -5,8 +5,8 @@
 // before any other code sees it. Saving never truncates the old file: the
 // record goes to a new file beside it, which takes the old one's place only
 // once all of it is written.
-#include "frame/settings.h"
-#include "frame/settings_fields.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
 #include "text/default_face.h"
 #include <windows.h>
 #include <string.h>
@@ -14,17 +14,14 @@
 CalendarSettings calendarSettings;
 
 static const char settingsFileName[] = "kv_calen.dat";
-enum {
-    SettingsPathBytes = 256,
-    MaxDirectoryLength = SettingsPathBytes - (sizeof settingsFileName - 1) - 1  // 243
-};
+static_assert(sizeof settingsFileName - 1 == SettingsFileNameLength, "the file name's length");
 
 // Joins directory and file name into path (SettingsPathBytes); 0 when it
 // does not fit.
 static int BuildSettingsPath(const char *directory, char *path)
 {
     size_t length = strlen(directory);
-    if (length > MaxDirectoryLength)
+    if (length > MaxSettingsDirectoryLength)
         return 0;
     memcpy(path, directory, length);
     memcpy(path + length, settingsFileName, sizeof settingsFileName);

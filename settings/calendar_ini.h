@@ -2,7 +2,7 @@
 // beside kv_calen.dat in the folder the host names. The plug-in only ever
 // reads this file; the user (or the test host in its private copy) writes it.
 #pragma once
-#include "calendar/calendar_extras.h"
+#include "settings/calendar_extras.h"
 
 // extras gets the defaults, then every key of the file whose value is
 // well-formed and in range. A key missing, empty, not a number, out of

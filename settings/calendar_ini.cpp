@@ -4,9 +4,11 @@
 // MAX_PATH. Values are parsed here, strictly: the profile's own integer
 // reader takes "3x" for 3 and a key that is not a number must keep its
 // default. The section comes in one call (each profile call opens and
-// checks the file again, and seven of them cost more than the page's ink
+// checks the file again, and one a key costs more than the page's ink
 // changes); only a section too large for the block is read key by key.
-#include "frame/calendar_ini.h"
+#include "settings/calendar_ini.h"
+#include "settings/ini_keys.h"
+#include "settings/settings.h"
 #include "raster/dib.h"
 #include <windows.h>
 #include <stddef.h>
@@ -14,29 +16,8 @@
 
 static const char iniFileName[] = "kv_calen.ini";
 static const char sectionName[] = "Calendar";
-enum { MaxDirectoryLength = 256 - (sizeof iniFileName - 1) - 1 };  // 243, as for the .dat
+static_assert(sizeof iniFileName - 1 == SettingsFileNameLength, "the .dat's limit holds");
 enum { SectionBytes = 32768 };
-
-enum IniKind { IniInteger, IniColour, IniText };
-
-struct IniKey {
-    const char *name;
-    IniKind kind;
-    size_t offset;  // of the field inside CalendarExtras
-    int minimum, maximum;
-    const char *refusal;  // why a malformed value is not taken, for listings
-};
-
-static const char colourRefusal[] = "give R,G,B, each 0\u2013255";
-static const IniKey iniKeys[] = {
-    {"FirstDay", IniInteger, offsetof(CalendarExtras, firstDay), 0, 6, "not a number 0\u20136"},
-    {"Holidays", IniText, offsetof(CalendarExtras, holidaySources), 0, 0, ""},
-    {"HolidayColour", IniColour, offsetof(CalendarExtras, holidayInk), 0, 0, colourRefusal},
-    {"SaturdayColour", IniColour, offsetof(CalendarExtras, saturdayInk), 0, 0, colourRefusal},
-    {"SundayColour", IniColour, offsetof(CalendarExtras, sundayInk), 0, 0, colourRefusal},
-    {"TitleYear", IniInteger, offsetof(CalendarExtras, titleYear), 0, 1, "give 0 or 1"},
-    {"AutoSize", IniInteger, offsetof(CalendarExtras, autoSize), 0, 1, "give 0 or 1"},
-};
 
 static int IsBlank(char c)
 {
@@ -94,9 +75,9 @@ int ParseIniColour(const char *text, InkColour *ink)
 // The ini's full path into path (MAX_PATH bytes); 0 when it is too long.
 static int BuildIniPath(const char *directory, char *path)
 {
-    char joined[256];
+    char joined[SettingsPathBytes];
     size_t length = strlen(directory);
-    if (length > MaxDirectoryLength)
+    if (length > MaxSettingsDirectoryLength)
         return 0;
     memcpy(joined, directory, length);
     memcpy(joined + length, iniFileName, sizeof iniFileName);
@@ -166,7 +147,7 @@ static void TakeSectionEntry(char *entry, int *seen, CalendarExtras *extras)
         length -= 2;
     }
     value[length] = 0;
-    for (int i = 0; i < (int)(sizeof iniKeys / sizeof iniKeys[0]); i++)
+    for (int i = 0; i < iniKeyCount; i++)
         if (!(*seen & (1 << i)) && SameKeyName(name, nameEnd - name, iniKeys[i].name)) {
             *seen |= 1 << i;
             TakeIniValue(&iniKeys[i], value, length, extras);
@@ -196,10 +177,7 @@ static int ReadIniSection(const char *path, CalendarExtras *extras)
 // The same rules as TakeIniValue, on a scratch record.
 int CheckCalendarIniValue(const char *key, const char *value, const char **why)
 {
-    const IniKey *found = NULL;
-    for (const IniKey &k : iniKeys)
-        if (SameKeyName(key, strlen(key), k.name))
-            found = &k;
+    const IniKey *found = FindIniKey(key);
     size_t length = value ? strlen(value) : 0;
     CalendarExtras scratch;
     int taken = 0;
@@ -233,7 +211,7 @@ int LoadCalendarExtras(const char *directory, CalendarExtras *extras)
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return 0;
     if (!ReadIniSection(path, extras))
-        for (size_t i = 0; i < sizeof iniKeys / sizeof iniKeys[0]; i++)
+        for (int i = 0; i < iniKeyCount; i++)
             ReadIniKey(path, &iniKeys[i], extras);
     return 1;
 }

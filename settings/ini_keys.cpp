@@ -1,0 +1,51 @@
+// The table of kv_calen.ini's keys; see ini_keys.h.
+#include "settings/ini_keys.h"
+#include "settings/calendar_extras.h"
+#include <string.h>
+
+#define KEY(field) offsetof(CalendarExtras, field)
+
+static const char colourRefusal[] = "give R,G,B, each 0\u2013255";
+static const char flagRefusal[] = "give 0 or 1";
+
+const IniKey iniKeys[] = {
+    {"FirstDay", IniInteger, KEY(firstDay), 0, 6, 0, "--first-day", "not a number 0\u20136"},
+    {"Holidays", IniText, KEY(holidaySources), 0, 0, 0, "--holidays", ""},
+    {"HolidayColour", IniColour, KEY(holidayInk), 0, 0, 0xFF0000, "--holiday-colour", colourRefusal},
+    {"SaturdayColour", IniColour, KEY(saturdayInk), 0, 0, 0x000000, "--saturday-colour",
+     colourRefusal},
+    {"SundayColour", IniColour, KEY(sundayInk), 0, 0, 0xFF0000, "--sunday-colour", colourRefusal},
+    {"TitleYear", IniInteger, KEY(titleYear), 0, 1, 0, "--title-year", flagRefusal},
+    {"AutoSize", IniInteger, KEY(autoSize), 0, 1, 0, "--auto-size", flagRefusal},
+};
+const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
+
+#undef KEY
+
+static char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? (char)(c - ('a' - 'A')) : c;
+}
+
+static int SameNameAnyCase(const char *a, const char *b)
+{
+    for (; *a && UpperAscii(*a) == UpperAscii(*b); a++, b++)
+        ;
+    return *a == 0 && *b == 0;
+}
+
+const IniKey *FindIniKey(const char *name)
+{
+    for (int i = 0; name && i < iniKeyCount; i++)
+        if (SameNameAnyCase(name, iniKeys[i].name))
+            return &iniKeys[i];
+    return 0;
+}
+
+const IniKey *FindIniKeyByFlag(const char *flagName)
+{
+    for (int i = 0; flagName && i < iniKeyCount; i++)
+        if (strcmp(flagName, iniKeys[i].flagName) == 0)
+            return &iniKeys[i];
+    return 0;
+}
