@@ -52,7 +52,7 @@ protected:
 TEST_F(Settings, MissingFileGivesDefaults)
 {
     calendarSettings = Unusual();
-    EXPECT_EQ(0, LoadSettings(folder.c_str()));
+    EXPECT_EQ(1, LoadSettings(folder.c_str()));
     CalendarSettings &s = calendarSettings;
     EXPECT_EQ(2000, s.year);
     EXPECT_EQ(7, s.month);
@@ -377,7 +377,7 @@ TEST_F(Settings, DirectoryLengthLimit)
 
     std::string tooLong = PaddedDirectory(folder, 244);
     ASSERT_EQ(244u, tooLong.size());
-    EXPECT_EQ(0, LoadSettings(tooLong.c_str()));
+    EXPECT_EQ(1, LoadSettings(tooLong.c_str()));
     EXPECT_TRUE(SameRecord(Defaults(), calendarSettings));
 
     std::vector<unsigned char> before = ReadFileBytes(SettingsFile(folder));
@@ -385,7 +385,7 @@ TEST_F(Settings, DirectoryLengthLimit)
     EXPECT_EQ(before, ReadFileBytes(SettingsFile(folder)));
 
     std::string huge(5000, 'a');
-    EXPECT_EQ(0, LoadSettings(huge.c_str()));
+    EXPECT_EQ(1, LoadSettings(huge.c_str()));
     EXPECT_EQ(0, SaveSettings(huge.c_str()));
 }
 
@@ -399,7 +399,7 @@ TEST_F(Settings, UnreadableOrUnwritableFile)
     HANDLE locked = CreateFileA(SettingsFile(folder).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                 NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, locked);
-    EXPECT_EQ(0, LoadSettings(folder.c_str()));
+    EXPECT_EQ(1, LoadSettings(folder.c_str()));
     EXPECT_TRUE(SameRecord(Defaults(), calendarSettings));
     EXPECT_EQ(0, SaveSettings(folder.c_str()));
     CloseHandle(locked);
