@@ -6,27 +6,6 @@
 #include <string.h>
 #include <wchar.h>
 
-// A 24-bit packed DIB, bottom-up rows, in movable zero-filled memory.
-HGLOBAL AllocHostDib(int width, int height)
-{
-    int stride = DibStride(24, width);
-    if (stride < 0)
-        return NULL;
-    SIZE_T bytes = sizeof(BITMAPINFOHEADER) + (SIZE_T)stride * height;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    if (!memory)
-        return NULL;
-    BITMAPINFOHEADER *header = (BITMAPINFOHEADER *)GlobalLock(memory);
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = width;
-    header->biHeight = height;
-    header->biPlanes = 1;
-    header->biBitCount = 24;
-    header->biCompression = BI_RGB;
-    GlobalUnlock(memory);
-    return memory;
-}
-
 IWICImagingFactory *CreateImagingFactory()
 {
     IWICImagingFactory *factory = NULL;

@@ -4,6 +4,7 @@
 // memory; and a packed DIB out as BMP, PNG or JPEG.
 #pragma once
 #include <windows.h>
+#include "host/host_dib.h"
 
 enum { ReasonBytes = 256 };
 // why (UTF-8, size bytes, may be null) says what stopped it when null is
@@ -25,7 +26,6 @@ int WriteImageFileAs(const wchar_t *path, const BYTE *dib, int format, int quali
 // By the path's extension, JPEG at quality 90.
 int WriteImageFile(const wchar_t *path, const BYTE *dib);
 
-HGLOBAL AllocHostDib(int width, int height);
 HGLOBAL MakeSamplePicture(int width, int height);
 // area averaging, keeps aspect, never enlarges; new block
 HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight);

@@ -78,8 +78,8 @@ void JournalClear();
 void CloseJournal();
 // Undoes the journals of runs that are no longer alive.
 void SweepDeadRuns();
-// Deletes or renames as the clean-up does, for the sweep too: a placed
-// output only while it is as the run left it (size and write time).
+// Deletes or renames as the clean-up does, for the sweep too (undo.cpp): a
+// placed output only while it is as the run left it (size and write time).
 void UndoPath(int kind, const wchar_t *path, const wchar_t *other);
 // The order of an undo, in passes of kinds: files first (a placed output
 // frees the name its earlier file takes back), then the earlier files, then
