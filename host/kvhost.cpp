@@ -141,7 +141,7 @@ static int CommandOptions(Plugin *plugin, const HostArguments *arguments)
                   (!had || memcmp(&before, &after, sizeof before) != 0);
     Say(stdout, "result: %d\n", result);
     char folder[HostPathSize * 3], reason[ReasonBytes * 2];
-    AnsiToText(directory, folder, sizeof folder);
+    AnsiPathToText(directory, folder, sizeof folder);
     if (watched && !shown) {
         Say(stdout, "dialog: the settings dialog could not be opened, nothing saved\n");
         return 2;
