@@ -10,6 +10,7 @@
 #include "host/image_io.h"
 #include "host/output.h"
 #include "host/plugin.h"
+#include "host/quality_note.h"
 #include "host/shared.h"
 #include <objbase.h>
 #include <stdio.h>
@@ -182,6 +183,7 @@ static int CommandSample(Plugin *plugin, const HostArguments *arguments)
     OutputFile output;
     HGLOBAL sample = MakeSamplePicture(640, 480);
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
+    NoteQuality("sample", arguments->quality, format);
     int opened = OpenOutput(&output, out);
     int written = sample && opened &&
                   WriteOutputFile(&output, (BYTE *)GlobalLock(sample), format, quality, 1);
@@ -252,7 +254,7 @@ static int CommandHelp(Plugin *plugin, const HostArguments *arguments)
         char left[64];
         FormatText(left, sizeof left, "%ls%s%s", option.name, option.valueHelp ? " " : "",
                  option.valueHelp ? option.valueHelp : "");
-        Say(stdout, "  %-30s %s\n", left, option.help);
+        Say(stdout, "  %-30s %s\n", left, option.use == UsesQuality ? QualityHelp() : option.help);
     }
     Say(stdout, "\nPage options of apply and year (written into a private copy of the settings,\n"
            "never into your own files):\n");
