@@ -256,6 +256,13 @@ static int CommandHelp(Plugin *plugin, const HostArguments *arguments)
                  option.valueHelp ? option.valueHelp : "");
         Say(stdout, "  %-30s %s\n", left, option.use == UsesQuality ? QualityHelp() : option.help);
     }
+    // Where the default is on this system (under Wine, a folder of its prefix).
+    wchar_t appData[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH - 16);
+    if (length > 0 && length < MAX_PATH - 16) {
+        wcscat(appData, L"\\kvhost\\");
+        Say(stdout, "  (the settings folder without --dir: %ls)\n", appData);
+    }
     Say(stdout, "\nPage options of apply and year (written into a private copy of the settings,\n"
            "never into your own files):\n");
     PrintPageOptionHelp();

@@ -106,6 +106,7 @@ cases=(
     "no settings folder|settings;--dir;../no settings|no such settings folder: ../no settings"
     "the default settings folder|settings|folder: $prefix_unix/drive_c/users/"
     "a settings folder with a slash|settings;--dir;settings/|folder: settings/"
+    "the help's settings folder|--help|(the settings folder without --dir: $prefix_unix/drive_c/users/"
     "the pages of a year|year;2027;desk photo.png;--out;pages/|page  1/12: pages/2027-01.png"
     "a year's sheet that is the photo|year;2027;desk photo.png;--out;pages;--sheet;desk photo.png|desk photo.png is an input (desk photo.png)"
     "an absolute page|apply;desk photo.png;$work/page.png|$work/page.png: July 2000"
