@@ -12,6 +12,8 @@
 #include "host/image_io.h"
 #include "host/output.h"
 #include "host/paths.h"
+#include "host/photo_details.h"
+#include "host/quality_note.h"
 #include "host/shared.h"
 #include "host/private_settings.h"
 #include <stdio.h>
@@ -22,12 +24,18 @@ static int Fail(const char *message, const wchar_t *what)
     return CommandFail("apply", message, what);
 }
 
-static HGLOBAL ReadPicture(const wchar_t *in, const PageChoices *page)
+// The picture and the details of the photo that its page keeps.
+static HGLOBAL ReadPicture(const wchar_t *in, const PageChoices *page, PhotoDetails *details)
 {
     char why[ReasonBytes] = "no memory for the sample";
     wchar_t *file = in ? AllocFilePath(in) : NULL;   // a long name in the \\?\ form
     HGLOBAL image = in ? ReadImageFileWhy(file ? file : in, why, sizeof why)
                        : MakeSamplePicture(640, 480);
+    if (image && in && !ReadPhotoDetails(file ? file : in, details)) {
+        GlobalFree(image);
+        image = NULL;
+        lstrcpynA(why, "no memory for its colour profile and details", sizeof why);
+    }
     FreePath(file);
     if (!image) {
         Say(stderr, "kvhost apply: cannot read %ls: %s\n", in ? in : L"the sample", why);
@@ -96,11 +104,14 @@ static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, cons
 }
 
 // The page whole under OUT's name, or a failure said and nothing left.
-static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality)
+static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality,
+                     const PhotoDetails *details)
 {
     OutputFile output;
     char message[1024];
-    int written = OpenOutput(&output, out) &&
+    int opened = OpenOutput(&output, out);
+    output.details = details;
+    int written = opened &&
                   WriteOutputFile(&output, (const BYTE *)GlobalLock(image), format, quality, 1);
     GlobalUnlock(image);
     if (!written)
@@ -130,7 +141,9 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         return Fail(why, arguments->dir);
     if (!CheckPageRoom(in, out, format, &arguments->page))
         return 2;
-    HGLOBAL image = ReadPicture(in, &arguments->page);
+    NoteQuality("apply", arguments->quality, format);
+    PhotoDetails details = {};
+    HGLOBAL image = ReadPicture(in, &arguments->page, &details);
     if (!image)
         return 2;
     PrivateSettings settings = {};
@@ -138,6 +151,7 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     if (own && !MakePrivateSettings(userDirectory, &arguments->page, &settings, message,
                                     sizeof message)) {
         GlobalFree(image);
+        FreePhotoDetails(&details);
         return Fail(message, NULL);
     }
     const char *directory = own ? settings.directory : userDirectory;
@@ -158,8 +172,9 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     }
     RemovePrivateSettings(&settings);
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
-    int written = held ? WritePage(image, out, format, quality) : (Fail("interrupted", NULL), 0);
+    int written = held ? WritePage(image, out, format, quality, &details) : (Fail("interrupted", NULL), 0);
     GlobalFree(image);
+    FreePhotoDetails(&details);
     if (!written)
         return 2;
     ForgetRemembered();

@@ -1,4 +1,5 @@
 #include "host/console_text.h"
+#include "host/shown_paths.h"
 #include <string.h>
 #include <wchar.h>
 
@@ -111,6 +112,14 @@ int FormatTextV(char *text, int size, const char *format, va_list arguments)
                 int length = (int)wcslen(value);
                 if (precision >= 0 && precision < length)
                     length = precision;
+                // A path in the user's own spelling where the wrapper gave one.
+                wchar_t shown[SayBytes];
+                if (ShownPath(value, shown, SayBytes)) {
+                    value = shown;
+                    length = (int)wcslen(shown);
+                    if (precision >= 0 && precision < length)
+                        length = precision;
+                }
                 char utf8[SayBytes];
                 WideToText(value, length, utf8, sizeof utf8);
                 AppendString(text, size, &used, utf8, left, width, -1);
@@ -175,6 +184,16 @@ void AnsiToText(const char *ansi, char *text, int size)
         wide[0] = 0;
     wide[SayBytes - 1] = 0;
     WideToText(wide, -1, text, size);
+}
+
+void AnsiPathToText(const char *ansi, char *text, int size)
+{
+    wchar_t wide[SayBytes];
+    int length = MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, SayBytes);
+    if (length <= 0)
+        wide[0] = 0;
+    wide[SayBytes - 1] = 0;
+    FormatText(text, size, "%ls", wide);
 }
 
 void SystemReason(DWORD error, char *text, int size)

@@ -11,7 +11,7 @@
 
 // printf's conversions for %d %u %x %X %c %lu and %s / %ls with width and
 // precision; %s takes UTF-8 text (a message made by FormatText), %ls wide
-// text. Always terminates; a text cut by size is cut between characters.
+// text (a path in it as the user spelt it: host/shown_paths.h). Always terminates; a text cut by size is cut between characters.
 int FormatText(char *text, int size, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 int FormatTextV(char *text, int size, const char *format, va_list arguments);
@@ -20,6 +20,8 @@ void Say(FILE *stream, const char *format, ...) __attribute__((format(printf, 2,
 // ANSI text (what the plug-in reads and writes: its folder, its face name)
 // as UTF-8 for a message.
 void AnsiToText(const char *ansi, char *text, int size);
+// An ANSI path as UTF-8, in the user's spelling as %ls shows paths.
+void AnsiPathToText(const char *ansi, char *text, int size);
 // The system's own words for an error code (GetLastError), as UTF-8,
 // without the trailing line break; "error N" when it has none.
 void SystemReason(DWORD error, char *text, int size);

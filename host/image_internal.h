@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wincodec.h>
 #include "host/image_io.h"
+#include "host/photo_details.h"
 
 IWICImagingFactory *CreateImagingFactory();
 // The EXIF orientation (1-8) of a decoded frame, 1 when it has none.
@@ -16,5 +17,7 @@ HGLOBAL OrientDib(HGLOBAL dib, int orientation);
 int WritePngFiltered(const wchar_t *path, const BYTE *dib, int filter);
 enum { PngPageFilter = WICPngFilterSub };
 // The picture through an open file handle (at its position, which ends
-// past it): 1, or 0 with the system's error code in error (may be null).
-int WriteImageToHandle(HANDLE file, const BYTE *dib, int format, int quality, DWORD *error);
+// past it), keeping the photo's details where there are any (details may
+// be null): 1, or 0 with the system's error code in error (may be null).
+int WriteImageToHandle(HANDLE file, const BYTE *dib, int format, int quality,
+                       const PhotoDetails *details, DWORD *error);

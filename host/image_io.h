@@ -25,6 +25,9 @@ extern const char acceptedImageFormats[];       // "bmp, png, jpg/jpeg" for mess
 int WriteImageFileAs(const wchar_t *path, const BYTE *dib, int format, int quality);
 // By the path's extension, JPEG at quality 90.
 int WriteImageFile(const wchar_t *path, const BYTE *dib);
+// The system's JPEG encoder makes other files at other qualities (Wine's
+// writes one fixed quality whatever it is asked for). Tried once a call.
+int JpegQualityTaken();
 
 HGLOBAL MakeSamplePicture(int width, int height);
 // area averaging, keeps aspect, never enlarges; new block

@@ -1,7 +1,9 @@
 // A packed 24-bit DIB out as BMP (written directly), PNG or JPEG (through
 // WIC's encoders, fed in bands of top-down rows: one WritePixels call per
 // row costs the encoder a round trip each), always through a file handle
-// the caller or this file opened.
+// the caller or this file opened. A photo's colour profile and EXIF details
+// go into the encoder's bytes afterwards (host/photo_details.cpp), and into
+// a BMP by its version 5 header.
 #include "host/image_internal.h"
 #include "raster/dib.h"
 #include <ocidl.h>
@@ -58,6 +60,49 @@ static int WriteBmp(HANDLE out, const BYTE *dib, DWORD size, DWORD *error)
     return WriteAll(out, &file, sizeof file, error) && WriteAll(out, dib, size, error);
 }
 
+// A BMP whose version 5 header embeds the profile after the rows.
+static int WriteBmpWithProfile(HANDLE out, const BYTE *dib, DWORD size, const PhotoDetails *details,
+                               DWORD *error)
+{
+    DWORD pixels = size - sizeof(BITMAPINFOHEADER);
+    BITMAPV5HEADER header = {};
+    memcpy(&header, dib, sizeof(BITMAPINFOHEADER));
+    header.bV5Size = sizeof header;
+    header.bV5CSType = 0x4D424544;   // PROFILE_EMBEDDED, 'MBED'
+    header.bV5Intent = LCS_GM_IMAGES;
+    header.bV5ProfileData = sizeof header + pixels;
+    header.bV5ProfileSize = details->profileSize;
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfSize = sizeof file + sizeof header + pixels + details->profileSize;
+    file.bfOffBits = sizeof file + sizeof header;
+    return WriteAll(out, &file, sizeof file, error) && WriteAll(out, &header, sizeof header, error) &&
+           WriteAll(out, dib + sizeof(BITMAPINFOHEADER), pixels, error) &&
+           WriteAll(out, details->profile, details->profileSize, error);
+}
+
+static int HasDetails(const PhotoDetails *details)
+{
+    return details && (details->profile || details->exif);
+}
+
+// The encoder's bytes out, with the photo's details put in.
+static int WriteWithDetails(HANDLE out, const BYTE *bytes, DWORD size, int format,
+                            const PhotoDetails *details, DWORD *error)
+{
+    if (!HasDetails(details))
+        return WriteAll(out, bytes, size, error);
+    DWORD madeSize = 0;
+    BYTE *made = AllocEmbedded(bytes, size, format, details, &madeSize);
+    if (!made) {
+        *error = ERROR_NOT_ENOUGH_MEMORY;
+        return 0;
+    }
+    int ok = WriteAll(out, made, madeSize, error);
+    FreeEmbedded(made);
+    return ok;
+}
+
 static void SetOption(IPropertyBag2 *bag, const wchar_t *name, VARIANT *value)
 {
     PROPBAG2 option = {};
@@ -91,8 +136,10 @@ static DWORD ErrorOf(HRESULT result)
 // The encoder writes into memory and the bytes go out through the caller's
 // handle: the file is only ever the one the caller opened, and a failed
 // write (a full disk) says why.
-// quality: for PNG the row filter (WICPngFilterOption).
-static int WriteEncoded(HANDLE out, const BYTE *dib, int format, int quality, DWORD *error)
+// quality: for PNG the row filter (WICPngFilterOption). Without a handle,
+// the size of the bytes goes to *encodedSize alone.
+static int WriteEncoded(HANDLE out, const BYTE *dib, int format, int quality,
+                        const PhotoDetails *details, DWORD *error, DWORD *encodedSize)
 {
     const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
     int width = header->biWidth, height = header->biHeight, stride = DibStride(24, width);
@@ -141,8 +188,13 @@ static int WriteEncoded(HANDLE out, const BYTE *dib, int format, int quality, DW
         FAILED(result = stream->Seek(zero, STREAM_SEEK_CUR, &end)) ||
         FAILED(result = GetHGlobalFromStream(stream, &bytes)))
         goto done;
-    ok = WriteAll(out, GlobalLock(bytes), (DWORD)end.QuadPart, error);
-    GlobalUnlock(bytes);
+    if (encodedSize)
+        *encodedSize = (DWORD)end.QuadPart;
+    ok = out == INVALID_HANDLE_VALUE ||
+         WriteWithDetails(out, (const BYTE *)GlobalLock(bytes), (DWORD)end.QuadPart, format, details,
+                          error);
+    if (out != INVALID_HANDLE_VALUE)
+        GlobalUnlock(bytes);
     result = S_OK;
 done:
     if (!ok && FAILED(result))
@@ -156,26 +208,58 @@ done:
     return ok;
 }
 
-static int WriteToHandle(HANDLE out, const BYTE *dib, int format, int quality, DWORD *error)
+static int WriteToHandle(HANDLE out, const BYTE *dib, int format, int quality,
+                         const PhotoDetails *details, DWORD *error)
 {
     const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
     *error = ERROR_INVALID_DATA;
     if (header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight <= 0)
         return 0;
+    DWORD size = sizeof(BITMAPINFOHEADER) + (DWORD)DibStride(24, header->biWidth) * header->biHeight;
+    if (format == ImageBmp && details && details->profile)
+        return WriteBmpWithProfile(out, dib, size, details, error);
     if (format == ImageBmp)
-        return WriteBmp(out, dib, sizeof(BITMAPINFOHEADER) +
-                                      (DWORD)DibStride(24, header->biWidth) * header->biHeight, error);
+        return WriteBmp(out, dib, size, error);
     if (format == ImagePng)
-        return WriteEncoded(out, dib, ImagePng, PngPageFilter, error);
+        return WriteEncoded(out, dib, ImagePng, PngPageFilter, details, error, NULL);
     if (format == ImageJpeg)
-        return WriteEncoded(out, dib, format, quality, error);
+        return WriteEncoded(out, dib, format, quality, details, error, NULL);
     return 0;
 }
 
-int WriteImageToHandle(HANDLE file, const BYTE *dib, int format, int quality, DWORD *error)
+int WriteImageToHandle(HANDLE file, const BYTE *dib, int format, int quality,
+                       const PhotoDetails *details, DWORD *error)
 {
     DWORD ignored = 0;
-    return WriteToHandle(file, dib, format, quality, error ? error : &ignored);
+    return WriteToHandle(file, dib, format, quality, details, error ? error : &ignored);
+}
+
+// A small picture of noise at the two ends of the scale: an encoder that
+// takes the quality makes files of very different sizes from it.
+int JpegQualityTaken()
+{
+    enum { Side = 32 };
+    HGLOBAL picture = AllocHostDib(Side, Side);
+    DWORD sizes[2] = {}, error = 0, seed = 12345;
+    static const int qualities[2] = {5, 100};
+    int initialised = SUCCEEDED(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED)), ok = 1;
+    if (!picture) {
+        if (initialised)
+            CoUninitialize();
+        return 1;   // nothing known: no note
+    }
+    BYTE *dib = (BYTE *)GlobalLock(picture);
+    for (int i = 0; i < DibStride(24, Side) * Side; i++) {
+        seed = seed * 1103515245 + 12345;
+        dib[sizeof(BITMAPINFOHEADER) + i] = (BYTE)(seed >> 16);
+    }
+    for (int i = 0; i < 2; i++)
+        ok = ok && WriteEncoded(INVALID_HANDLE_VALUE, dib, ImageJpeg, qualities[i], NULL, &error, &sizes[i]);
+    GlobalUnlock(picture);
+    GlobalFree(picture);
+    if (initialised)
+        CoUninitialize();
+    return !ok || sizes[0] != sizes[1];
 }
 
 static int WriteNamed(const wchar_t *path, const BYTE *dib, int format, int quality, int pngFilter)
@@ -184,8 +268,8 @@ static int WriteNamed(const wchar_t *path, const BYTE *dib, int format, int qual
     if (out == INVALID_HANDLE_VALUE)
         return 0;
     DWORD error = 0;
-    int ok = pngFilter >= 0 ? WriteEncoded(out, dib, ImagePng, pngFilter, &error)
-                            : WriteToHandle(out, dib, format, quality, &error);
+    int ok = pngFilter >= 0 ? WriteEncoded(out, dib, ImagePng, pngFilter, NULL, &error, NULL)
+                            : WriteToHandle(out, dib, format, quality, NULL, &error);
     CloseHandle(out);
     return ok;
 }

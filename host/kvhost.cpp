@@ -10,6 +10,7 @@
 #include "host/image_io.h"
 #include "host/output.h"
 #include "host/plugin.h"
+#include "host/quality_note.h"
 #include "host/shared.h"
 #include <objbase.h>
 #include <stdio.h>
@@ -141,7 +142,7 @@ static int CommandOptions(Plugin *plugin, const HostArguments *arguments)
                   (!had || memcmp(&before, &after, sizeof before) != 0);
     Say(stdout, "result: %d\n", result);
     char folder[HostPathSize * 3], reason[ReasonBytes * 2];
-    AnsiToText(directory, folder, sizeof folder);
+    AnsiPathToText(directory, folder, sizeof folder);
     if (watched && !shown) {
         Say(stdout, "dialog: the settings dialog could not be opened, nothing saved\n");
         return 2;
@@ -182,6 +183,7 @@ static int CommandSample(Plugin *plugin, const HostArguments *arguments)
     OutputFile output;
     HGLOBAL sample = MakeSamplePicture(640, 480);
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
+    NoteQuality("sample", arguments->quality, format);
     int opened = OpenOutput(&output, out);
     int written = sample && opened &&
                   WriteOutputFile(&output, (BYTE *)GlobalLock(sample), format, quality, 1);
@@ -252,7 +254,14 @@ static int CommandHelp(Plugin *plugin, const HostArguments *arguments)
         char left[64];
         FormatText(left, sizeof left, "%ls%s%s", option.name, option.valueHelp ? " " : "",
                  option.valueHelp ? option.valueHelp : "");
-        Say(stdout, "  %-30s %s\n", left, option.help);
+        Say(stdout, "  %-30s %s\n", left, option.use == UsesQuality ? QualityHelp() : option.help);
+    }
+    // Where the default is on this system (under Wine, a folder of its prefix).
+    wchar_t appData[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH - 16);
+    if (length > 0 && length < MAX_PATH - 16) {
+        wcscat(appData, L"\\kvhost\\");
+        Say(stdout, "  (the settings folder without --dir: %ls)\n", appData);
     }
     Say(stdout, "\nPage options of apply and year (written into a private copy of the settings,\n"
            "never into your own files):\n");

@@ -239,7 +239,8 @@ static int WritePartial(OutputFile *output, const void *data, DWORD size, int fo
     if (file != INVALID_HANDLE_VALUE) {
         DWORD put = 0;
         if (format)
-            ok = WriteImageToHandle(file, (const BYTE *)data, format, quality, &output->error);
+            ok = WriteImageToHandle(file, (const BYTE *)data, format, quality, output->details,
+                                    &output->error);
         else if (!(ok = WriteFile(file, data, size, &put, NULL) && put == size))
             output->error = GetLastError() ? GetLastError() : ERROR_DISK_FULL;   // a short write
         if (!CloseHandle(file) && ok) {

@@ -6,6 +6,7 @@
 // first and puts it back if anything fails or the run is interrupted; the
 // earlier files go only once every output has its name.
 #pragma once
+#include "host/photo_details.h"
 #include <windows.h>
 
 struct OutputFile {
@@ -14,6 +15,7 @@ struct OutputFile {
     wchar_t *partial;   // the run's whole file, until the commit
     wchar_t *aside;     // the earlier file, while the commit runs
     DWORD error;        // the system's reason of the last failure
+    const PhotoDetails *details;   // the photo's, for its page to keep (the caller's); or null
 };
 
 // The checks made before any work: the format is known (from `format`, or

@@ -81,7 +81,7 @@ static void PrintHolidaySources(const char *value, const char *directory)
     for (int i = 0; i < seen && i < MaxListed; i++) {
         const HolidaySourceReport &r = reports[i];
         char name[sizeof r.name * 3];
-        AnsiToText(r.name, name, sizeof name);
+        AnsiPathToText(r.name, name, sizeof name);
         if (lstrcmpiA(r.name, "jp") == 0)
             Say(stdout, "  %s: the built-in Japanese holidays\n", name);
         else if (!r.found)
@@ -157,7 +157,7 @@ int CommandSettings(Plugin *plugin, const HostArguments *arguments)
         return 2;
     }
     char folder[HostPathSize * 3];
-    AnsiToText(directory, folder, sizeof folder);
+    AnsiPathToText(directory, folder, sizeof folder);
     Say(stdout, "folder: %s\n", folder);
     if (!HasSettingsChoices(&arguments->page)) {
         PrintSettings(directory);

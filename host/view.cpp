@@ -5,6 +5,7 @@
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"
+#include "host/photo_details.h"
 #include "host/shared.h"
 #include "raster/dib.h"
 #include <commdlg.h>
@@ -25,6 +26,7 @@ struct ViewState {
     int pageShown;
     char directory[MAX_PATH * 2];
     wchar_t name[MAX_PATH];
+    PhotoDetails details;   // the photo's, kept by a page saved from it
 };
 
 static ViewState view;
@@ -53,8 +55,12 @@ static void SetTitle(HWND window)
     SetWindowTextW(window, title);
 }
 
-static void ShowPicture(HWND window, HGLOBAL picture, const wchar_t *name)
+// path: the picture's file, or null for the sample.
+static void ShowPicture(HWND window, HGLOBAL picture, const wchar_t *name, const wchar_t *path)
 {
+    FreePhotoDetails(&view.details);
+    if (path)
+        ReadPhotoDetails(path, &view.details);   // without memory: a page without them
     if (view.original)
         GlobalFree(view.original);
     if (view.shown)
@@ -131,7 +137,7 @@ static void OpenPicture(HWND window)
         MessageBoxW(window, L"This picture cannot be read.", L"kvhost", MB_ICONWARNING);
         return;
     }
-    ShowPicture(window, picture, path);
+    ShowPicture(window, picture, path, path);
 }
 
 static void SavePicture(HWND window)
@@ -151,7 +157,9 @@ static void SavePicture(HWND window)
     OutputFile output;
     char message[1024];
     int format = ImageFormatOf(path);
-    int written = OpenOutput(&output, path) && format &&
+    int opened = OpenOutput(&output, path);
+    output.details = &view.details;
+    int written = opened && format &&
                   WriteOutputFile(&output, (BYTE *)GlobalLock(view.shown), format, DefaultQuality, 0);
     GlobalUnlock(view.shown);
     if (written) {
@@ -278,7 +286,7 @@ int CommandView(Plugin *plugin, const wchar_t *in, const char *directory)
             DestroyWindow(window);
         return 2;
     }
-    ShowPicture(window, picture, in ? in : L"sample");
+    ShowPicture(window, picture, in ? in : L"sample", in);
     ShowWindow(window, SW_SHOW);
     ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'O', IdOpen},
                     {FCONTROL | FVIRTKEY, 'S', IdSaveAs},
@@ -294,5 +302,6 @@ int CommandView(Plugin *plugin, const wchar_t *in, const char *directory)
     DestroyAcceleratorTable(accelerators);
     GlobalFree(view.original);
     GlobalFree(view.shown);
+    FreePhotoDetails(&view.details);
     return 0;
 }

@@ -18,6 +18,8 @@
 #include "host/private_settings.h"
 #include "host/shared.h"
 #include "host/year_list.h"
+#include "host/photo_details.h"
+#include "host/quality_note.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
@@ -29,6 +31,7 @@ struct YearJob {
     const wchar_t *photos[12];
     int photoCount;
     int photoWidth[12], photoHeight[12];   // as their files state
+    PhotoDetails details[12];     // each photo's, kept by its pages
     int format, quality, sheetFormat;
     const wchar_t *extension;     // of the pages' names
     wchar_t *shownOut;            // --out as given, without a trailing slash
@@ -348,12 +351,18 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         wchar_t *file = AllocFilePath(job->photos[i]);
         int probed = ProbeImageFile(file ? file : job->photos[i], &job->photoWidth[i],
                                     &job->photoHeight[i], reason, sizeof reason);
+        int detailed = probed && ReadPhotoDetails(file ? file : job->photos[i], &job->details[i]);
         FreePath(file);
         if (!probed) {
             Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", job->photos[i], reason);
             return 2;
         }
+        if (!detailed)
+            return Fail("no memory for the photo's colour profile and details", job->photos[i]);
     }
+    for (int month = 0; month < 12; month++)
+        job->outputs[month].details = &job->details[photoCount == 1 ? 0 : month];
+    NoteQuality("year", arguments->quality, job->format);
     if (CheckRoom(job, arguments->sheet))
         return 2;
     if (!MakePrivateSettings(userDirectory, job->page, &job->settings, message, sizeof message))
@@ -386,6 +395,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
         ForgetRemembered();
     for (int i = 0; i < job.outputCount; i++)
         CloseOutput(&job.outputs[i]);
+    for (PhotoDetails &details : job.details)
+        FreePhotoDetails(&details);
     FreePath(job.shownOut);
     FreePath(job.out);
     return status;

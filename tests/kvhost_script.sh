@@ -251,7 +251,7 @@ before="$(snapshot "$phones")"
 PATH="$nodecoder" run apply "$phones/photo.webp" "$phones/page.png"
 code=$?
 [ "$code" = 2 ] || fail "WebP without dwebp answered $code, not 2: $(said)"
-grep -qF 'phones\photo.webp' "$log" || fail "WebP without dwebp: kvhost did not get the file: $(said)"
+grep -qF "cannot read $phones/photo.webp: WebP picture" "$log" || fail "WebP without dwebp: kvhost did not get the file: $(said)"
 check_folder "$phones" "$before" "WebP without dwebp"
 
 check_scratch "phone photos"

@@ -157,6 +157,46 @@ TEST_F(HostCli, MistakesAreRefusedAndTouchNothing)
     }
 }
 
+// A mistake anywhere on the line is found before any file is read: with
+// the photo held open against every reader, the mistake is what is said,
+// never that the photo cannot be read (which the same line without the
+// mistake says).
+TEST_F(HostCli, ArgumentsAreCheckedBeforeAnyFileIsRead)
+{
+    HANDLE held = CreateFileA(photo.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const std::string P = " " + Q(photo), O = " " + Q(page), D = " --dir " + Q(user);
+    const std::string apply = "apply" + P + O + D, year = "year 2027" + P + " --out " + Q(root + "pages") + D;
+    const struct {
+        const char *label;
+        std::string arguments;
+        int want;
+        const char *message;
+    } cases[] = {
+        {"apply as it is", apply, 2, "cannot read"},
+        {"year as it is", year, 2, "cannot read"},
+        {"a month out of range after IN and OUT", apply + " --month 13", 2, "month is a whole number"},
+        {"a layout before IN", "apply --layout 5" + P + O + D, 2, "give one of 0, 1"},
+        {"an unknown option at the end", apply + " --colour red", 2, "unknown option --colour"},
+        {"a quality out of range", apply + " --quality 101", 2, "from 1 to 100"},
+        {"year: lines", year + " --lines x", 2, "give one of h, v, hv"},
+        {"year: its YEAR", "year 99999" + P + " --out " + Q(root + "pages") + D, 2, "the year must be a number"},
+        {"year: two photos", "year 2027" + P + P + " --out " + Q(root + "pages") + D, 2,
+         "give one photo for every month or twelve"},
+    };
+    std::vector<FileState> before = FolderState(root);
+    for (const auto &c : cases) {
+        std::string output;
+        EXPECT_EQ(c.want, RunHost(c.arguments, &output)) << c.label << ": " << output;
+        EXPECT_NE(std::string::npos, output.find(c.message)) << c.label << ": " << output;
+        if (strcmp(c.message, "cannot read") != 0) {
+            EXPECT_EQ(std::string::npos, output.find("cannot read")) << c.label << ": " << output;
+        }
+        EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;
+    }
+    CloseHandle(held);
+}
+
 TEST_F(HostCli, PageOptionsPaintAsSettingsMadeByHand)
 {
     typedef void (*Edit)(CalendarSettings *);

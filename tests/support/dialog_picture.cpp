@@ -64,6 +64,29 @@ bool SaveWindowPicture(HWND window, const wchar_t *path)
     return written != 0;
 }
 
+// Two grabs a moment apart that are the same: on a busy machine a window
+// of another process reaches the screen a part at a time, and a README
+// picture must be the window as it ends up.
+static HGLOBAL CaptureSettled(HWND window)
+{
+    HGLOBAL last = CaptureWindowPicture(window);
+    for (int attempt = 0; last && attempt < 40; attempt++) {
+        Sleep(250);
+        HGLOBAL next = CaptureWindowPicture(window);
+        if (!next)
+            break;
+        bool same = GlobalSize(next) == GlobalSize(last) &&
+                    memcmp(GlobalLock(next), GlobalLock(last), GlobalSize(last)) == 0;
+        GlobalUnlock(next);
+        GlobalUnlock(last);
+        GlobalFree(last);
+        last = next;
+        if (same)
+            break;
+    }
+    return last;
+}
+
 bool SaveCapture(HWND window, const char *name)
 {
     std::string folder = BuildFolder() + "captures\\";
@@ -71,5 +94,14 @@ bool SaveCapture(HWND window, const char *name)
     wchar_t path[MAX_PATH];
     if (!MultiByteToWideChar(CP_ACP, 0, (folder + name).c_str(), -1, path, MAX_PATH))
         return false;
-    return SaveWindowPicture(window, path);
+    HGLOBAL picture = CaptureSettled(window);
+    if (!picture)
+        return false;
+    HRESULT com = CoInitializeEx(NULL, COINIT_MULTITHREADED);
+    int written = WriteImageFile(path, (const BYTE *)GlobalLock(picture));
+    GlobalUnlock(picture);
+    GlobalFree(picture);
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return written != 0;
 }

@@ -1,0 +1,23 @@
+#include "host/quality_note.h"
+#include "host/console_text.h"
+#include "host/image_io.h"
+#include <stdio.h>
+
+void NoteQuality(const char *command, int quality, int format)
+{
+    if (!quality)
+        return;
+    if (format != ImageJpeg)
+        Say(stderr, "kvhost %s: note: --quality %d does nothing here: it counts for JPEG pages only\n",
+            command, quality);
+    else if (!JpegQualityTaken())
+        Say(stderr, "kvhost %s: note: --quality %d does nothing here: this system's JPEG encoder "
+                    "writes its own fixed quality whatever it is asked for\n", command, quality);
+}
+
+const char *QualityHelp()
+{
+    return JpegQualityTaken() ? "JPEG quality, 1-100 (default 90)"
+                              : "JPEG quality, 1-100 (default 90); this system's JPEG encoder "
+                                "ignores it and writes its own fixed quality";
+}
