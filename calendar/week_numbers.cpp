@@ -14,13 +14,13 @@ long DayNumber(int year, int month, int day)
 
 int YearOfDayNumber(long days)
 {
-    long year = (10000 * days + 14780) / 3652425;
-    long left = days - (365 * year + year / 4 - year / 100 + year / 400);
+    long long year = (10000LL * days + 14780) / 3652425;
+    long long left = days - (365 * year + year / 4 - year / 100 + year / 400);
     if (left < 0) {
         year--;
         left = days - (365 * year + year / 4 - year / 100 + year / 400);
     }
-    long monthIndex = (100 * left + 52) / 3060;   // 0 March ... 11 February
+    long long monthIndex = (100 * left + 52) / 3060;   // 0 March ... 11 February
     return (int)(year + (monthIndex >= 10));
 }
 

@@ -136,19 +136,35 @@ static void FindCoveringFace(const FontCatalogue *fonts, HDC dc, LOGFONTW *descr
         }
 }
 
-// The request for text: the face asked for when it has every glyph, else
-// a face that has.
+// Glyphs missing from the font description gives.
+static int MissingWithDescription(HDC dc, const LOGFONTW *description, const wchar_t *text,
+                                  int length)
+{
+    HFONT font = CreateFontIndirectW(description);
+    if (!font)
+        return -1;
+    int missing = MissingWithFont(dc, font, text, length);
+    DeleteObject(font);
+    return missing;
+}
+
+// The request for text: the face asked for in its own character set when
+// it has every glyph (the page as the face gives it), else the request in
+// the script's character set (the system's choice of a face that has it),
+// else a catalogue face that has every glyph.
 static void DescribeCoveringFont(const FontCatalogue *fonts, HDC dc, LOGFONTW *description,
                                  int size, int bold, int italic, const char *face,
                                  const wchar_t *text, int length)
 {
     DescribeWideFont(fonts, dc, description, size, bold, italic, face, text, length);
-    HFONT font = CreateFontIndirectW(description);
-    if (!font)
+    BYTE scriptSet = description->lfCharSet;
+    char used[LF_FACESIZE];
+    ChooseFace(face, used);
+    description->lfCharSet = (BYTE)FindFontCharSet(fonts, used);
+    if (MissingWithDescription(dc, description, text, length) <= 0)
         return;
-    int missing = MissingWithFont(dc, font, text, length);
-    DeleteObject(font);
-    if (missing > 0)
+    description->lfCharSet = scriptSet;
+    if (MissingWithDescription(dc, description, text, length) > 0)
         FindCoveringFace(fonts, dc, description, text, length);
 }
 
