@@ -1,8 +1,8 @@
 // Cell texts. A cell's free part is worked out from the day number's own
 // measured raster (placed as the stamping places it, with its shadow), so
 // the notes begin below it whatever the number's position. The texts are
-// smaller than the numbers: from half their size down to a quarter (never
-// under MinTextSize unless the numbers are), each cut with an ellipsis
+// smaller than the numbers: from half their size down to MinTextSize (or
+// the numbers' own size when that is smaller), each cut with an ellipsis
 // when even that is too wide; a day's texts stop at the first that no
 // longer fits the height that is left.
 #include "calendar/cell_notes.h"
@@ -24,11 +24,9 @@ struct CellBox {
 
 static void TextSizes(const CalendarSettings *settings, int *maxSize, int *minSize)
 {
-    int top = settings->fontSize / 2, bottom = settings->fontSize / 4;
+    int top = settings->fontSize / 2, bottom = MinTextSize;
     if (top < MinTextSize)
         top = settings->fontSize < MinTextSize ? settings->fontSize : MinTextSize;
-    if (bottom < MinTextSize)
-        bottom = MinTextSize;
     if (bottom > top)
         bottom = top;
     *maxSize = top;
@@ -80,7 +78,7 @@ static int FitRequest(FittedText *request, const wchar_t *text, int length, RECT
 }
 
 // The week number in the bottom left of the row's first cell; answers the
-// height it takes from the cell's bottom (0 when none).
+// width it takes from the cell's left (0 when none).
 static int DrawWeekNumber(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                           const CalendarSettings *settings, const CellBox *box, int week)
 {
@@ -102,20 +100,21 @@ static int DrawWeekNumber(const FontCatalogue *fonts, HWND owner, PackedDib *dib
     if (request.box.top < area.top || !request.maxSize)
         return 0;
     request.minSize = request.maxSize;
-    return LetterFitted(fonts, owner, dib, settings, &request) ? extent.cy + shadow : 0;
+    return LetterFitted(fonts, owner, dib, settings, &request) ? extent.cx + shadow : 0;
 }
 
-// A day's texts stacked from the number's bottom down to bottom.
+// A day's texts stacked from the number's bottom down, right of the
+// first indent pixels of the cell (a week number's).
 static void DrawDayTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                          const CalendarSettings *settings, const CalendarExtras *extras,
-                         const CellBox *box, int bottom, int day, int weekday)
+                         const CellBox *box, int indent, int day, int weekday)
 {
     const MonthText *found[MaxTextsShown];
     int count = DayTexts(extras->monthTexts, day, found, MaxTextsShown);
     int holiday = (extras->monthHolidays >> (day - 1)) & 1;
     int top = box->numberBottom;
     for (int i = 0; i < count; i++) {
-        RECT area = {box->cell.left + 1, top, box->cell.right - 1, bottom};
+        RECT area = {box->cell.left + 1 + indent, top, box->cell.right - 1, box->cell.bottom - 1};
         FittedText request;
         const MonthText *t = found[i];
         if (!FitRequest(&request, extras->monthTexts->chars + t->offset, t->length, area,
@@ -145,22 +144,22 @@ void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         return;
     int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
     int rows = (firstColumn + dayCount + 6) / 7;
-    int weekBand[6] = {};
+    int weekWidth[6] = {};
     for (int row = 0; row < rows && extras->weekNumbers; row++) {
         int day = row == 0 ? (firstColumn == 0 ? 1 : 0) : 7 * row - firstColumn + 1;
         CellBox box;
         WorkOutCell(fonts, dc, settings, g, 0, row, day, &box);
         int week = RowWeekNumber(settings->year, settings->month, firstColumn, row,
                                  extras->firstDay);
-        weekBand[row] = DrawWeekNumber(fonts, owner, dib, settings, &box, week);
+        weekWidth[row] = DrawWeekNumber(fonts, owner, dib, settings, &box, week);
     }
     for (int day = 1; day <= dayCount && extras->monthTexts; day++) {
         int column, row;
         DayCell(firstColumn, day, &column, &row);
         CellBox box;
         WorkOutCell(fonts, dc, settings, g, column, row, day, &box);
-        int bottom = box.cell.bottom - 1 - (column == 0 ? weekBand[row] : 0);
-        DrawDayTexts(fonts, owner, dib, settings, extras, &box, bottom, day,
+        int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
+        DrawDayTexts(fonts, owner, dib, settings, extras, &box, indent, day,
                      (column + extras->firstDay) % 7);
     }
     DeleteDC(dc);
