@@ -12,7 +12,9 @@
 #include "text/font_catalogue.h"
 #include <gtest/gtest.h>
 #include <string.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,4 +237,149 @@ TEST_F(PersonalPages, KanjiInAFaceWithoutJapaneseGlyphs)
                 << "column " << column << " is the code page 1252 reading";
         }
     }
+}
+
+namespace {
+
+struct Box {
+    int x0, y0, x1, y1;   // x1, y1 past the box
+    bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// The cell of a day (inside the grid lines) and the part of it the plain
+// page's number inks.
+struct DayCellBoxes {
+    Box cell, number;
+};
+
+DayCellBoxes CellOf(const Picture &plain, const PageGeometry &g, int column, int row)
+{
+    DayCellBoxes b;
+    b.cell = {g.margin + column * g.cellWidth + 1, g.gridTop + (row + 1) * g.cellHeight + 1,
+              g.margin + (column + 1) * g.cellWidth, g.gridTop + (row + 2) * g.cellHeight};
+    b.number = {b.cell.x1, b.cell.y1, b.cell.x0, b.cell.y0};
+    for (int y = b.cell.y0; y < b.cell.y1; y++)
+        for (int x = b.cell.x0; x < b.cell.x1; x++)
+            if (!IsWhite(plain.At(x, y))) {
+                b.number.x0 = std::min(b.number.x0, x);
+                b.number.y0 = std::min(b.number.y0, y);
+                b.number.x1 = std::max(b.number.x1, x + 1);
+                b.number.y1 = std::max(b.number.y1, y + 1);
+            }
+    return b;
+}
+
+// Every pixel where got differs from plain must lie in the cell of a day
+// of `days` (column/row given by the month's first column; a day below 1
+// is a cell before the first), and none in that cell's number; answers the
+// first fault, or "".
+std::string ChangesOnlyInCells(const Picture &got, const Picture &plain, const PageGeometry &g,
+                               int firstColumn, const std::vector<int> &days, int *changedCells)
+{
+    std::vector<DayCellBoxes> boxes;
+    for (int day : days) {
+        int cell = firstColumn + day - 1;
+        boxes.push_back(CellOf(plain, g, cell % 7, cell / 7));
+    }
+    std::vector<int> changed(boxes.size(), 0);
+    for (int y = 0; y < got.height; y++)
+        for (int x = 0; x < got.width; x++) {
+            if (got.At(x, y) == plain.At(x, y))
+                continue;
+            size_t i = 0;
+            while (i < boxes.size() && !boxes[i].cell.Holds(x, y))
+                i++;
+            if (i == boxes.size())
+                return "a change outside the cells at (" + std::to_string(x) + ", " +
+                       std::to_string(y) + ")";
+            if (boxes[i].number.Holds(x, y))
+                return "a change over day " + std::to_string(days[i]) + "'s number at (" +
+                       std::to_string(x) + ", " + std::to_string(y) + ")";
+            changed[i] = 1;
+        }
+    *changedCells = 0;
+    for (int c : changed)
+        *changedCells += c;
+    return "";
+}
+
+}  // namespace
+
+// Notes, holiday names and week numbers change only the cells they belong
+// to, never a day number; texts too long, too many, right-to-left or with
+// combining marks stay in their cells too. July 2027 begins on a Thursday.
+TEST_F(PersonalPages, CellTextsStayInTheirCells)
+{
+    std::string fifty;
+    for (int i = 0; i < 50; i++)
+        fifty += "07-14 note number " + std::to_string(i) + "\n";
+    std::string notes = "07-04 *1950 Grandma\n2027-07-10 Dentist\n07-20 " + std::string(10000, 'W') +
+                        "\n07-21 \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85" 
+                        "\n07-22 e\xCC\x81\xCC\x81\xCC\x81 combining\n" + fifty;
+    ASSERT_TRUE(WriteFileBytes(folder + "notes.txt", notes.data(), notes.size()));
+    struct Case {
+        const char *label;
+        std::string ini;
+        int firstColumn;
+        std::vector<int> days;
+        int wantChanged;
+    } cases[] = {
+        {"notes", "Notes=notes.txt\n", 4, {4, 10, 14, 20, 21, 22}, 6},
+        {"holiday names, English", "Holidays=jp\nHolidayNames=1\n", 4, {19}, 1},
+        {"holiday names, Japanese locale", "Holidays=jp\nHolidayNames=1\nLocale=ja-JP\n", 4, {19}, 1},
+        {"week numbers, Sunday first", "WeekNumbers=1\n", 4, {-3, 4, 11, 18, 25}, 5},
+        {"week numbers, Monday first", "WeekNumbers=1\nFirstDay=1\n", 3, {-2, 5, 12, 19, 26}, 5},
+    };
+    for (const Case &c : cases) {
+        CalendarSettings record = Record(2027, 7);
+        std::string base = c.ini.find("Holidays") != std::string::npos ? "Holidays=jp\n" : "";
+        if (c.ini.find("FirstDay") != std::string::npos)
+            base += "FirstDay=1\n";
+        if (c.ini.find("Locale") != std::string::npos)
+            base += "Locale=ja-JP\n";
+        Picture plain = Paint(record, "[Calendar]\n" + base, 1400, 1400);
+        Picture got = Paint(record, "[Calendar]\n" + c.ini, 1400, 1400);
+        PageGeometry g = Geometry(1400, 1400, record.margin);
+        int changed = 0;
+        EXPECT_EQ("", ChangesOnlyInCells(got, plain, g, c.firstColumn, c.days, &changed)) << c.label;
+        EXPECT_EQ(c.wantChanged, changed) << c.label << ": cells lettered";
+    }
+}
+
+// The two languages of a holiday's name letter differently, and the note
+// colour is the notes' ink.
+TEST_F(PersonalPages, NamesByLanguageAndTheNoteColour)
+{
+    CalendarSettings record = Record(2027, 9);
+    Picture plain = Paint(record, "[Calendar]\n", 1400, 1400);
+    Picture english = Paint(record, "[Calendar]\nHolidays=jp\nHolidayNames=1\n", 1400, 1400);
+    record.language = 1;
+    Picture japanese = Paint(record, "[Calendar]\nHolidays=jp\nHolidayNames=1\n", 1400, 1400);
+    PageGeometry g = Geometry(1400, 1400, record.margin);
+    // 20 September 2027, Respect for the Aged Day, a Monday in the fourth row.
+    DayCellBoxes cell = CellOf(plain, g, 1, 3);
+    Picture a = {0, 0, {}}, b = {0, 0, {}};
+    for (int y = cell.number.y1; y < cell.cell.y1; y++)
+        for (int x = cell.cell.x0; x < cell.cell.x1; x++) {
+            a.pixels.push_back(english.At(x, y));
+            b.pixels.push_back(japanese.At(x, y));
+        }
+    a.width = b.width = (int)a.pixels.size();
+    a.height = b.height = 1;
+    EXPECT_TRUE(HasInk(a) && HasInk(b));
+    EXPECT_NE("", FirstDifference(a, b));
+
+    ASSERT_TRUE(WriteFileBytes(folder + "notes.txt", "09-08 green\n", 12));
+    record.language = 0;
+    Picture green = Paint(record, "[Calendar]\nNotes=notes.txt\nNoteColour=0,160,0\n", 1400, 1400);
+    DayCellBoxes eighth = CellOf(plain, g, 3, 1);
+    int greenPixels = 0, others = 0;
+    for (int y = eighth.number.y1; y < eighth.cell.y1; y++)
+        for (int x = eighth.cell.x0; x < eighth.cell.x1; x++) {
+            const Rgb &c = green.At(x, y);
+            greenPixels += c.green > c.red + 40 && c.green > c.blue + 40;
+            others += !IsWhite(c) && !(c.green > c.red && c.green > c.blue);
+        }
+    EXPECT_GT(greenPixels, 10);
+    EXPECT_EQ(0, others);
 }
