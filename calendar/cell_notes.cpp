@@ -12,7 +12,6 @@
 #include "calendar/month_texts.h"
 #include "calendar/week_numbers.h"
 #include "text/text_raster.h"
-#include <stdio.h>
 #include <wchar.h>
 
 enum { MinTextSize = 7, MaxTextsShown = 64 };
@@ -33,10 +32,23 @@ static void TextSizes(const CalendarSettings *settings, int *maxSize, int *minSi
     *minSize = bottom;
 }
 
+// The height of the day numbers' rasters: one line of the settings' font,
+// whatever the digits; 0 when it cannot be measured.
+static int NumberHeight(const FontCatalogue *fonts, const CalendarSettings *settings)
+{
+    HDC dc = CreateCompatibleDC(NULL);
+    SIZE extent = {};
+    if (!dc)
+        return 0;
+    int measured = MeasureText(fonts, dc, settings->fontSize, "10", settings->faceName, &extent);
+    DeleteDC(dc);
+    return measured ? extent.cy : 0;
+}
+
 // The cell of column/row and the bottom of the number "day" in it (day 0:
-// an empty cell).
-static void WorkOutCell(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
-                        const PageGeometry *g, int column, int row, int day, CellBox *box)
+// an empty cell), the numbers numberHeight high.
+static void WorkOutCell(const CalendarSettings *settings, const PageGeometry *g, int column,
+                        int row, int day, int numberHeight, CellBox *box)
 {
     int left = g->margin + column * g->cellWidth + 1;
     int top = g->gridTop + (row + 1) * g->cellHeight + 1;
@@ -45,15 +57,11 @@ static void WorkOutCell(const FontCatalogue *fonts, HDC dc, const CalendarSettin
     box->cell.right = g->margin + (column + 1) * g->cellWidth;
     box->cell.bottom = g->gridTop + (row + 2) * g->cellHeight;
     box->numberBottom = top;
-    char number[16];
-    SIZE extent = {};
-    sprintf(number, "%d", day);
-    if (day <= 0 || !MeasureText(fonts, dc, settings->fontSize, number, settings->faceName,
-                                 &extent))
+    if (day <= 0 || numberHeight <= 0)
         return;
-    int offsetY = settings->numberPosition == 0 ? (g->cellHeight - extent.cy) / 2 : 0;
+    int offsetY = settings->numberPosition == 0 ? (g->cellHeight - numberHeight) / 2 : 0;
     int shadow = settings->shadowOffset > 0 ? settings->shadowOffset : 0;
-    box->numberBottom = top + offsetY + extent.cy + shadow;
+    box->numberBottom = top + offsetY + numberHeight + shadow;
 }
 
 static InkColour NoteInk(const CalendarExtras *extras, const MonthText *text, int weekday,
@@ -139,16 +147,14 @@ void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     int dayCount = MonthLength(settings->year, settings->month);
     if (firstWeekday < 0 || dayCount <= 0 || g->cellWidth <= 2 || g->cellHeight <= 2)
         return;
-    HDC dc = CreateCompatibleDC(NULL);
-    if (!dc)
-        return;
+    int numberHeight = NumberHeight(fonts, settings);
     int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
     int rows = (firstColumn + dayCount + 6) / 7;
     int weekWidth[6] = {};
     for (int row = 0; row < rows && extras->weekNumbers; row++) {
         int day = row == 0 ? (firstColumn == 0 ? 1 : 0) : 7 * row - firstColumn + 1;
         CellBox box;
-        WorkOutCell(fonts, dc, settings, g, 0, row, day, &box);
+        WorkOutCell(settings, g, 0, row, day, numberHeight, &box);
         int week = RowWeekNumber(settings->year, settings->month, firstColumn, row,
                                  extras->firstDay);
         weekWidth[row] = DrawWeekNumber(fonts, owner, dib, settings, &box, week);
@@ -157,10 +163,9 @@ void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         int column, row;
         DayCell(firstColumn, day, &column, &row);
         CellBox box;
-        WorkOutCell(fonts, dc, settings, g, column, row, day, &box);
+        WorkOutCell(settings, g, column, row, day, numberHeight, &box);
         int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
         DrawDayTexts(fonts, owner, dib, settings, extras, &box, indent, day,
                      (column + extras->firstDay) % 7);
     }
-    DeleteDC(dc);
 }

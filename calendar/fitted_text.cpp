@@ -19,6 +19,7 @@ struct FittedForm {
     int length;
     int size;
     SIZE extent;
+    LOGFONTW font;          // the request, at size once chosen
 };
 
 static int RequestLength(const FittedText *request)
@@ -43,11 +44,11 @@ static int Fits(SIZE extent, int width, int height)
     return extent.cx <= width && extent.cy <= height;
 }
 
-static int Measure(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings, int size,
-                   const wchar_t *text, int length, SIZE *extent)
+static int MeasureAt(HDC dc, FittedForm *form, int size, const wchar_t *text, int length,
+                     SIZE *extent)
 {
-    return MeasureWideText(fonts, dc, size, settings->bold, settings->italic, text, length,
-                           settings->faceName, extent);
+    ResizeWideTextFont(dc, &form->font, size);
+    return MeasureWideTextIn(dc, &form->font, text, length, extent);
 }
 
 // The largest size from maxSize down to minSize at which the form fits.
@@ -56,7 +57,11 @@ static int ChooseSize(const FontCatalogue *fonts, HDC dc, const CalendarSettings
 {
     int top = request->maxSize, bottom = request->minSize < 1 ? 1 : request->minSize;
     SIZE got = {};
-    if (top < bottom || !Measure(fonts, dc, settings, top, form->text, form->length, &got))
+    if (top < bottom)
+        return 0;
+    DescribeWideTextFont(fonts, dc, top, settings->bold, settings->italic, form->text,
+                         form->length, settings->faceName, &form->font);
+    if (!MeasureAt(dc, form, top, form->text, form->length, &got))
         return 0;
     if (!Fits(got, width, height)) {
         long long byWidth = (long long)top * width / got.cx + 1;
@@ -65,8 +70,7 @@ static int ChooseSize(const FontCatalogue *fonts, HDC dc, const CalendarSettings
         top = guess < top ? (int)guess : top - 1;
     }
     for (int size = top; size >= bottom; size--) {
-        if (size != request->maxSize &&
-            !Measure(fonts, dc, settings, size, form->text, form->length, &got))
+        if (size != request->maxSize && !MeasureAt(dc, form, size, form->text, form->length, &got))
             return 0;
         if (Fits(got, width, height)) {
             form->size = size;
@@ -84,8 +88,7 @@ static int IsCutPoint(const wchar_t *text, int at)
 }
 
 // The longest prefix that, with the ellipsis, fits at minSize.
-static int CutToFit(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
-                    const FittedText *request, FittedForm *form, int width, int height)
+static int CutToFit(HDC dc, const FittedText *request, FittedForm *form, int width, int height)
 {
     int size = request->minSize < 1 ? 1 : request->minSize, length = form->length;
     wchar_t trial[MaxWideTextLength + 1];
@@ -95,7 +98,7 @@ static int CutToFit(const FontCatalogue *fonts, HDC dc, const CalendarSettings *
         int middle = (low + high) / 2;
         memcpy(trial, form->text, middle * sizeof *trial);
         trial[middle] = ellipsisMark;
-        if (Measure(fonts, dc, settings, size, trial, middle + 1, &got) &&
+        if (MeasureAt(dc, form, size, trial, middle + 1, &got) &&
             Fits(got, width, height)) {
             best = middle;
             bestExtent = got;
@@ -111,7 +114,7 @@ static int CutToFit(const FontCatalogue *fonts, HDC dc, const CalendarSettings *
     form->text[best] = ellipsisMark;
     form->length = best + 1;
     form->size = size;
-    if (!Measure(fonts, dc, settings, size, form->text, form->length, &bestExtent) ||
+    if (!MeasureAt(dc, form, size, form->text, form->length, &bestExtent) ||
         !Fits(bestExtent, width, height))
         return 0;
     form->extent = bestExtent;
@@ -140,7 +143,7 @@ static int WorkOutForm(const FontCatalogue *fonts, const CalendarSettings *setti
         return 0;
     int size = ChooseSize(fonts, dc, settings, request, form, width, height);
     if (!size && request->ellipsis)
-        size = CutToFit(fonts, dc, settings, request, form, width, height);
+        size = CutToFit(dc, request, form, width, height);
     DeleteDC(dc);
     return size;
 }
@@ -168,24 +171,24 @@ int LetterFitted(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         x += (boxWidth - form.extent.cx) / 2;
     else if (request->align == FitRight)
         x += boxWidth - form.extent.cx;
-    // Drawn at the chosen size, the raster is the measured extent.
+    // Drawn at the chosen size, the raster is the measured extent; the
+    // shadow is a copy of it, softened.
     CalendarSettings sized = *settings;
     sized.fontSize = form.size;
+    PackedDib *raster = BuildWideTextRasterIn(owner, &form.font, form.text, form.length);
+    if (!raster)
+        return 0;
     if (shadow) {
-        PackedDib *soft = BuildWideTextRaster(fonts, owner, form.size, settings->bold,
-                                              settings->italic, form.text, form.length,
-                                              settings->faceName);
+        int width = 0, height = 0, bitCount = 0;
+        GetDibInfo(raster, &width, &height, &bitCount);
+        PackedDib *soft = AllocPackedDib(width, height, 24);
         if (soft) {
+            memcpy(soft, raster, PackedDibSize(raster));
             StampRaster(dib, &sized, soft, x + shadow, y + shadow, 0, 0, settings->shadowRed,
                         settings->shadowGreen, settings->shadowBlue, 1);
             FreePackedDib(soft);
         }
     }
-    PackedDib *raster = BuildWideTextRaster(fonts, owner, form.size, settings->bold,
-                                            settings->italic, form.text, form.length,
-                                            settings->faceName);
-    if (!raster)
-        return 0;
     StampRaster(dib, &sized, raster, x, y, 0, 0, request->ink.red, request->ink.green,
                 request->ink.blue, 0);
     FreePackedDib(raster);

@@ -189,6 +189,33 @@ static int MeasureWithDescription(HDC dc, const LOGFONTW *description, const wch
     return measured;
 }
 
+void DescribeWideTextFont(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
+                          const wchar_t *text, int length, const char *face, LOGFONTW *font)
+{
+    DescribeCoveringFont(fonts, dc, font, size, bold, italic, face, text, length);
+}
+
+void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size)
+{
+    font->lfHeight = size;
+    font->lfWidth = size / 2;
+    LOGFONTA ansi;
+    memcpy(&ansi, font, offsetof(LOGFONTA, lfFaceName));
+    if (!WideCharToMultiByte(CP_ACP, 0, font->lfFaceName, -1, ansi.lfFaceName, LF_FACESIZE, NULL,
+                             NULL))
+        return;
+    KeepOnePixelPerEm(dc, &ansi);
+    font->lfHeight = ansi.lfHeight;
+}
+
+int MeasureWideTextIn(HDC dc, const LOGFONTW *font, const wchar_t *text, int length,
+                      SIZE *extent)
+{
+    if (!IsDrawableWide(text, length) || !dc)
+        return 0;
+    return MeasureWithDescription(dc, font, text, length, extent);
+}
+
 int MeasureWideText(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
                     const wchar_t *text, int length, const char *face, SIZE *extent)
 {
@@ -224,20 +251,47 @@ PackedDib *BuildWideTextRaster(const FontCatalogue *fonts, HWND owner, int size,
     if (!ownerDc)
         return NULL;
     LOGFONTW description;
-    SIZE extent = {};
     DescribeCoveringFont(fonts, ownerDc, &description, size, bold, italic, face, text, length);
-    int measured = MeasureWithDescription(ownerDc, &description, text, length, &extent);
     ReleaseDC(owner, ownerDc);
-    if (!measured)
+    return BuildWideTextRasterIn(owner, &description, text, length);
+}
+
+// A memory DC of the screen's kind serves both measuring and drawing: the
+// owner's own DC is not needed for either, and taking it twice a text costs
+// more than the drawing. The surface is white by its bytes.
+PackedDib *BuildWideTextRasterIn(HWND owner, const LOGFONTW *font, const wchar_t *text,
+                                 int length)
+{
+    (void)owner;
+    if (!IsDrawableWide(text, length))
         return NULL;
-    TextSurface surface;
-    if (!CreateTextSurface(owner, extent.cx, extent.cy, &surface, 0xFFFFFF))
+    HDC dc = CreateCompatibleDC(NULL);
+    if (!dc)
         return NULL;
-    DrawWithDescription(surface.dc, &description, text, length);
+    PackedDib *raster = NULL;
+    SIZE extent = {};
+    BYTE *bits = NULL;
+    HBITMAP bitmap = NULL;
+    HGDIOBJ previous = NULL;
+    if (!MeasureWithDescription(dc, font, text, length, &extent))
+        goto done;
+    bitmap = CreateTopDownDibSection(dc, extent.cx, extent.cy, 24, &bits);
+    if (!bitmap || !bits)
+        goto done;
+    previous = SelectObject(dc, bitmap);
+    if (!previous)
+        goto done;
+    memset(bits, 0xFF, (size_t)DibStride(24, extent.cx) * extent.cy);
+    DrawWithDescription(dc, font, text, length);
     GdiFlush();
-    PackedDib *raster = AllocPackedDib(extent.cx, extent.cy, 24);
+    raster = AllocPackedDib(extent.cx, extent.cy, 24);
     if (raster)
-        CopyTopDownRows(raster, surface.bits, extent.cx, extent.cy);
-    ReleaseTextSurface(&surface);
+        CopyTopDownRows(raster, bits, extent.cx, extent.cy);
+    SelectObject(dc, previous);
+
+done:
+    if (bitmap)
+        DeleteObject(bitmap);
+    DeleteDC(dc);
     return raster;
 }

@@ -27,3 +27,14 @@ int MeasureWideText(const FontCatalogue *fonts, HDC dc, int size, int bold, int 
 // had. face null means the default face.
 PackedDib *BuildWideTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold,
                                int italic, const wchar_t *text, int length, const char *face);
+
+// The same in steps, for a caller that tries several sizes of one text: the
+// font request (the face that has the glyphs) worked out once, then only
+// its size changed; measured and drawn in that request.
+void DescribeWideTextFont(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
+                          const wchar_t *text, int length, const char *face, LOGFONTW *font);
+void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size);
+int MeasureWideTextIn(HDC dc, const LOGFONTW *font, const wchar_t *text, int length,
+                      SIZE *extent);
+PackedDib *BuildWideTextRasterIn(HWND owner, const LOGFONTW *font, const wchar_t *text,
+                                 int length);
