@@ -383,3 +383,18 @@ TEST_F(PersonalPages, NamesByLanguageAndTheNoteColour)
     EXPECT_GT(greenPixels, 10);
     EXPECT_EQ(0, others);
 }
+
+// ja-JP's names are the kanji choice's, so the page is the kanji page,
+// with and without the year in the title.
+TEST_F(PersonalPages, JapaneseLocaleIsTheKanjiPage)
+{
+    for (const char *titleYear : {"0", "1"}) {
+        CalendarSettings record = Record(2027, 7);
+        record.shadowOffset = 2;
+        Picture byLocale =
+            Paint(record, std::string("[Calendar]\nLocale=ja-JP\nTitleYear=") + titleYear + "\n", 700, 520);
+        record.language = 1;
+        Picture kanji = Paint(record, std::string("[Calendar]\nTitleYear=") + titleYear + "\n", 700, 520);
+        EXPECT_EQ("", FirstDifference(byLocale, kanji)) << "TitleYear=" << titleYear;
+    }
+}
