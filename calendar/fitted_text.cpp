@@ -175,7 +175,7 @@ int LetterFitted(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     // shadow is a copy of it, softened.
     CalendarSettings sized = *settings;
     sized.fontSize = form.size;
-    PackedDib *raster = BuildWideTextRasterIn(owner, &form.font, form.text, form.length);
+    PackedDib *raster = BuildWideTextRasterIn(&form.font, form.text, form.length);
     if (!raster)
         return 0;
     if (shadow) {

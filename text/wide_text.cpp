@@ -253,16 +253,14 @@ PackedDib *BuildWideTextRaster(const FontCatalogue *fonts, HWND owner, int size,
     LOGFONTW description;
     DescribeCoveringFont(fonts, ownerDc, &description, size, bold, italic, face, text, length);
     ReleaseDC(owner, ownerDc);
-    return BuildWideTextRasterIn(owner, &description, text, length);
+    return BuildWideTextRasterIn(&description, text, length);
 }
 
 // A memory DC of the screen's kind serves both measuring and drawing: the
 // owner's own DC is not needed for either, and taking it twice a text costs
 // more than the drawing. The surface is white by its bytes.
-PackedDib *BuildWideTextRasterIn(HWND owner, const LOGFONTW *font, const wchar_t *text,
-                                 int length)
+PackedDib *BuildWideTextRasterIn(const LOGFONTW *font, const wchar_t *text, int length)
 {
-    (void)owner;
     if (!IsDrawableWide(text, length))
         return NULL;
     HDC dc = CreateCompatibleDC(NULL);

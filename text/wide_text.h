@@ -36,5 +36,4 @@ void DescribeWideTextFont(const FontCatalogue *fonts, HDC dc, int size, int bold
 void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size);
 int MeasureWideTextIn(HDC dc, const LOGFONTW *font, const wchar_t *text, int length,
                       SIZE *extent);
-PackedDib *BuildWideTextRasterIn(HWND owner, const LOGFONTW *font, const wchar_t *text,
-                                 int length);
+PackedDib *BuildWideTextRasterIn(const LOGFONTW *font, const wchar_t *text, int length);
