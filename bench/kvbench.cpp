@@ -1,7 +1,7 @@
 // kvbench: how fast FilterProc paints a page, beside what the machine can
 // do at best with the same image (one memcpy, one memset).
 //   kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR]
-//           [--extras-csv FILE]
+//           [--extras-csv FILE] [--personal-csv FILE] [--personal-only]
 // For every size and both layouts: a warm-up call, then N timed calls on a
 // fresh copy of the photo each (median and minimum), and the growth of the
 // process's private memory during a call beyond the host image, sampled by
@@ -13,9 +13,12 @@
 // the lettering. Then where the lettering's time goes: building the text
 // rasters (the text output), the shadow blur and the blend. Last, what
 // kv_calen.ini with a 4,096-entry holiday list adds to a 1 MP page
-// (--extras-csv FILE keeps the figures).
+// (--extras-csv FILE keeps the figures), and what a note on every day, the
+// holidays' names and the week numbers add to a 24 MP page (--personal-csv
+// FILE; --personal-only runs that case alone).
 #include "bench/timing.h"
 #include "bench/extras_case.h"
+#include "bench/personal_case.h"
 #include "bench/photo.h"
 #include "calendar/lettering.h"
 #include "calendar/page_parts.h"
@@ -280,10 +283,23 @@ static Row TimeFilterProc(decltype(&FilterProc) filterProc, HWND owner, BYTE *wo
     return r;
 }
 
+// 24 MP, 6000 x 4000.
+static void RunPersonalCase(ExtrasFilterProc filterProc, HWND owner, int runs, const char *base,
+                            const char *csvPath)
+{
+    PersonalFigures figures;
+    TimePersonalCase(filterProc, owner, 6000, 4000, 2 * runs + 1, base, &figures);
+    FILE *csv = csvPath ? fopen(csvPath, "wb") : NULL;
+    PrintPersonalFigures(&figures, csv);
+    if (csv)
+        fclose(csv);
+}
+
 int main(int argc, char **argv)
 {
     int runs = 5, chosen[8], chosenCount = 0;
-    const char *csvPath = NULL, *photoFolder = NULL, *extrasCsvPath = NULL;
+    const char *csvPath = NULL, *photoFolder = NULL, *extrasCsvPath = NULL, *personalCsvPath = NULL;
+    int personalOnly = 0;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = atoi(argv[++i]);
@@ -291,13 +307,17 @@ int main(int argc, char **argv)
             photoFolder = argv[++i];
         } else if (strcmp(argv[i], "--extras-csv") == 0 && i + 1 < argc) {
             extrasCsvPath = argv[++i];
+        } else if (strcmp(argv[i], "--personal-csv") == 0 && i + 1 < argc) {
+            personalCsvPath = argv[++i];
+        } else if (strcmp(argv[i], "--personal-only") == 0) {
+            personalOnly = 1;
         } else if (strcmp(argv[i], "--csv") == 0 && i + 1 < argc) {
             csvPath = argv[++i];
         } else if (strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
             for (char *part = strtok(argv[++i], ","); part && chosenCount < 8; part = strtok(NULL, ","))
                 chosen[chosenCount++] = atoi(part);
         } else {
-            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE]\n");
+            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--personal-csv FILE] [--personal-only]\n");
             return 1;
         }
     }
@@ -314,6 +334,14 @@ int main(int argc, char **argv)
                                  GetModuleHandleA(NULL), NULL);
     char base[MAX_PATH], folders[2][MAX_PATH + 32];
     GetTempPathA(MAX_PATH, base);
+    if (personalOnly) {
+        RunPersonalCase(filterProc, owner, runs, base, personalCsvPath);
+        DestroyWindow(owner);
+        samplerRunning = 0;
+        WaitForSingleObject(sampler, INFINITE);
+        CloseHandle(sampler);
+        return 0;
+    }
     for (int layout = 0; layout < 2; layout++) {
         sprintf(folders[layout], "%skvbench_layout%d\\", base, layout);
         CreateDirectoryA(folders[layout], NULL);
@@ -423,6 +451,7 @@ int main(int argc, char **argv)
     PrintExtrasFigures(&extras, extrasCsv);
     if (extrasCsv)
         fclose(extrasCsv);
+    RunPersonalCase(filterProc, owner, runs, base, personalCsvPath);
     DestroyWindow(owner);
     samplerRunning = 0;
     WaitForSingleObject(sampler, INFINITE);

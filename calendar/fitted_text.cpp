@@ -1,70 +1,196 @@
-// A first form of the fitted lettering: the text goes over to the ANSI code
-// page and through StampText at the largest size from maxSize down that
-// fits the box. Texts the code page cannot spell lose those characters.
+// Fitted lettering through the wide text raster. The size is guessed from
+// one measurement at the largest size (extents grow nearly in proportion
+// to the font height) and then stepped down until the text fits, so a text
+// costs a few measurements, not one per size. A text too wide even at the
+// smallest size is cut where a prefix and the ellipsis still fit, never
+// inside a surrogate pair or before a combining mark. The shadow's offset
+// is kept inside the box: the text's own box is that much smaller.
 #include "calendar/fitted_text.h"
 #include "calendar/stamp.h"
-#include "text/text_raster.h"
+#include "text/wide_text.h"
 #include <string.h>
 
-static int AnsiOf(const FittedText *request, char *ansi, int size)
+static const wchar_t ellipsisMark = 0x2026;
+
+// The text as lettered: the request's, or its cut form ending in the
+// ellipsis; at most MaxWideTextLength characters.
+struct FittedForm {
+    wchar_t text[MaxWideTextLength + 1];
+    int length;
+    int size;
+    SIZE extent;
+    LOGFONTW font;          // the request, at size once chosen
+};
+
+static int RequestLength(const FittedText *request)
 {
-    int n = WideCharToMultiByte(CP_ACP, 0, request->text, request->length, ansi, size - 1, NULL,
-                                NULL);
-    if (n <= 0)
+    if (!request->text)
         return 0;
-    ansi[n] = 0;
-    if (request->length < 0)
-        n = (int)strlen(ansi);
-    return n;
+    if (request->length >= 0)
+        return request->length;
+    int length = 0;
+    while (length <= MaxWideTextLength && request->text[length])
+        length++;
+    return length;
+}
+
+static int ShadowOf(const CalendarSettings *settings)
+{
+    return settings->shadowOffset > 0 ? settings->shadowOffset : 0;
+}
+
+static int Fits(SIZE extent, int width, int height)
+{
+    return extent.cx <= width && extent.cy <= height;
+}
+
+static int MeasureAt(HDC dc, FittedForm *form, int size, const wchar_t *text, int length,
+                     SIZE *extent)
+{
+    ResizeWideTextFont(dc, &form->font, size);
+    return MeasureWideTextIn(dc, &form->font, text, length, extent);
+}
+
+// The largest size from maxSize down to minSize at which the form fits.
+static int ChooseSize(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
+                      const FittedText *request, FittedForm *form, int width, int height)
+{
+    int top = request->maxSize, bottom = request->minSize < 1 ? 1 : request->minSize;
+    SIZE got = {};
+    if (top < bottom)
+        return 0;
+    DescribeWideTextFont(fonts, dc, top, settings->bold, settings->italic, form->text,
+                         form->length, settings->faceName, &form->font);
+    if (!MeasureAt(dc, form, top, form->text, form->length, &got))
+        return 0;
+    if (!Fits(got, width, height)) {
+        long long byWidth = (long long)top * width / got.cx + 1;
+        long long byHeight = (long long)top * height / got.cy + 1;
+        long long guess = byWidth < byHeight ? byWidth : byHeight;
+        top = guess < top ? (int)guess : top - 1;
+    }
+    for (int size = top; size >= bottom; size--) {
+        if (size != request->maxSize && !MeasureAt(dc, form, size, form->text, form->length, &got))
+            return 0;
+        if (Fits(got, width, height)) {
+            form->size = size;
+            form->extent = got;
+            return size;
+        }
+    }
+    return 0;
+}
+
+static int IsCutPoint(const wchar_t *text, int at)
+{
+    wchar_t c = text[at];
+    return !(c >= 0xDC00 && c <= 0xDFFF) && !(c >= 0x0300 && c <= 0x036F);
+}
+
+// The longest prefix that, with the ellipsis, fits at minSize.
+static int CutToFit(HDC dc, const FittedText *request, FittedForm *form, int width, int height)
+{
+    int size = request->minSize < 1 ? 1 : request->minSize, length = form->length;
+    wchar_t trial[MaxWideTextLength + 1];
+    int low = 0, high = length - 1, best = -1;
+    SIZE bestExtent = {}, got = {};
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        memcpy(trial, form->text, middle * sizeof *trial);
+        trial[middle] = ellipsisMark;
+        if (MeasureAt(dc, form, size, trial, middle + 1, &got) &&
+            Fits(got, width, height)) {
+            best = middle;
+            bestExtent = got;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    while (best > 0 && !IsCutPoint(form->text, best))
+        best--;
+    if (best < 0)
+        return 0;
+    form->text[best] = ellipsisMark;
+    form->length = best + 1;
+    form->size = size;
+    if (!MeasureAt(dc, form, size, form->text, form->length, &bestExtent) ||
+        !Fits(bestExtent, width, height))
+        return 0;
+    form->extent = bestExtent;
+    return size;
+}
+
+static int WorkOutForm(const FontCatalogue *fonts, const CalendarSettings *settings,
+                       const FittedText *request, FittedForm *form)
+{
+    int length = RequestLength(request);
+    int shadow = ShadowOf(settings);
+    int width = request->box.right - request->box.left - shadow;
+    int height = request->box.bottom - request->box.top - shadow;
+    if (length <= 0 || width <= 0 || height <= 0 || request->maxSize <= 0)
+        return 0;
+    if (length > MaxWideTextLength) {
+        if (!request->ellipsis)
+            return 0;
+        length = MaxWideTextLength;
+    }
+    memcpy(form->text, request->text, length * sizeof *form->text);
+    form->text[length] = 0;
+    form->length = length;
+    HDC dc = CreateCompatibleDC(NULL);
+    if (!dc)
+        return 0;
+    int size = ChooseSize(fonts, dc, settings, request, form, width, height);
+    if (!size && request->ellipsis)
+        size = CutToFit(dc, request, form, width, height);
+    DeleteDC(dc);
+    return size;
 }
 
 int MeasureFitted(const FontCatalogue *fonts, const CalendarSettings *settings,
                   const FittedText *request, SIZE *extent)
 {
-    char ansi[MaxTextLength + 1];
-    if (!AnsiOf(request, ansi, sizeof ansi))
+    FittedForm form;
+    if (!request || !settings || !WorkOutForm(fonts, settings, request, &form))
         return 0;
-    int boxWidth = request->box.right - request->box.left;
-    int boxHeight = request->box.bottom - request->box.top;
-    HDC dc = CreateCompatibleDC(NULL);
-    if (!dc)
-        return 0;
-    int chosen = 0;
-    for (int size = request->maxSize; size >= request->minSize && size > 0 && !chosen; size--) {
-        SIZE got = {};
-        if (MeasureText(fonts, dc, size, ansi, settings->faceName, &got) && got.cx <= boxWidth &&
-            got.cy <= boxHeight) {
-            chosen = size;
-            *extent = got;
-        }
-    }
-    DeleteDC(dc);
-    return chosen;
+    *extent = form.extent;
+    return form.size;
 }
 
 int LetterFitted(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                  const CalendarSettings *settings, const FittedText *request)
 {
-    char ansi[MaxTextLength + 1];
-    SIZE extent = {};
-    int size = MeasureFitted(fonts, settings, request, &extent);
-    if (!size || !AnsiOf(request, ansi, sizeof ansi))
+    FittedForm form;
+    if (!request || !settings || !WorkOutForm(fonts, settings, request, &form))
         return 0;
-    CalendarSettings sized = *settings;
-    sized.fontSize = size;
-    sized.numberPosition = 1;   // placed here, not centred by the stamp
-    int boxWidth = request->box.right - request->box.left;
-    int x = request->box.left;
+    int shadow = ShadowOf(settings);
+    int boxWidth = request->box.right - request->box.left - shadow;
+    int x = request->box.left, y = request->box.top;
     if (request->align == FitCentre)
-        x += (boxWidth - extent.cx) / 2;
+        x += (boxWidth - form.extent.cx) / 2;
     else if (request->align == FitRight)
-        x += boxWidth - extent.cx;
-    int y = request->box.top;
-    if (settings->shadowOffset)
-        StampText(fonts, owner, dib, &sized, ansi, x + settings->shadowOffset,
-                  y + settings->shadowOffset, 0, 0, settings->shadowRed, settings->shadowGreen,
-                  settings->shadowBlue, 1);
-    StampText(fonts, owner, dib, &sized, ansi, x, y, 0, 0, request->ink.red, request->ink.green,
-              request->ink.blue, 0);
-    return extent.cy;
+        x += boxWidth - form.extent.cx;
+    // Drawn at the chosen size, the raster is the measured extent; the
+    // shadow is a copy of it, softened.
+    CalendarSettings sized = *settings;
+    sized.fontSize = form.size;
+    PackedDib *raster = BuildWideTextRasterIn(&form.font, form.text, form.length);
+    if (!raster)
+        return 0;
+    if (shadow) {
+        int width = 0, height = 0, bitCount = 0;
+        GetDibInfo(raster, &width, &height, &bitCount);
+        PackedDib *soft = AllocPackedDib(width, height, 24);
+        if (soft) {
+            memcpy(soft, raster, PackedDibSize(raster));
+            StampRaster(dib, &sized, soft, x + shadow, y + shadow, 0, 0, settings->shadowRed,
+                        settings->shadowGreen, settings->shadowBlue, 1);
+            FreePackedDib(soft);
+        }
+    }
+    StampRaster(dib, &sized, raster, x, y, 0, 0, request->ink.red, request->ink.green,
+                request->ink.blue, 0);
+    FreePackedDib(raster);
+    return form.extent.cy;
 }

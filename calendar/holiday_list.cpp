@@ -1,5 +1,6 @@
 // Holiday lists: text files of dates, one a line, "YYYY-MM-DD" for one day
-// or "MM-DD" for every year, the rest of the line a name that is not kept.
+// or "MM-DD" for every year, the rest of the line a name, which the month's
+// texts read on their own (month_texts.cpp) when names are asked for.
 // The reader streams each file through a small line state, keeping only the
 // first bytes of a line (the date and the byte after it), so neither a huge
 // file nor a line of any length costs memory. Both limits, the bytes read
@@ -64,7 +65,12 @@ static int ParseListLine(const char *field, int length, HolidayDate *date)
     date->year = (WORD)year;
     date->month = (BYTE)month;
     date->day = (BYTE)day;
-    return 1;
+    return end;
+}
+
+int ParseListDate(const char *field, int length, HolidayDate *date)
+{
+    return field && date ? ParseListLine(field, length, date) : 0;
 }
 
 static void StartListParser(ListParser *p, HolidayList *list, int *skipped)

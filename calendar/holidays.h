@@ -30,6 +30,14 @@ struct HolidayList {
 // 0 outside 20 July 1948 .. 2099.
 DWORD JapaneseHolidayMask(int year, int month);
 
+// The name of a day off of JapaneseHolidayMask, in Japanese or in its usual
+// English form; null for a day that is none.
+const wchar_t *JapaneseHolidayName(int year, int month, int day, int japanese);
+
+// The date at the start of a list line's first length bytes, by the list
+// rules below; answers the bytes the date takes (5 or 10), 0 for none.
+int ParseListDate(const char *field, int length, HolidayDate *date);
+
 // The national holidays' table alone, before the substitute and citizens'
 // holidays that the rules add (for tests and listings).
 DWORD JapaneseTableMask(int year, int month);

@@ -68,6 +68,61 @@ static const HolidayRow holidayRows[] = {
     {HolidayOneOff, 10, 22, 1, 2019, 2019},   // enthronement ceremony
 };
 
+// Each row's name, in Japanese and in its usual English form; the rows
+// whose name changed over the years carry the later names below.
+struct HolidayName {
+    const wchar_t *japanese;
+    const wchar_t *english;
+};
+
+static const HolidayName holidayNames[] = {
+    {L"元日", L"New Year's Day"},
+    {L"成人の日", L"Coming of Age Day"},
+    {L"成人の日", L"Coming of Age Day"},
+    {L"建国記念の日", L"National Foundation Day"},
+    {L"天皇誕生日", L"Emperor's Birthday"},
+    {L"春分の日", L"Vernal Equinox Day"},
+    {L"昭和の日", L"Showa Day"},
+    {L"憲法記念日", L"Constitution Memorial Day"},
+    {L"みどりの日", L"Greenery Day"},
+    {L"こどもの日", L"Children's Day"},
+    {L"海の日", L"Marine Day"},
+    {L"海の日", L"Marine Day"},
+    {L"海の日", L"Marine Day"},
+    {L"海の日", L"Marine Day"},
+    {L"海の日", L"Marine Day"},
+    {L"山の日", L"Mountain Day"},
+    {L"山の日", L"Mountain Day"},
+    {L"山の日", L"Mountain Day"},
+    {L"山の日", L"Mountain Day"},
+    {L"敬老の日", L"Respect for the Aged Day"},
+    {L"敬老の日", L"Respect for the Aged Day"},
+    {L"秋分の日", L"Autumnal Equinox Day"},
+    {L"体育の日", L"Health and Sports Day"},
+    {L"体育の日", L"Health and Sports Day"},
+    {L"スポーツの日", L"Sports Day"},
+    {L"スポーツの日", L"Sports Day"},
+    {L"スポーツの日", L"Sports Day"},
+    {L"文化の日", L"Culture Day"},
+    {L"勤労感謝の日", L"Labour Thanksgiving Day"},
+    {L"天皇誕生日", L"Emperor's Birthday"},
+    {L"皇太子明仁親王の結婚の儀", L"Crown Prince Akihito's Wedding"},
+    {L"昭和天皇の大喪の礼", L"Funeral of Emperor Showa"},
+    {L"即位礼正殿の儀", L"Enthronement Ceremony"},
+    {L"皇太子徳仁親王の結婚の儀", L"Crown Prince Naruhito's Wedding"},
+    {L"天皇の即位の日", L"Accession Day"},
+    {L"即位礼正殿の儀", L"Enthronement Ceremony"},
+};
+static_assert(sizeof holidayNames / sizeof holidayNames[0] ==
+                  sizeof holidayRows / sizeof holidayRows[0],
+              "a name for every row");
+
+// 29 April's names over the years.
+static const HolidayName emperorsBirthdayShowa = {L"天皇誕生日", L"Emperor's Birthday"};
+static const HolidayName greeneryDay = {L"みどりの日", L"Greenery Day"};
+static const HolidayName substituteHoliday = {L"振替休日", L"Substitute Holiday"};
+static const HolidayName citizensHoliday = {L"国民の休日", L"Citizens' Holiday"};
+
 // The equinox day: int(base + 0.242194 (y - 1980) - int((y - leapYear) / 4)),
 // in millionths of a day so that no rounding of doubles can move a day; C's
 // division truncates towards zero as the formula's int does.
@@ -266,4 +321,50 @@ DWORD JapaneseTableMask(int year, int month)
     DWORD national, other;
     TableMasks(year, month, &national, &other);
     return national | other;
+}
+
+// Whether a day, which may lie just outside its month, is a national
+// holiday of the table.
+static int IsNationalTableDay(int year, int month, int day)
+{
+    if (day < 1) {
+        month = month == 1 ? 12 : month - 1;
+        year = month == 12 ? year - 1 : year;
+        day += MonthLength(year, month);
+    } else if (day > MonthLength(year, month)) {
+        day -= MonthLength(year, month);
+        year = month == 12 ? year + 1 : year;
+        month = month == 12 ? 1 : month + 1;
+    }
+    DWORD national, other;
+    TableMasks(year, month, &national, &other);
+    return (national >> (day - 1)) & 1;
+}
+
+static const HolidayName *TableName(int year, int month, int day)
+{
+    for (int i = 0; i < (int)(sizeof holidayRows / sizeof holidayRows[0]); i++) {
+        const HolidayRow &row = holidayRows[i];
+        if (row.month != month || year < row.firstYear || year > row.lastYear ||
+            RowDay(row, year) != day)
+            continue;
+        if (month == 4 && day == 29 && year < 1989)
+            return &emperorsBirthdayShowa;
+        if (month == 4 && day == 29 && year < 2007)
+            return &greeneryDay;
+        return &holidayNames[i];
+    }
+    return 0;
+}
+
+const wchar_t *JapaneseHolidayName(int year, int month, int day, int japanese)
+{
+    if (day < 1 || day > 31 || !((JapaneseHolidayMask(year, month) >> (day - 1)) & 1))
+        return 0;
+    const HolidayName *name = TableName(year, month, day);
+    if (!name)
+        name = IsNationalTableDay(year, month, day - 1) && IsNationalTableDay(year, month, day + 1)
+                   ? &citizensHoliday
+                   : &substituteHoliday;
+    return japanese ? name->japanese : name->english;
 }

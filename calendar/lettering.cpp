@@ -1,10 +1,16 @@
 // The calendar lettering. Every text is stamped twice when a shadow offset
 // is set: first soft in the shadow colour, shifted right and down, then in
 // its own ink, so the text lies over its shadow. The kanji names and the
-// month title's suffix are code page 932 bytes.
+// month title's suffix are code page 932 bytes, lettered with a font request
+// of the Shift-JIS character set whatever the face's own, so that a face
+// without Japanese glyphs does not show them as code page 1252 letters.
+// With a Locale the weekday names and the title are the locale's, as wide
+// text.
 #include "calendar/lettering.h"
 #include "calendar/calendar_math.h"
+#include "calendar/cell_notes.h"
 #include "calendar/day_inks.h"
+#include "calendar/locale_names.h"
 #include "calendar/stamp.h"
 #include <stdio.h>
 
@@ -33,16 +39,58 @@ static const CalendarExtras *ExtrasOrDefaults(const CalendarExtras *extras,
     return defaults;
 }
 
+// The kanji texts' character set; plain ASCII keeps the face's own.
+static int TextCharSet(const CalendarSettings *settings, const char *text)
+{
+    for (const char *c = text; settings->language && *c; c++)
+        if ((BYTE)*c >= 0x80)
+            return SHIFTJIS_CHARSET;
+    return -1;
+}
+
 // The text's shadow first when there is one, then the text in its ink.
 static void StampWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                             const CalendarSettings *settings, const char *text, int x, int y,
                             int boxWidth, int boxHeight, int red, int green, int blue)
 {
+    int s = settings->shadowOffset, charSet = TextCharSet(settings, text);
+    if (s != 0)
+        StampTextInCharSet(fonts, owner, dib, settings, text, x + s, y + s, boxWidth, boxHeight,
+                           settings->shadowRed, settings->shadowGreen, settings->shadowBlue, 1,
+                           charSet);
+    StampTextInCharSet(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, red, green,
+                       blue, 0, charSet);
+}
+
+// StampWithShadow for a wide text.
+static void StampWideWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                                const CalendarSettings *settings, const wchar_t *text,
+                                int length, int x, int y, int boxWidth, int boxHeight, int red,
+                                int green, int blue)
+{
     int s = settings->shadowOffset;
     if (s != 0)
-        StampText(fonts, owner, dib, settings, text, x + s, y + s, boxWidth, boxHeight,
-                  settings->shadowRed, settings->shadowGreen, settings->shadowBlue, 1);
-    StampText(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, red, green, blue, 0);
+        StampWideText(fonts, owner, dib, settings, text, length, x + s, y + s, boxWidth,
+                      boxHeight, settings->shadowRed, settings->shadowGreen,
+                      settings->shadowBlue, 1);
+    StampWideText(fonts, owner, dib, settings, text, length, x, y, boxWidth, boxHeight, red,
+                  green, blue, 0);
+}
+
+// The name sources: with a Locale the system's names as wide text (their
+// length answered), 0 for the design's own byte names.
+static int LocaleWeekday(const CalendarExtras *extras, int weekday, wchar_t *name, int size)
+{
+    return extras->locale[0] ? LocaleWeekdayName(extras->locale, weekday, name, size) : 0;
+}
+
+static int LocaleTitle(const CalendarSettings *settings, const CalendarExtras *extras,
+                       wchar_t *title, int size)
+{
+    if (!extras || !extras->locale[0])
+        return 0;
+    return LocaleMonthTitle(extras->locale, settings->year, settings->month, extras->titleYear,
+                            title, size);
 }
 
 // Weekday of the first of the month. The C runtime only answers for
@@ -92,6 +140,14 @@ void DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     for (int column = 0; column < 7; column++) {
         int weekday = (column + extras->firstDay) % 7;
         InkColour ink = HeaderInk(extras, weekday);
+        wchar_t name[80];
+        int length = LocaleWeekday(extras, weekday, name, 80);
+        if (length > 0) {
+            StampWideWithShadow(fonts, owner, dib, settings, name, length,
+                                g->margin + column * g->cellWidth + 1, g->gridTop, g->cellWidth,
+                                g->cellHeight, ink.red, ink.green, ink.blue);
+            continue;
+        }
         StampWithShadow(fonts, owner, dib, settings, names[weekday],
                         g->margin + column * g->cellWidth + 1, g->gridTop, g->cellWidth,
                         g->cellHeight, ink.red, ink.green, ink.blue);
@@ -104,6 +160,12 @@ void DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     int month = settings->month, year = settings->year;
     int withYear = extras && extras->titleYear;
     char text[256];
+    wchar_t title[160];
+    int length = LocaleTitle(settings, extras, title, 160);
+    if (length > 0) {
+        StampWideWithShadow(fonts, owner, dib, settings, title, length, x, y, 0, 0, 0, 0, 255);
+        return;
+    }
     if (settings->language && withYear)
         sprintf(text, kanjiYearTitleFormat, year, month);
     else if (settings->language)
@@ -124,4 +186,5 @@ void DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     DrawDayNumbers(fonts, owner, dib, settings, g, extras);
     DrawWeekdayHeader(fonts, owner, dib, settings, g, extras);
     DrawMonthTitle(fonts, owner, dib, settings, titleX, titleY, extras);
+    DrawCellTexts(fonts, owner, dib, settings, g, extras);
 }

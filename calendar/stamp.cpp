@@ -4,6 +4,7 @@
 #include "raster/blend.h"
 #include "raster/blur.h"
 #include "text/text_raster.h"
+#include "text/wide_text.h"
 
 // Bytes of each of the three blur rows kept on the stack; wider rasters get
 // rows of their own.
@@ -32,14 +33,9 @@ static void SoftenRaster(PackedDib *raster, int width, int height, int passes)
     FreeLockedBlock(block);
 }
 
-void StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
-               int boxHeight, int red, int green, int blue, int soft)
+void StampRaster(PackedDib *dib, const CalendarSettings *settings, PackedDib *raster, int x,
+                 int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft)
 {
-    PackedDib *raster = BuildTextRaster(fonts, owner, settings->fontSize, settings->bold,
-                                        settings->italic, text, 0, settings->faceName, 0, 0xFFFFFF);
-    if (!raster)
-        return;
     int width = 0, height = 0, bitCount = 0;
     GetDibInfo(raster, &width, &height, &bitCount);
     int offsetX = (boxWidth - width) / 2;
@@ -49,5 +45,39 @@ void StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     if (soft)
         SoftenRaster(raster, width, height, settings->shadowBlur);
     BlendRaster(dib, raster, x + offsetX, y + offsetY, red, green, blue);
+}
+
+void StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                        const CalendarSettings *settings, const char *text, int x, int y,
+                        int boxWidth, int boxHeight, int red, int green, int blue, int soft,
+                        int charSet)
+{
+    PackedDib *raster =
+        BuildTextRasterInCharSet(fonts, owner, settings->fontSize, settings->bold,
+                                 settings->italic, text, 0, settings->faceName, 0, 0xFFFFFF,
+                                 charSet);
+    if (!raster)
+        return;
+    StampRaster(dib, settings, raster, x, y, boxWidth, boxHeight, red, green, blue, soft);
+    FreePackedDib(raster);
+}
+
+void StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
+               int boxHeight, int red, int green, int blue, int soft)
+{
+    StampTextInCharSet(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, red, green,
+                       blue, soft, -1);
+}
+
+void StampWideText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, const wchar_t *text, int length, int x, int y,
+                   int boxWidth, int boxHeight, int red, int green, int blue, int soft)
+{
+    PackedDib *raster = BuildWideTextRaster(fonts, owner, settings->fontSize, settings->bold,
+                                            settings->italic, text, length, settings->faceName);
+    if (!raster)
+        return;
+    StampRaster(dib, settings, raster, x, y, boxWidth, boxHeight, red, green, blue, soft);
     FreePackedDib(raster);
 }

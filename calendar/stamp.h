@@ -14,3 +14,17 @@
 void StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
                int boxHeight, int red, int green, int blue, int soft);
+
+// StampText with the font request's character set given (charSet < 0: the
+// face's own from the catalogue).
+void StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                        const CalendarSettings *settings, const char *text, int x, int y,
+                        int boxWidth, int boxHeight, int red, int green, int blue, int soft,
+                        int charSet);
+// StampText for length wide characters of any script.
+void StampWideText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, const wchar_t *text, int length, int x, int y,
+                   int boxWidth, int boxHeight, int red, int green, int blue, int soft);
+// A raster already built, placed by StampText's rule and blended.
+void StampRaster(PackedDib *dib, const CalendarSettings *settings, PackedDib *raster, int x,
+                 int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft);

@@ -18,11 +18,14 @@ extern "C" int WINAPI FilterProc(HWND owner, BYTE *dib, int reserved, const char
     LoadCalendarExtras(directory, &extras);
     CalendarSettings page = calendarSettings;
     PreparePage(&page, &extras, dib, directory);
+    MonthTexts *texts = AllocMonthTexts(&page, &extras, directory);
+    extras.monthTexts = texts;
     EnumerateFonts(owner);
     if (page.layout == 0)
         RenderPictureOnTop(&fontCatalogue, owner, dib, &page, &extras);
     else if (page.layout == 1)
         RenderSemiTransparent(&fontCatalogue, owner, dib, &page, &extras);
     FreeFontCatalogue();
+    FreeMonthTexts(texts);
     return 1;
 }

@@ -4,6 +4,8 @@
 // stack or module-wide memory.
 #include "frame/page_extras.h"
 #include "calendar/holidays.h"
+#include "calendar/locale_names.h"
+#include "calendar/month_texts.h"
 #include "settings/settings_fields.h"
 #include "raster/dib.h"
 #include "raster/dib_check.h"
@@ -56,4 +58,27 @@ void PreparePage(CalendarSettings *page, CalendarExtras *extras, const BYTE *dib
         GetDibInfo(dib, &width, &height, &bitCount);
         ApplyAutoSize(page, height);
     }
+}
+
+MonthTexts *AllocMonthTexts(const CalendarSettings *page, const CalendarExtras *extras,
+                            const char *directory)
+{
+    int names = extras->holidayNames && extras->holidaySources[0];
+    if (!names && !extras->notes[0])
+        return NULL;
+    MonthTexts *texts = (MonthTexts *)AllocLockedBlock(sizeof(MonthTexts));
+    if (!texts)
+        return NULL;
+    ClearMonthTexts(texts, page->year, page->month);
+    int japanese = extras->locale[0] ? IsJapaneseLocale(extras->locale) : page->language != 0;
+    if (names)
+        LoadMonthTexts(texts, extras->holidaySources, directory, 1, japanese, NULL, 0, NULL);
+    if (extras->notes[0])
+        LoadMonthTexts(texts, extras->notes, directory, 0, japanese, NULL, 0, NULL);
+    return texts;
+}
+
+void FreeMonthTexts(MonthTexts *texts)
+{
+    FreeLockedBlock(texts);
 }

@@ -20,3 +20,11 @@ void ApplyAutoSize(CalendarSettings *record, int pageHeight);
 // page's sizes when AutoSize is set and dib is drawable.
 void PreparePage(CalendarSettings *page, CalendarExtras *extras, const BYTE *dib,
                  const char *directory);
+
+struct MonthTexts;
+// The painted month's notes and holiday names when the extensions ask for
+// them, in a block the caller frees with FreeMonthTexts; null when none
+// are asked for or the memory cannot be had.
+MonthTexts *AllocMonthTexts(const CalendarSettings *page, const CalendarExtras *extras,
+                            const char *directory);
+void FreeMonthTexts(MonthTexts *texts);

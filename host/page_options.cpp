@@ -4,6 +4,7 @@
 // plug-in's loader and dialog use.
 #include "host/console_text.h"
 #include "host/page_options.h"
+#include "calendar/locale_names.h"
 #include "settings/settings.h"
 #include "settings/settings_fields.h"
 #include <stdarg.h>
@@ -252,6 +253,33 @@ static int ParseHolidays(const PageOption *option, const wchar_t *value, PageCho
     return 1;
 }
 
+static int ParseNotes(const PageOption *option, const wchar_t *value, PageChoices *choices,
+                      char *message, int size)
+{
+    if (!*value || wcslen(value) > 32767)
+        return Refuse(message, size, option, value, "give note list files, separated by commas");
+    choices->notes = value;
+    return 1;
+}
+
+// Only names the system's locale data answers to are taken.
+static int ParseLocale(const PageOption *option, const wchar_t *value, PageChoices *choices,
+                       char *message, int size)
+{
+    char name[MaxLocaleNameLength + 1];
+    size_t length = wcslen(value);
+    int plain = length > 0 && length <= MaxLocaleNameLength;
+    for (size_t i = 0; plain && i <= length; i++) {
+        plain = value[i] < 0x80;
+        name[i] = (char)value[i];
+    }
+    if (!plain || !LocaleIsKnown(name))
+        return Refuse(message, size, option, value,
+                      "not a locale the system knows; give a name such as fr-FR, de-DE or ko-KR");
+    SetIni(choices, option->iniKey, name);
+    return 1;
+}
+
 static int ParseFit(const PageOption *option, const wchar_t *value, PageChoices *choices,
                     char *message, int size)
 {
@@ -320,6 +348,18 @@ static const PageOption pageOptions[] = {
     {L"--auto-size", NULL, ParseFlag, NoField, "AutoSize", 1, NULL, 0,
      "lettering and margin sized from the page's height (--no-auto-size: stored)"},
     {L"--no-auto-size", NULL, ParseFlag, NoField, "AutoSize", 0, NULL, 0, NULL},
+    {L"--locale", "NAME", ParseLocale, NoField, "Locale", 0, NULL, 0,
+     "month and weekday names from the system's locale NAME, such as fr-FR"},
+    {L"--notes", "FILES", ParseNotes, NoField, "Notes", 0, NULL, 0,
+     "note list files (relative to the settings folder), by commas"},
+    {L"--note-colour", "R,G,B", ParseColour, NoField, "NoteColour", 0, NULL, 0,
+     "the notes' ink (without: each day's own)"},
+    {L"--holiday-names", NULL, ParseFlag, NoField, "HolidayNames", 1, NULL, 0,
+     "holidays' names in their cells (--no-holiday-names: not)"},
+    {L"--no-holiday-names", NULL, ParseFlag, NoField, "HolidayNames", 0, NULL, 0, NULL},
+    {L"--week-numbers", NULL, ParseFlag, NoField, "WeekNumbers", 1, NULL, 0,
+     "each row's week number (--no-week-numbers: not)"},
+    {L"--no-week-numbers", NULL, ParseFlag, NoField, "WeekNumbers", 0, NULL, 0, NULL},
     {L"--fit", "WxH", ParseFit, NoField, NULL, 1, NULL, 0,
      "scale the photo down to fit WxH pixels first"},
     {L"--long-side", "N", ParseFit, NoField, NULL, 0, NULL, 0,
@@ -357,7 +397,7 @@ int ParsePageOption(const wchar_t *name, const wchar_t *value, int forYear, Page
 int HasSettingsChoices(const PageChoices *choices)
 {
     return choices->changeCount > 0 || choices->faceName[0] || choices->iniCount > 0 ||
-           choices->holidays;
+           choices->holidays || choices->notes;
 }
 
 size_t ApplyRecordChanges(const PageChoices *choices, void *record)

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <stddef.h>
 
-enum { MaxRecordChanges = 32, MaxIniChanges = 8, IniValueSize = 64 };
+enum { MaxRecordChanges = 32, MaxIniChanges = 16, IniValueSize = 64 };
 
 struct RecordChange {
     size_t offset;   // offsetof(CalendarSettings, member)
@@ -25,6 +25,7 @@ struct PageChoices {
     IniChange ini[MaxIniChanges];
     int iniCount;
     const wchar_t *holidays;  // --holidays as given; resolved when written
+    const wchar_t *notes;     // --notes as given; resolved when written
     int fitWidth, fitHeight;  // 0: the photo as it is
 };
 

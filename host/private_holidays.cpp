@@ -15,7 +15,15 @@ static int IsFullPath(const wchar_t *name)
 
 // The list's own file name when it is short, spelt in the code page and not
 // taken yet (nor one of the settings files); else "holidays-N.txt".
-static void ChooseCopyName(const wchar_t *full, const char *taken, int index, char *name)
+static int CopyExists(const wchar_t *folder, const char *name)
+{
+    wchar_t path[HostPathSize + MaxCopyName];
+    swprintf(path, HostPathSize + MaxCopyName, L"%ls\\%hs", folder, name);
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+static void ChooseCopyName(const wchar_t *full, const char *taken, int index, const char *stem,
+                           const wchar_t *folder, char *name)
 {
     const wchar_t *base = wcsrchr(full, L'\\');
     base = base ? base + 1 : full;
@@ -25,8 +33,8 @@ static void ChooseCopyName(const wchar_t *full, const char *taken, int index, ch
     char padded[MaxCopyName + 2];
     snprintf(padded, sizeof padded, ",%s,", length > 0 ? name : "");
     int usable = length > 1 && !lossy && !strchr(name, ',') && _strnicmp(name, "kv_calen.", 9) != 0;
-    for (int n = index; !usable || strstr(taken, padded); n++) {
-        snprintf(name, MaxCopyName, "holidays-%d.txt", n);
+    for (int n = index; !usable || strstr(taken, padded) || CopyExists(folder, name); n++) {
+        snprintf(name, MaxCopyName, "%s-%d.txt", stem, n);
         snprintf(padded, sizeof padded, ",%s,", name);
         usable = 1;
     }
@@ -34,12 +42,12 @@ static void ChooseCopyName(const wchar_t *full, const char *taken, int index, ch
 
 // One source as the copy names it: "jp" as it is, a list copied in. 0 when
 // the list cannot be read (left out unless it must be there) or copied.
-static int HandOverSource(const wchar_t *userFolder, const wchar_t *name, int checkFile,
-                          const PrivateSettings *settings, const char *taken, int index,
-                          char *resolved, int *leftOut)
+static int HandOverSource(const HandedList *kind, const wchar_t *userFolder, const wchar_t *name,
+                          int checkFile, const PrivateSettings *settings, const char *taken,
+                          int index, char *resolved, int *leftOut)
 {
     *leftOut = 0;
-    if (_wcsicmp(name, L"jp") == 0)
+    if (kind->builtIn && _wcsicmp(name, L"jp") == 0)
         return snprintf(resolved, MaxCopyName, "jp"), 1;
     wchar_t joined[HostPathSize * 2], full[HostPathSize], copy[HostPathSize + MaxCopyName];
     swprintf(joined, HostPathSize * 2, L"%ls%ls", IsFullPath(name) ? L"" : userFolder, name);
@@ -48,15 +56,20 @@ static int HandOverSource(const wchar_t *userFolder, const wchar_t *name, int ch
         *leftOut = !checkFile;
         return 0;
     }
-    ChooseCopyName(full, taken, index, resolved);
+    ChooseCopyName(full, taken, index, kind->stem, settings->folder, resolved);
     swprintf(copy, HostPathSize + MaxCopyName, L"%ls\\%hs", settings->folder, resolved);
     return CopyFileW(full, copy, TRUE) != 0;
 }
 
-int HandOverHolidays(const char *userDirectory, const wchar_t *sources, int checkFiles,
-                     const PrivateSettings *settings, char *value, int valueSize, char *message,
-                     int size)
+const HandedList handedHolidays = {"Holidays", "--holidays", "holiday list", "holidays", 1};
+const HandedList handedNotes = {"Notes", "--notes", "note list", "notes", 0};
+
+int HandOverLists(const HandedList *kind, const char *userDirectory, const wchar_t *sources,
+                  int checkFiles, const PrivateSettings *settings, char *value, int valueSize,
+                  char *message, int size)
 {
+    char flag[32];
+    snprintf(flag, sizeof flag, "%s: ", kind->flag);
     wchar_t userFolder[HostPathSize], name[HostPathSize];
     char taken[HostPathSize * 4] = ",";   // the copies' names, each between commas
     MultiByteToWideChar(CP_ACP, 0, userDirectory, -1, userFolder, HostPathSize);
@@ -76,15 +89,16 @@ int HandOverHolidays(const char *userDirectory, const wchar_t *sources, int chec
                 length = HostPathSize - 1;
             wmemcpy(name, p, length);
             name[length] = 0;
-            if (HandOverSource(userFolder, name, checkFiles, settings, taken, index, one, &leftOut)) {
+            if (HandOverSource(kind, userFolder, name, checkFiles, settings, taken, index, one,
+                               &leftOut)) {
                 size_t used = strlen(value);
                 snprintf(value + used, valueSize - used, "%s%s", used ? "," : "", one);
                 size_t listed = strlen(taken);
                 snprintf(taken + listed, sizeof taken - listed, "%s,", one);
             } else if (!leftOut) {
-                FormatText(message, size, "%sno holiday list %ls that the plug-in can open (names "
-                           "are taken from the settings folder %ls)", checkFiles ? "--holidays: " : "",
-                           name, userFolder);
+                FormatText(message, size, "%sno %s %ls that the plug-in can open (names "
+                           "are taken from the settings folder %ls)", checkFiles ? flag : "",
+                           kind->what, name, userFolder);
                 return 0;
             }
         }
@@ -93,9 +107,9 @@ int HandOverHolidays(const char *userDirectory, const wchar_t *sources, int chec
         p = end + 1;
     }
     if (strlen(value) >= MaxHolidaySourcesLength) {
-        FormatText(message, size, "%sthe holiday lists are more than the plug-in takes: even "
-                   "under short names their Holidays value is %d bytes, and it reads at most %d",
-                   checkFiles ? "--holidays: " : "", (int)strlen(value),
+        FormatText(message, size, "%sthe %ss are more than the plug-in takes: even "
+                   "under short names their %s value is %d bytes, and it reads at most %d",
+                   checkFiles ? flag : "", kind->what, kind->key, (int)strlen(value),
                    MaxHolidaySourcesLength - 1);
         return 0;
     }

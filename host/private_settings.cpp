@@ -32,9 +32,39 @@ int WritePrivateRecord(const PrivateSettings *settings)
     return put == settings->recordSize;
 }
 
-// kv_calen.ini of the copy: the user's own file, its holiday lists copied
-// in under short names, and the choices' keys. A stored Holidays value that
-// the plug-in ignores stays as it is, ignored in the copy too.
+// One list-valued key of the copy (Holidays, Notes): the lists given on the
+// command line, or those of the user's own kv_calen.ini, copied in under
+// short names. A stored value that the plug-in ignores stays as it is.
+static int HandOverListKey(const char *userDirectory, const HandedList *kind, const wchar_t *given,
+                           int copied, PrivateSettings *settings, const char *ini, int *ok,
+                           char *message, int size)
+{
+    const char *key = kind->key;
+    char lists[HolidaysSize] = "";
+    const char *ignored = NULL;
+    int handed = 0;   // the copy's value is ours
+    if (given) {
+        if (!HandOverLists(kind, userDirectory, given, 1, settings, lists, sizeof lists, message,
+                           size))
+            return 0;
+        handed = lists[0] != 0;
+    } else if (copied) {
+        char stored[HolidaysSize];
+        wchar_t wide[HolidaysSize];
+        GetPrivateProfileStringA(section, key, "", stored, sizeof stored, ini);
+        MultiByteToWideChar(CP_ACP, 0, stored, -1, wide, HolidaysSize);
+        handed = CheckCalendarIniValue(key, stored, &ignored);
+        if (handed && !HandOverLists(kind, userDirectory, wide, 0, settings, lists, sizeof lists,
+                                     message, size))
+            return 0;
+    }
+    if (handed)
+        *ok &= WritePrivateProfileStringA(section, key, lists, ini) != 0;
+    return 1;
+}
+
+// kv_calen.ini of the copy: the user's own file, its lists copied in under
+// short names, and the choices' keys.
 static int WritePrivateIni(const char *userDirectory, const PageChoices *choices,
                            PrivateSettings *settings, char *message, int size)
 {
@@ -42,29 +72,14 @@ static int WritePrivateIni(const char *userDirectory, const PageChoices *choices
     snprintf(userIni, sizeof userIni, "%s%s", userDirectory, iniName);
     snprintf(ini, sizeof ini, "%s%s", settings->directory, iniName);
     int copied = CopyFileA(userIni, ini, FALSE);
-    if (!copied && !choices->holidays && choices->iniCount == 0)
+    if (!copied && !choices->holidays && !choices->notes && choices->iniCount == 0)
         return 1;
-    char holidays[HolidaysSize] = "";
-    const char *ignored = NULL;
-    int handed = 0;   // the copy's Holidays value is ours
-    if (choices->holidays) {
-        if (!HandOverHolidays(userDirectory, choices->holidays, 1, settings, holidays,
-                              sizeof holidays, message, size))
-            return 0;
-        handed = holidays[0] != 0;
-    } else if (copied) {
-        char stored[HolidaysSize];
-        wchar_t wide[HolidaysSize];
-        GetPrivateProfileStringA(section, "Holidays", "", stored, sizeof stored, ini);
-        MultiByteToWideChar(CP_ACP, 0, stored, -1, wide, HolidaysSize);
-        handed = CheckCalendarIniValue("Holidays", stored, &ignored);
-        if (handed && !HandOverHolidays(userDirectory, wide, 0, settings, holidays,
-                                        sizeof holidays, message, size))
-            return 0;
-    }
     int ok = 1;
-    if (handed)
-        ok &= WritePrivateProfileStringA(section, "Holidays", holidays, ini) != 0;
+    if (!HandOverListKey(userDirectory, &handedHolidays, choices->holidays, copied, settings, ini,
+                         &ok, message, size) ||
+        !HandOverListKey(userDirectory, &handedNotes, choices->notes, copied, settings, ini, &ok,
+                         message, size))
+        return 0;
     for (int i = 0; i < choices->iniCount; i++)
         ok &= WritePrivateProfileStringA(section, choices->ini[i].key, choices->ini[i].value, ini) != 0;
     WritePrivateProfileStringA(NULL, NULL, NULL, ini);   // flush the profile cache

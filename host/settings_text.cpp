@@ -7,6 +7,8 @@
 // kv_calen.ini through its own checks and holiday list reader, so that what
 // the plug-in ignores is marked so.
 #include "calendar/holidays.h"
+#include "calendar/locale_names.h"
+#include "calendar/month_texts.h"
 #include "settings/calendar_ini.h"
 #include "settings/settings_fields.h"
 #include "host/face_check.h"
@@ -48,7 +50,8 @@ static const ListedField listedFields[] = {
 #undef FIELD
 
 static const char *const iniKeys[] = {"FirstDay", "Holidays", "HolidayColour", "SaturdayColour",
-                                      "SundayColour", "TitleYear", "AutoSize"};
+                                      "SundayColour", "TitleYear", "AutoSize", "Locale",
+                                      "Notes", "NoteColour", "HolidayNames", "WeekNumbers"};
 
 // The face as the plug-in takes it, and what becomes of a name it cuts or
 // that no installed face answers to.
@@ -96,6 +99,43 @@ static void PrintHolidaySources(const char *value, const char *directory)
         Say(stdout, "  and %d more\n", seen - MaxListed);
 }
 
+// Each note list of a Notes value as the plug-in's reader finds it: the
+// notes read and the lines that are not notes.
+static void PrintNoteSources(const char *value, const char *directory)
+{
+    enum { MaxListed = 32 };
+    static MonthTexts texts;
+    static NoteSourceReport reports[MaxListed];
+    int seen = 0;
+    ClearMonthTexts(&texts, 2000, 1);
+    LoadMonthTexts(&texts, value, directory, 0, 0, reports, MaxListed, &seen);
+    for (int i = 0; i < seen && i < MaxListed; i++) {
+        const NoteSourceReport &r = reports[i];
+        char name[sizeof r.name * 3];
+        AnsiToText(r.name, name, sizeof name);
+        if (!r.found)
+            Say(stdout, "  %s: cannot be read: no notes from it\n", name);
+        else
+            Say(stdout, "  %s: %d note%s read, %d line%s skipped (no date or no text)\n", name,
+                r.entries, r.entries == 1 ? "" : "s", r.skipped, r.skipped == 1 ? "" : "s");
+    }
+    if (seen > MaxListed)
+        Say(stdout, "  and %d more\n", seen - MaxListed);
+}
+
+// What a key that letters names or texts does on the page.
+static void PrintKeyEffect(const char *key, const char *value, const char *directory)
+{
+    if (strcmp(key, "Holidays") == 0)
+        PrintHolidaySources(value, directory);
+    else if (strcmp(key, "Notes") == 0)
+        PrintNoteSources(value, directory);
+    else if (strcmp(key, "Locale") == 0 && LocaleIsKnown(value))
+        Say(stdout, "  the month's and weekdays' names from the system's locale %s\n", value);
+    else if (strcmp(key, "Locale") == 0)
+        Say(stdout, "  not a locale the system knows: the names stay as the language gives them\n");
+}
+
 static void PrintIniKeys(const char *directory)
 {
     static char value[MaxHolidaySourcesLength * 4];
@@ -113,8 +153,8 @@ static void PrintIniKeys(const char *directory)
         if (!taken)
             Say(stdout, " (ignored: %s)", why);
         Say(stdout, "\n");
-        if (taken && strcmp(key, "Holidays") == 0)
-            PrintHolidaySources(value, directory);
+        if (taken)
+            PrintKeyEffect(key, value, directory);
     }
 }
 

@@ -16,6 +16,10 @@ static void SetKeyDefault(const IniKey *key, CalendarExtras *extras)
         break;
     case IniColour: {
         InkColour *ink = (InkColour *)field;
+        if (key->defaultValue < 0) {
+            ink->red = ink->green = ink->blue = -1;  // no ink of its own
+            break;
+        }
         ink->red = (key->defaultValue >> 16) & 0xFF;
         ink->green = (key->defaultValue >> 8) & 0xFF;
         ink->blue = key->defaultValue & 0xFF;

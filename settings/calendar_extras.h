@@ -24,6 +24,13 @@ struct CalendarExtras {
     int autoSize;                                 // 1: font, margin, shadow from the page height
     DWORD monthHolidays;                          // the painted month's, bit (day - 1); set by
                                                   // the caller from holidaySources, not the ini
+    char locale[MaxHolidaySourcesLength];         // "fr-FR": names from the system's locale data
+    char notes[MaxHolidaySourcesLength];          // note list files, comma-separated
+    InkColour noteInk;                            // red < 0: each note in its day's ink
+    int holidayNames;                             // 1: holidays' names in their cells
+    int weekNumbers;                              // 1: each row's week number
+    const struct MonthTexts *monthTexts;          // the painted month's notes and holiday
+                                                  // names; set by the caller, null for none
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

@@ -17,6 +17,11 @@ const IniKey iniKeys[] = {
     {"SundayColour", IniColour, KEY(sundayInk), 0, 0, 0xFF0000, "--sunday-colour", colourRefusal},
     {"TitleYear", IniInteger, KEY(titleYear), 0, 1, 0, "--title-year", flagRefusal},
     {"AutoSize", IniInteger, KEY(autoSize), 0, 1, 0, "--auto-size", flagRefusal},
+    {"Locale", IniText, KEY(locale), 0, 0, 0, "--locale", ""},
+    {"Notes", IniText, KEY(notes), 0, 0, 0, "--notes", ""},
+    {"NoteColour", IniColour, KEY(noteInk), 0, 0, -1, "--note-colour", colourRefusal},
+    {"HolidayNames", IniInteger, KEY(holidayNames), 0, 1, 0, "--holiday-names", flagRefusal},
+    {"WeekNumbers", IniInteger, KEY(weekNumbers), 0, 1, 0, "--week-numbers", flagRefusal},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 

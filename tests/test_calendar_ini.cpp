@@ -80,6 +80,11 @@ TEST(IniKeys, TableHoldsTheKeys)
         {"SundayColour", IniColour, 0, 0, "--sunday-colour"},
         {"TitleYear", IniInteger, 0, 1, "--title-year"},
         {"AutoSize", IniInteger, 0, 1, "--auto-size"},
+        {"Locale", IniText, 0, 0, "--locale"},
+        {"Notes", IniText, 0, 0, "--notes"},
+        {"NoteColour", IniColour, 0, 0, "--note-colour"},
+        {"HolidayNames", IniInteger, 0, 1, "--holiday-names"},
+        {"WeekNumbers", IniInteger, 0, 1, "--week-numbers"},
     };
     ASSERT_EQ((int)(sizeof want / sizeof want[0]), iniKeyCount);
     for (const Row &w : want) {

@@ -117,6 +117,10 @@ TEST_F(HostCli, MistakesAreRefusedAndTouchNothing)
         {"numbers", apply + " --numbers left", 2, "give one of centred"},
         {"first day", apply + " --first-day 7", 2, "0 (Sunday) to 6"},
         {"holiday list missing", apply + " --holidays jp,none.txt", 2, "no holiday list none.txt"},
+        {"note list missing", apply + " --notes none.txt", 2, "--notes: no note list none.txt"},
+        {"unknown locale", apply + " --locale xx-QQQ", 2, "not a locale the system knows"},
+        {"locale outside ASCII", apply + " --locale fr-FR\xC3\xA9", 2, "not a locale the system knows"},
+        {"note colour", apply + " --note-colour 1,2,300", 2, "give R,G,B"},
         {"face too long", apply + " --font " + std::string(32, 'F'), 2, "1 to 31 bytes"},
         {"fit", apply + " --fit 0x100", 2, "WIDTHxHEIGHT"},
         {"long side", apply + " --long-side big", 2, "the long side"},
@@ -233,6 +237,9 @@ TEST_F(HostCli, PageOptionsPaintAsSettingsMadeByHand)
          "[Calendar]\r\nFirstDay=1\r\nHolidays=jp\r\nSaturdayColour=0,0,255\r\nTitleYear=1\r\n"},
         {"inks and size", " --holiday-colour 0,128,0 --sunday-colour 0,0,200 --holidays jp --auto-size", none,
          "[Calendar]\r\nHolidayColour=0,128,0\r\nSundayColour=0,0,200\r\nHolidays=jp\r\nAutoSize=1\r\n"},
+        {"one's own days", " --locale de-DE --week-numbers --holiday-names --holidays jp --note-colour 0,99,0 --no-holiday-names",
+         none,
+         "[Calendar]\r\nLocale=de-DE\r\nWeekNumbers=1\r\nHolidays=jp\r\nNoteColour=0,99,0\r\nHolidayNames=0\r\n"},
     };
     std::vector<BYTE> plain = Applied(user);
     ASSERT_FALSE(plain.empty());
@@ -263,6 +270,7 @@ TEST_F(HostCli, SettingsListAndPrivateCopy)
     const char ini[] = "[Calendar]\r\nHolidays=de.txt, jp\r\nFirstDay=3\r\n";
     ASSERT_TRUE(WriteFileBytes(odd + "kv_calen.ini", ini, sizeof ini - 1));
     ASSERT_TRUE(WriteFileBytes(odd + "de.txt", "12-26\r\n", 7));
+    ASSERT_TRUE(WriteFileBytes(odd + "notes.txt", "07-04 *1950 Grandma\n12-25 Party\nno date\n", 40));
     // What the plug-in ignores: a face without its end, keys it cannot
     // parse, list lines that are not dates.
     std::string more = odd + "more\\";
@@ -290,6 +298,10 @@ TEST_F(HostCli, SettingsListAndPrivateCopy)
         {"holidays given", "settings" + D + " --holidays \"jp, de.txt\" --holiday-colour 0,128,0 --sunday-colour 9,9,9",
          {"kv_calen.ini Holidays: jp,de.txt", "kv_calen.ini HolidayColour: 0,128,0",
           "kv_calen.ini SundayColour: 9,9,9", "kv_calen.ini FirstDay: 3"}},
+        {"one's own days", "settings" + D + " --locale ko-KR --notes notes.txt --week-numbers",
+         {"kv_calen.ini Locale: ko-KR", "  the month's and weekdays' names from the system's locale ko-KR",
+          "kv_calen.ini Notes: notes.txt", "  notes.txt: 2 notes read, 1 line skipped (no date or no text)",
+          "kv_calen.ini WeekNumbers: 1"}},
         {"no file", "settings --dir " + Q(tmp), {"file: none, the defaults", "year: 2000", "month: 7", "margin: 12"}},
         {"what the plug-in ignores", "settings --dir " + Q(more),
          {"faceName: " + std::string(31, 'F'), "kv_calen.ini FirstDay: Monday (ignored: not a number 0\u20136)",

@@ -357,6 +357,7 @@ struct IniFault {
     void (*arrange)(const std::string &folder);
     const char *held;                  // a file held open without sharing during the call
     const char *cleanIni, *cleanList;  // cleanList is written as list.txt
+    int smallLettering;                // 1: lettering small enough for notes in the cells
 };
 
 Bytes RandomFileBytes(uint64_t seed, size_t size, const std::string &head)
@@ -376,6 +377,7 @@ void WriteText(const std::string &path, const std::string &text)
 
 
 const char listIni[] = "[Calendar]\nHolidays=list.txt\n";
+const char notesIni[] = "[Calendar]\nNotes=list.txt\nWeekNumbers=1\n";
 
 const IniFault iniFaults[] = {
     {"ini of random bytes",
@@ -448,14 +450,53 @@ const IniFault iniFaults[] = {
          WriteText(f + "list.txt", "2031-03-05\n" + std::string(100000, '7') + "\n2031-03-10\n");
      },
      NULL, listIni, "2031-03-05\n"},
+    {"notes list of 10 MB, a note first",
+     [](const std::string &f) {
+         WriteText(f + "kv_calen.ini", notesIni);
+         Bytes b = RandomFileBytes(14, 10 << 20, "2031-03-05 first\n");
+         WriteFileBytes(f + "list.txt", b.data(), b.size());
+     },
+     NULL, notesIni, "2031-03-05 first\n", 1},
+    {"notes list with a line of 100,000 characters after a note",
+     [](const std::string &f) {
+         WriteText(f + "kv_calen.ini", notesIni);
+         WriteText(f + "list.txt", "2031-03-05 first\n03-06 " + std::string(100000, 'W') +
+                                       "\n2031-03-10 cut\n");
+     },
+     NULL, notesIni, "2031-03-05 first\n", 1},
+    {"notes list is a folder",
+     [](const std::string &f) {
+         WriteText(f + "kv_calen.ini", notesIni);
+         CreateDirectoryA((f + "list.txt").c_str(), NULL);
+     },
+     NULL, "[Calendar]\nWeekNumbers=1\n", NULL, 1},
+    {"notes list locked by a handle that shares nothing",
+     [](const std::string &f) {
+         WriteText(f + "kv_calen.ini", notesIni);
+         WriteText(f + "list.txt", "2031-03-05 first\n");
+     },
+     "list.txt", "[Calendar]\nWeekNumbers=1\n", NULL, 1},
+    {"locales of any length and bytes",
+     [](const std::string &f) {
+         WriteText(f + "kv_calen.ini", "[Calendar]\nLocale=" + std::string(1000, 'a') +
+                                           "\nLocale=fr-FR\n");
+     },
+     NULL, NULL, NULL},
+    {"a locale of odd bytes",
+     [](const std::string &f) { WriteText(f + "kv_calen.ini", "[Calendar]\nLocale=fr\x01\xFF-FR\n"); },
+     NULL, NULL, NULL},
 };
 
 TEST_F(Faults, IniAndListsThatCannotBeRead)
 {
-    CalendarSettings record = UnusualRecord(0);
-    Bytes ofRecord = Reference(&record);
+    CalendarSettings records[2] = {UnusualRecord(0), UnusualRecord(1)};
+    records[1].fontSize = 4;
+    records[1].shadowOffset = 0;
+    Bytes ofRecords[2] = {Reference(&records[0]), Reference(&records[1])};
     for (const IniFault &fault : iniFaults) {
         SCOPED_TRACE(fault.label);
+        const CalendarSettings &record = records[fault.smallLettering];
+        const Bytes &ofRecord = ofRecords[fault.smallLettering];
         Bytes want = ofRecord;
         if (fault.cleanIni) {
             WriteText(referenceFolder + "kv_calen.ini", fault.cleanIni);

@@ -30,7 +30,9 @@ static void ChooseFace(const char *face, char used[LF_FACESIZE])
     used[length] = 0;
 }
 
-static void DescribeFont(const FontCatalogue *fonts, LOGFONTA *font, int size, const char *face)
+// charSet < 0: the face's own from the catalogue.
+static void DescribeFont(const FontCatalogue *fonts, LOGFONTA *font, int size, const char *face,
+                         int charSet)
 {
     char used[LF_FACESIZE];
     ChooseFace(face, used);
@@ -39,7 +41,7 @@ static void DescribeFont(const FontCatalogue *fonts, LOGFONTA *font, int size, c
     font->lfHeight = size;
     font->lfWidth = size / 2;
     font->lfEscapement = 0;
-    font->lfCharSet = (BYTE)FindFontCharSet(fonts, used);
+    font->lfCharSet = (BYTE)(charSet < 0 ? FindFontCharSet(fonts, used) : charSet);
     font->lfQuality = DRAFT_QUALITY;
     font->lfPitchAndFamily = (BYTE)FindFontPitchAndFamily(fonts, used);
     memcpy(font->lfFaceName, used, LF_FACESIZE);
@@ -47,13 +49,13 @@ static void DescribeFont(const FontCatalogue *fonts, LOGFONTA *font, int size, c
 
 void DescribeMeasuringFont(const FontCatalogue *fonts, LOGFONTA *font, int size, const char *face)
 {
-    DescribeFont(fonts, font, size, face);
+    DescribeFont(fonts, font, size, face, -1);
 }
 
-void DescribeDrawingFont(const FontCatalogue *fonts, LOGFONTA *font, int size, int bold, int italic,
-                         const char *face, int angle)
+static void DescribeDrawingFontIn(const FontCatalogue *fonts, LOGFONTA *font, int size, int bold,
+                                  int italic, const char *face, int angle, int charSet)
 {
-    DescribeFont(fonts, font, size, face);
+    DescribeFont(fonts, font, size, face, charSet);
     font->lfEscapement = -10 * angle;
     if (bold)
         font->lfWeight = FW_HEAVY;
@@ -61,18 +63,24 @@ void DescribeDrawingFont(const FontCatalogue *fonts, LOGFONTA *font, int size, i
         font->lfItalic = 1;
 }
 
+void DescribeDrawingFont(const FontCatalogue *fonts, LOGFONTA *font, int size, int bold, int italic,
+                         const char *face, int angle)
+{
+    DescribeDrawingFontIn(fonts, font, size, bold, italic, face, angle, -1);
+}
+
 static int IsDrawableText(const char *text)
 {
     return text && text[0] && strlen(text) <= MaxTextLength;
 }
 
-int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, const char *face,
-                SIZE *extent)
+static int MeasureTextIn(const FontCatalogue *fonts, HDC dc, int size, const char *text,
+                         const char *face, int charSet, SIZE *extent)
 {
     if (!IsDrawableText(text))
         return 0;
     LOGFONTA description;
-    DescribeMeasuringFont(fonts, &description, size, face);
+    DescribeFont(fonts, &description, size, face, charSet);
     KeepOnePixelPerEm(dc, &description);
     HFONT font = CreateFontIndirectA(&description);
     if (!font)
@@ -87,6 +95,12 @@ int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, 
     }
     DeleteObject(font);
     return measured;
+}
+
+int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, const char *face,
+                SIZE *extent)
+{
+    return MeasureTextIn(fonts, dc, size, text, face, -1, extent);
 }
 
 HBITMAP CreateTopDownDibSection(HDC dc, int width, int height, int bitCount, BYTE **bits)
@@ -151,17 +165,18 @@ void ReleaseTextSurface(TextSurface *surface)
 
 // Draws text so that its rotated bounding box starts at (0, 0); only the
 // glyphs are painted, the background stays as filled.
-void DrawTextOnSurface(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
-                       const char *text, COLORREF colour, const char *face, int angle)
+static void DrawTextOnSurfaceIn(const FontCatalogue *fonts, HDC dc, int size, int bold,
+                                int italic, const char *text, COLORREF colour, const char *face,
+                                int angle, int charSet)
 {
     SIZE extent;
-    if (!MeasureText(fonts, dc, size, text, face, &extent))
+    if (!MeasureTextIn(fonts, dc, size, text, face, charSet, &extent))
         return;
     TextBounds bounds;
     ExtentBounds(extent, angle, &bounds);
     SetBkMode(dc, TRANSPARENT);
     LOGFONTA description;
-    DescribeDrawingFont(fonts, &description, size, bold, italic, face, angle);
+    DescribeDrawingFontIn(fonts, &description, size, bold, italic, face, angle, charSet);
     KeepOnePixelPerEm(dc, &description);
     HFONT font = CreateFontIndirectA(&description);
     if (!font)
@@ -175,9 +190,23 @@ void DrawTextOnSurface(const FontCatalogue *fonts, HDC dc, int size, int bold, i
     DeleteObject(font);
 }
 
+void DrawTextOnSurface(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
+                       const char *text, COLORREF colour, const char *face, int angle)
+{
+    DrawTextOnSurfaceIn(fonts, dc, size, bold, italic, text, colour, face, angle, -1);
+}
+
 PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold, int italic,
                            const char *text, COLORREF colour, const char *face, int angle,
                            COLORREF background)
+{
+    return BuildTextRasterInCharSet(fonts, owner, size, bold, italic, text, colour, face, angle,
+                                    background, -1);
+}
+
+PackedDib *BuildTextRasterInCharSet(const FontCatalogue *fonts, HWND owner, int size, int bold,
+                                    int italic, const char *text, COLORREF colour,
+                                    const char *face, int angle, COLORREF background, int charSet)
 {
     if (!IsDrawableText(text))
         return NULL;
@@ -185,7 +214,7 @@ PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int
     HDC ownerDc = GetDC(owner);
     if (!ownerDc)
         return NULL;
-    int measured = MeasureText(fonts, ownerDc, size, text, face, &extent);
+    int measured = MeasureTextIn(fonts, ownerDc, size, text, face, charSet, &extent);
     ReleaseDC(owner, ownerDc);
     if (!measured)
         return NULL;
@@ -199,7 +228,7 @@ PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int
         MessageBoxA(owner, "0", "test", MB_OK);
         return NULL;
     }
-    DrawTextOnSurface(fonts, surface.dc, size, bold, italic, text, colour, face, angle);
+    DrawTextOnSurfaceIn(fonts, surface.dc, size, bold, italic, text, colour, face, angle, charSet);
     GdiFlush();
 
     PackedDib *raster = AllocPackedDib(width, height, 24);

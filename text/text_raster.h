@@ -34,6 +34,14 @@ PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int
                            const char *text, COLORREF colour, const char *face, int angle,
                            COLORREF background);
 
+// BuildTextRaster with both fonts requesting charSet in place of the
+// face's catalogue character set (charSet < 0: the catalogue's): texts in a
+// code page of their own, such as Shift-JIS bytes, then get glyphs from a
+// face that has them even when the chosen face's set is another.
+PackedDib *BuildTextRasterInCharSet(const FontCatalogue *fonts, HWND owner, int size, int bold,
+                                    int italic, const char *text, COLORREF colour,
+                                    const char *face, int angle, COLORREF background, int charSet);
+
 // The two font descriptions, both starting from the stock system font's.
 void DescribeMeasuringFont(const FontCatalogue *fonts, LOGFONTA *font, int size, const char *face);
 void DescribeDrawingFont(const FontCatalogue *fonts, LOGFONTA *font, int size, int bold, int italic,

@@ -35,6 +35,13 @@ static std::string ExtremeValue(Rng *rng, const IniKey *key)
     static const char *const sources[] = {"jp", "JP", ",", ",,,,", "jp,jp,jp", "nolist.txt",
                                           "..\\..\\..\\x", "C:\\", "\\\\?\\C:\\nul", "CON",
                                           "NUL,COM1,LPT1", "jp,list0.txt", ""};
+    static const char *const locales[] = {"fr-FR", "ja-JP", "ar-SA", "ko-KR", "xx-YY", "",
+                                          "\xFF\xFE\x01", "fr-FR\x7F", "C", "en-US-x-private"};
+    if (strcmp(key->name, "Locale") == 0) {
+        if (RandomChance(rng, 20))
+            return std::string(RandomRange(rng, 80, 1100), 'a');
+        return locales[RandomBelow(rng, sizeof locales / sizeof *locales)];
+    }
     switch (key->kind) {
     case IniText: return sources[RandomBelow(rng, sizeof sources / sizeof *sources)];
     case IniColour: return colours[RandomBelow(rng, sizeof colours / sizeof *colours)];
@@ -88,6 +95,44 @@ static std::vector<BYTE> RandomList(Rng *rng, std::string *what)
     }
 }
 
+// A note list: good notes, birthdays, bad UTF-8, NULs, right-to-left and
+// combining text, one word of 10,000 characters, 50 notes on one day, 4,097
+// entries; or random bytes.
+static std::vector<BYTE> RandomNotes(Rng *rng, std::string *what)
+{
+    static const char *const texts[] = {
+        "Grandma", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", "e\xCC\x81\xCC\x81\xCC\x81",
+        "bad \xC3( \xE2\x82 \xFF\xFE", "\xF0\x9F\x8E\x82 cake", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87",
+        "\xE6\x97\xA5\xE6\x9C\xAC"};
+    if (RandomChance(rng, 15)) {
+        *what = "random note bytes";
+        return RandomBytes(rng, RandomBelow(rng, 70000));
+    }
+    *what = "notes";
+    std::string text;
+    int lines = RandomChance(rng, 10) ? 4097 : RandomRange(rng, 0, 300);
+    int month = RandomRange(rng, 1, 12);
+    for (int i = 0; i < lines; i++) {
+        char date[32];
+        int pick = RandomBelow(rng, 6);
+        if (pick == 0)
+            sprintf(date, "%02d-%02d *%04d ", month, RandomRange(rng, 0, 32), RandomRange(rng, 0, 2600));
+        else if (pick == 1)
+            sprintf(date, "%04d-%02d-%02d ", RandomRange(rng, 1999, 2032), month, RandomRange(rng, 1, 31));
+        else
+            sprintf(date, "%02d-%02d ", month, i < 50 ? 14 : RandomRange(rng, 1, 31));
+        text += date;
+        if (RandomChance(rng, 2))
+            text += std::string(10000, 'W');
+        else if (RandomChance(rng, 3))
+            text += std::string("a\0b", 3);
+        else
+            text += texts[RandomBelow(rng, sizeof texts / sizeof *texts)];
+        text += RandomChance(rng, 50) ? "\n" : "\r\n";
+    }
+    return Bytes(text);
+}
+
 static IniCase ListsCase(Rng *rng)
 {
     IniCase c;
@@ -119,6 +164,15 @@ static IniCase ListsCase(Rng *rng)
         sources = "jp," + sources;
     std::string ini = "[Calendar]\r\nHolidays=" + sources + "\r\nFirstDay=" +
                       std::to_string(RandomBelow(rng, 8)) + "\r\n";
+    if (RandomChance(rng, 60)) {
+        std::string what;
+        c.files.push_back(File("notes.txt", RandomNotes(rng, &what)));
+        ini += "Notes=notes.txt,missing.txt\r\nHolidayNames=" + std::to_string(RandomBelow(rng, 2)) +
+               "\r\nWeekNumbers=" + std::to_string(RandomBelow(rng, 2)) + "\r\n";
+        if (RandomChance(rng, 50))
+            ini += "Locale=" + std::string(RandomChance(rng, 50) ? "ar-SA" : "pl-PL") + "\r\n";
+        label += ", " + what;
+    }
     c.files.push_back(File("kv_calen.ini", Bytes(ini)));
     c.label = "lists: " + label;
     return c;

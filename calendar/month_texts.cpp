@@ -1,0 +1,357 @@
+// The month's texts. List files stream through a line state that keeps a
+// line's first MaxLineBytes bytes, so neither a huge file nor a line of any
+// length costs memory; the byte and entry limits are the holiday lists'.
+// A line: the list's date, blanks, for a note an optional "*YYYY" (the
+// year of birth: the note then ends in the age turned that year), then the
+// text. A yearly note or birthday on 29 February shows on 28 February in a
+// common year; a holiday list's 29 February is no holiday then, so its
+// name shows nowhere.
+#include "calendar/month_texts.h"
+#include "calendar/calendar_math.h"
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+enum { ChunkBytes = 4096 };
+
+struct LineState {
+    MonthTexts *texts;
+    MonthTextBudget *budget;
+    int holiday;
+    int *skipped;
+    int entries;
+    int atStart;
+    int length;
+    char line[MaxLineBytes];
+};
+
+void ClearMonthTexts(MonthTexts *texts, int year, int month)
+{
+    texts->year = year;
+    texts->month = month;
+    texts->count = 0;
+    texts->used = 0;
+    texts->notes.bytesRead = texts->notes.entries = 0;
+    texts->holidays.bytesRead = texts->holidays.entries = 0;
+}
+
+static int ContinuationBytes(BYTE lead, unsigned *code)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return *code = lead & 0x1F, 1;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return *code = lead & 0x0F, 2;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return *code = lead & 0x07, 3;
+    return -1;
+}
+
+int WideFromUtf8(const char *bytes, int count, wchar_t *out, int size)
+{
+    int written = 0, i = 0;
+    while (i < count && written < size) {
+        BYTE lead = (BYTE)bytes[i];
+        unsigned code = lead;
+        int more = lead < 0x80 ? 0 : ContinuationBytes(lead, &code);
+        int ok = more >= 0 && i + more < count;
+        for (int k = 1; ok && k <= more; k++) {
+            BYTE next = (BYTE)bytes[i + k];
+            ok = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are bad too.
+        if (ok && ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+                   (more == 3 && (code < 0x10000 || code > 0x10FFFF))))
+            ok = 0;
+        if (!ok) {
+            out[written++] = 0xFFFD;
+            i++;
+            while (i < count && ((BYTE)bytes[i] & 0xC0) == 0x80 && more-- > 0)
+                i++;
+            continue;
+        }
+        i += more + 1;
+        if (code == 0)
+            code = 0xFFFD;
+        else if (code < 0x20 || code == 0x7F)
+            code = L' ';
+        if (code >= 0x10000) {
+            if (written + 2 > size)
+                break;
+            code -= 0x10000;
+            out[written++] = (wchar_t)(0xD800 + (code >> 10));
+            out[written++] = (wchar_t)(0xDC00 + (code & 0x3FF));
+        } else {
+            out[written++] = (wchar_t)code;
+        }
+    }
+    return written;
+}
+
+// The day in the painted month a dated line falls on, 0 for none.
+static int DayInMonth(const MonthTexts *texts, const HolidayDate *date, int holiday)
+{
+    if (date->month != texts->month || (date->year && date->year != texts->year))
+        return 0;
+    int length = MonthLength(texts->year, texts->month);
+    if (date->day <= length)
+        return date->day;
+    return holiday ? 0 : length;   // 29 February of a common year
+}
+
+static void AddText(MonthTexts *texts, int day, int holiday, const wchar_t *text, int length)
+{
+    while (length > 0 && text[length - 1] == L' ')
+        length--;
+    if (length <= 0 || texts->count >= MonthTextCapacity ||
+        texts->used + length > MonthTextChars)
+        return;
+    MonthText *t = &texts->texts[texts->count++];
+    t->day = (BYTE)day;
+    t->holiday = (BYTE)holiday;
+    t->length = (WORD)length;
+    t->offset = texts->used;
+    memcpy(texts->chars + texts->used, text, length * sizeof *text);
+    texts->used += length;
+}
+
+static int IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+static int BirthYear(const char *at, int length)
+{
+    if (length < 5 || at[0] != '*')
+        return 0;
+    int year = 0;
+    for (int i = 1; i <= 4; i++) {
+        if (at[i] < '0' || at[i] > '9')
+            return 0;
+        year = year * 10 + (at[i] - '0');
+    }
+    return length == 5 || IsBlank(at[5]) ? year : 0;
+}
+
+// A whole line: its date, then the note's birth year and text.
+static void EndLine(LineState *s)
+{
+    const char *line = s->line;
+    int length = s->length;
+    s->length = 0;
+    if (length == 0 || line[0] == '#' || line[0] == ';')
+        return;
+    if (s->budget->entries >= MonthTextCapacity)
+        return;
+    HolidayDate date;
+    int used = ParseListDate(line, length, &date);
+    wchar_t text[MaxNoteLength + 16];
+    int birth = 0;
+    while (used > 0 && used < length && IsBlank(line[used]))
+        used++;
+    if (used > 0 && !s->holiday && (birth = BirthYear(line + used, length - used)) != 0)
+        for (used += 5; used < length && IsBlank(line[used]); used++)
+            ;
+    int textLength = used > 0 ? WideFromUtf8(line + used, length - used, text, MaxNoteLength) : 0;
+    while (textLength > 0 && text[textLength - 1] == L' ')
+        textLength--;
+    if (used == 0 || (textLength == 0 && !s->holiday)) {
+        if (s->skipped)
+            ++*s->skipped;
+        return;
+    }
+    s->budget->entries++;
+    s->entries++;
+    int day = DayInMonth(s->texts, &date, s->holiday);
+    if (!day || textLength == 0)
+        return;
+    if (birth) {
+        int age = s->texts->year - birth;
+        if (age < 0)
+            return;
+        if (age > 0)
+            textLength += _snwprintf(text + textLength, 15, L" %d", age);
+    }
+    AddText(s->texts, day, s->holiday, text, textLength);
+}
+
+static void FeedBytes(LineState *s, const char *bytes, DWORD count)
+{
+    DWORD i = 0;
+    if (s->atStart && count >= 3 && (BYTE)bytes[0] == 0xEF && (BYTE)bytes[1] == 0xBB &&
+        (BYTE)bytes[2] == 0xBF)
+        i = 3;
+    if (count > 0)
+        s->atStart = 0;
+    for (; i < count; i++) {
+        char c = bytes[i];
+        if (c == '\n' || c == '\r')
+            EndLine(s);
+        else if (s->length == 0 && IsBlank(c))
+            continue;
+        else if (s->length < MaxLineBytes)
+            s->line[s->length++] = c;
+    }
+}
+
+static DWORD TakeBytes(MonthTextBudget *budget, DWORD count)
+{
+    DWORD left = HolidayListByteLimit - budget->bytesRead;
+    if (count > left)
+        count = left;
+    budget->bytesRead += count;
+    return count;
+}
+
+static void StartLines(LineState *s, MonthTexts *texts, int holiday, int *skipped)
+{
+    s->texts = texts;
+    s->budget = holiday ? &texts->holidays : &texts->notes;
+    s->holiday = holiday;
+    s->skipped = skipped;
+    s->entries = 0;
+    s->atStart = 1;
+    s->length = 0;
+}
+
+// The last line counts unless the byte limit cut it short.
+static void StopLines(LineState *s, int next)
+{
+    if (next < 0 || next == '\n' || next == '\r')
+        EndLine(s);
+    s->length = 0;
+}
+
+int ParseMonthTexts(MonthTexts *texts, const char *bytes, DWORD length, int holiday, int *skipped)
+{
+    if (!texts || (!bytes && length))
+        return 0;
+    LineState state;
+    LineState *s = &state;
+    StartLines(s, texts, holiday, skipped);
+    DWORD taken = TakeBytes(s->budget, length);
+    FeedBytes(s, bytes, taken);
+    StopLines(s, taken < length ? (BYTE)bytes[taken] : -1);
+    return s->entries;
+}
+
+// A folder, a missing file and a device all read as nothing; a device
+// could block a read for ever.
+static int ReadTextsFile(MonthTexts *texts, const char *path, int holiday, int *entries,
+                         int *skipped)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return 0;
+    }
+    LineState s;
+    StartLines(&s, texts, holiday, skipped);
+    char chunk[ChunkBytes];
+    int next = -1;
+    while (s.budget->entries < MonthTextCapacity) {
+        // One byte past the limit tells a line that ends there from one cut.
+        DWORD left = HolidayListByteLimit - s.budget->bytesRead;
+        DWORD wanted = left < sizeof chunk ? left + 1 : sizeof chunk;
+        DWORD got = 0;
+        if (!ReadFile(file, chunk, wanted, &got, 0) || got == 0)
+            break;
+        DWORD taken = TakeBytes(s.budget, got);
+        FeedBytes(&s, chunk, taken);
+        if (taken < got) {
+            next = (BYTE)chunk[taken];
+            break;
+        }
+    }
+    StopLines(&s, next);
+    CloseHandle(file);
+    *entries = s.entries;
+    return 1;
+}
+
+static void AddJapaneseNames(MonthTexts *texts, int japanese)
+{
+    int length = MonthLength(texts->year, texts->month);
+    for (int day = 1; day <= length; day++) {
+        const wchar_t *name = JapaneseHolidayName(texts->year, texts->month, day, japanese);
+        if (name)
+            AddText(texts, day, 1, name, (int)wcslen(name));
+    }
+}
+
+static int IsFullPath(const char *name, int length)
+{
+    return (length >= 1 && (name[0] == '\\' || name[0] == '/')) || (length >= 2 && name[1] == ':');
+}
+
+static int LoadSource(MonthTexts *texts, const char *name, int length, const char *directory,
+                      int holiday, int japanese, int *entries, int *skipped)
+{
+    if (holiday && length == 2 && (name[0] | 0x20) == 'j' && (name[1] | 0x20) == 'p') {
+        AddJapaneseNames(texts, japanese);
+        return 1;
+    }
+    char path[MAX_PATH];
+    int directoryLength = directory && !IsFullPath(name, length) ? lstrlenA(directory) : 0;
+    if (directoryLength + length >= (int)sizeof path)
+        return 0;
+    memcpy(path, directory, directoryLength);
+    memcpy(path + directoryLength, name, length);
+    path[directoryLength + length] = 0;
+    return ReadTextsFile(texts, path, holiday, entries, skipped);
+}
+
+int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory, int holiday,
+                   int japanese, NoteSourceReport *reports, int maxReports, int *seen)
+{
+    if (seen)
+        *seen = 0;
+    if (!texts || !sources)
+        return 0;
+    int loaded = 0, index = 0;
+    const char *s = sources;
+    while (*s) {
+        const char *end = s;
+        while (*end && *end != ',')
+            end++;
+        const char *first = s, *last = end;
+        while (first < last && IsBlank(*first))
+            first++;
+        while (last > first && IsBlank(last[-1]))
+            last--;
+        int length = (int)(last - first), entries = 0, skipped = 0;
+        int found = length > 0 && LoadSource(texts, first, length, directory, holiday, japanese,
+                                             &entries, &skipped);
+        loaded += found;
+        if (length > 0 && reports && index < maxReports) {
+            NoteSourceReport *r = &reports[index];
+            int kept = length < (int)sizeof r->name - 1 ? length : (int)sizeof r->name - 1;
+            memcpy(r->name, first, kept);
+            r->name[kept] = 0;
+            r->found = found;
+            r->entries = entries;
+            r->skipped = skipped;
+        }
+        index += length > 0;
+        s = *end ? end + 1 : end;
+    }
+    if (seen)
+        *seen = index;
+    return loaded;
+}
+
+int DayTexts(const MonthTexts *texts, int day, const MonthText **found, int max)
+{
+    int got = 0;
+    for (int holiday = 1; texts && holiday >= 0; holiday--)
+        for (int i = 0; i < texts->count && got < max; i++)
+            if (texts->texts[i].day == day && texts->texts[i].holiday == holiday)
+                found[got++] = &texts->texts[i];
+    return got;
+}

@@ -1,0 +1,39 @@
+// Wide text rasters: a string of any script drawn through the system's wide
+// text calls into a black-on-white 24-bit packed DIB, the same kind of
+// raster the byte path makes, so that stamping treats both alike. The font
+// request's character set follows the text's script, and a face that lacks
+// some of the text's glyphs gives way to an installed face that has them
+// all (the catalogue's faces of that character set first); the size,
+// weight and slant stay as asked.
+#pragma once
+#include <windows.h>
+#include "raster/dib.h"
+#include "text/font_catalogue.h"
+
+// Longest wide text drawn; longer texts are refused, not cut.
+enum { MaxWideTextLength = 1024 };
+
+// The character set a font request for text should carry: the one of the
+// first character outside ASCII whose script has a character set of its
+// own, else fallback (the face's own).
+int ScriptCharSet(const wchar_t *text, int length, int fallback);
+
+// Extent of text plus one space, as BuildWideTextRaster would size it; 0
+// when there is none (empty or too long text, no font).
+int MeasureWideText(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
+                    const wchar_t *text, int length, const char *face, SIZE *extent);
+
+// Null for an empty or too long text, or when no surface or memory can be
+// had. face null means the default face.
+PackedDib *BuildWideTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold,
+                               int italic, const wchar_t *text, int length, const char *face);
+
+// The same in steps, for a caller that tries several sizes of one text: the
+// font request (the face that has the glyphs) worked out once, then only
+// its size changed; measured and drawn in that request.
+void DescribeWideTextFont(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
+                          const wchar_t *text, int length, const char *face, LOGFONTW *font);
+void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size);
+int MeasureWideTextIn(HDC dc, const LOGFONTW *font, const wchar_t *text, int length,
+                      SIZE *extent);
+PackedDib *BuildWideTextRasterIn(const LOGFONTW *font, const wchar_t *text, int length);
