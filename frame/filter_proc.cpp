@@ -17,8 +17,8 @@ extern "C" int WINAPI FilterProc(HWND owner, BYTE *dib, int reserved, const char
     CalendarExtras extras;
     LoadCalendarExtras(directory, &extras);
     CalendarSettings page = calendarSettings;
-    PreparePage(&page, &extras, dib, directory);
     EnumerateFonts(owner);
+    PreparePage(&fontCatalogue, &page, &extras, dib, directory);
     if (page.layout == 0)
         RenderPictureOnTop(&fontCatalogue, owner, dib, &page, &extras);
     else if (page.layout == 1)

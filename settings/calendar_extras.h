@@ -10,6 +10,9 @@
 // in the middle of a name.
 enum { MaxHolidaySourcesLength = 1024 };
 
+// Where the photo goes on the picture-on-top page.
+enum PhotoArea { PhotoQuarter = 0, PhotoTopHalf = 1 };
+
 struct InkColour {
     int red, green, blue;  // 0-255 each
 };
@@ -24,6 +27,7 @@ struct CalendarExtras {
     int autoSize;                                 // 1: font, margin, shadow from the page height
     DWORD monthHolidays;                          // the painted month's, bit (day - 1); set by
                                                   // the caller from holidaySources, not the ini
+    int photoArea;                                // a PhotoArea: the wall page with TopHalf
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

@@ -80,6 +80,7 @@ TEST(IniKeys, TableHoldsTheKeys)
         {"SundayColour", IniColour, 0, 0, "--sunday-colour"},
         {"TitleYear", IniInteger, 0, 1, "--title-year"},
         {"AutoSize", IniInteger, 0, 1, "--auto-size"},
+        {"PhotoArea", IniInteger, 0, 1, "--photo-area"},
     };
     ASSERT_EQ((int)(sizeof want / sizeof want[0]), iniKeyCount);
     for (const Row &w : want) {
