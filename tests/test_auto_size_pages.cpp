@@ -9,6 +9,10 @@
 // The picture is one flat grey, the shadow a darker grey and the lines
 // green, so any pixel that differs from the page's background is ink, and
 // the title's blue ink tells itself apart from the rest.
+#include "calendar/auto_size.h"
+#include "calendar/lettering.h"
+#include "calendar/page_parts.h"
+#include "calendar/stamp.h"
 #include "settings/settings.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"
@@ -224,4 +228,74 @@ TEST_F(AutoSizePages, WallPhotoCoversTheUpperHalf)
             }
         EXPECT_EQ(0, wrong) << c.label;
     }
+}
+
+// Pictures of extreme shapes within the plug-in's limits: through the DLL
+// no box comes up (the watchdog fails the test for any), and in the
+// lettering every text is built once, small enough for its cell, however
+// tall the picture: 30 days, 7 names and the title, each with its shadow.
+TEST_F(AutoSizePages, ExtremeShapesStampEachTextOnce)
+{
+    struct Case {
+        const char *label;
+        int width, height, layout;
+    } cases[] = {
+        {"200 x 65,535", 200, 65535, 0},
+        {"20 x 200,000", 20, 200000, 0},
+        {"20 x 200,000, semi-transparent", 20, 200000, 1},
+        {"65,535 x 30", 65535, 30, 0},
+    };
+    EnumerateFonts(host);
+    for (const Case &c : cases) {
+        PageCase page = {c.width, c.height, c.layout ? Semi : Quarter, 0, 0, 0, 1};
+        Write(page);
+        Paint(page);
+
+        CalendarSettings record = DefaultRecord();
+        record.layout = c.layout;
+        record.year = 2027;
+        record.month = 9;
+        FitLettering(&fontCatalogue, &record, NULL, c.width, c.height);
+        PageGeometry g;
+        WorkOutPageGeometry(c.width, c.height, PageKindOf(&record, NULL), record.margin, &g);
+        EXPECT_LE(record.fontSize, g.cellHeight > 2 ? g.cellHeight : 2) << c.label;
+        PackedDib *dib = NewDib(MakePicture(c.width, c.height, [](int, int) { return white; }));
+        EXPECT_EQ(2 * (30 + 7 + 1),
+                  DrawLettering(&fontCatalogue, host, dib, &record, &g, g.titleLeft, g.titleTop))
+            << c.label;
+        FreePackedDib(dib);
+    }
+    FreeFontCatalogue();
+}
+
+// A text whose raster would land wholly off the picture is neither built
+// nor blended; one that reaches it by a pixel is.
+TEST_F(AutoSizePages, TextsOffThePictureAreNotBuilt)
+{
+    struct Case {
+        const char *label;
+        int x, y, boxWidth, boxHeight, corner;
+        int want;
+    } cases[] = {
+        {"box right of the picture", 60, 5, 20, 20, 0, 0},
+        {"centred text reaching in from the right", 40, 5, 20, 20, 0, 1},
+        {"box below the picture", 5, 50, 20, 20, 0, 0},
+        {"corner far left", -500, 5, 0, 0, 1, 0},
+        {"corner far above", 5, -500, 0, 0, 1, 0},
+        {"negative box far left", -300, 5, -25, 20, 0, 0},
+        {"box over the left edge", -10, 5, 20, 20, 0, 1},
+        {"corner on the picture", 39, 29, 0, 0, 1, 1},
+    };
+    EnumerateFonts(host);
+    CalendarSettings record = DefaultRecord();
+    record.fontSize = 24;
+    for (const Case &c : cases) {
+        record.numberPosition = c.corner;
+        PackedDib *dib = NewDib(MakePicture(40, 30, [](int, int) { return white; }));
+        EXPECT_EQ(c.want, StampText(&fontCatalogue, host, dib, &record, "28", c.x, c.y,
+                                    c.boxWidth, c.boxHeight, 0, 0, 0, 0))
+            << c.label;
+        FreePackedDib(dib);
+    }
+    FreeFontCatalogue();
 }
