@@ -352,6 +352,7 @@ static int ParseArguments(const HostCommand *command, int argc, wchar_t **argv,
         if (!ok)
             return 0;
     }
+    FinishPageChoices(&arguments->page);
     if (arguments->count < command->minCount)
         return FormatText(message, size, "an argument is missing"), 0;
     if (arguments->count > command->maxCount)

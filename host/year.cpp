@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"
+#include "host/paper.h"
 #include "host/page_writer.h"
 #include "host/paths.h"
 #include "host/private_settings.h"
@@ -148,8 +149,7 @@ static int CheckRoom(const YearJob *job, const wchar_t *sheet)
     ULONGLONG pages = 0;
     for (int month = 0; month < 12; month++) {
         int i = job->photoCount == 1 ? 0 : month;
-        pages += EstimatedBytes(job->photoWidth[i], job->photoHeight[i], job->page->fitWidth,
-                                job->page->fitHeight, job->format);
+        pages += PageBytes(job->page, job->photoWidth[i], job->photoHeight[i], job->format);
     }
     char message[1024];
     if (!CheckFreeSpace(job->out, pages, "the pages", message, sizeof message))
@@ -173,7 +173,7 @@ static HGLOBAL ReadPhoto(const YearJob *job, const wchar_t *photo)
         Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", photo, why);
         return NULL;
     }
-    HGLOBAL scaled = FitImage(image, job->page->fitWidth, job->page->fitHeight);
+    HGLOBAL scaled = PhotoForPage(image, job->page);
     if (!scaled)
         Fail("no memory to scale the photo", photo);
     return scaled;
