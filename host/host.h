@@ -15,6 +15,8 @@ struct HostArguments {
     const wchar_t *sheet;    // --sheet: a contact sheet of the year's pages
     int sample;              // --sample: paint onto the built-in picture
     int overwrite;           // --overwrite: year may replace files it did not write
+    const wchar_t *from;     // --from YYYY-MM: year's first month, in place of YEAR
+    const wchar_t *cover;    // --cover PHOTO: year's cover page
     PageChoices page;
 };
 
