@@ -16,6 +16,7 @@
 // (--extras-csv FILE keeps the figures).
 #include "bench/timing.h"
 #include "bench/extras_case.h"
+#include "bench/shapes_case.h"
 #include "bench/photo.h"
 #include "calendar/lettering.h"
 #include "calendar/page_parts.h"
@@ -283,7 +284,7 @@ static Row TimeFilterProc(decltype(&FilterProc) filterProc, HWND owner, BYTE *wo
 int main(int argc, char **argv)
 {
     int runs = 5, chosen[8], chosenCount = 0;
-    const char *csvPath = NULL, *photoFolder = NULL, *extrasCsvPath = NULL;
+    const char *csvPath = NULL, *photoFolder = NULL, *extrasCsvPath = NULL, *shapesCsvPath = NULL;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = atoi(argv[++i]);
@@ -291,13 +292,15 @@ int main(int argc, char **argv)
             photoFolder = argv[++i];
         } else if (strcmp(argv[i], "--extras-csv") == 0 && i + 1 < argc) {
             extrasCsvPath = argv[++i];
+        } else if (strcmp(argv[i], "--shapes-csv") == 0 && i + 1 < argc) {
+            shapesCsvPath = argv[++i];
         } else if (strcmp(argv[i], "--csv") == 0 && i + 1 < argc) {
             csvPath = argv[++i];
         } else if (strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
             for (char *part = strtok(argv[++i], ","); part && chosenCount < 8; part = strtok(NULL, ","))
                 chosen[chosenCount++] = atoi(part);
         } else {
-            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE]\n");
+            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--shapes-csv FILE]\n");
             return 1;
         }
     }
@@ -423,6 +426,10 @@ int main(int argc, char **argv)
     PrintExtrasFigures(&extras, extrasCsv);
     if (extrasCsv)
         fclose(extrasCsv);
+    FILE *shapesCsv = shapesCsvPath ? fopen(shapesCsvPath, "wb") : NULL;
+    TimeShapesCase(filterProc, owner, runs < 3 ? runs : 3, base, shapesCsv);
+    if (shapesCsv)
+        fclose(shapesCsv);
     DestroyWindow(owner);
     samplerRunning = 0;
     WaitForSingleObject(sampler, INFINITE);
