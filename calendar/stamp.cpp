@@ -53,15 +53,24 @@ static int ReachesImage(const PackedDib *dib, POINT at, int width, int height)
 }
 
 // A text is built only when some of it lands on the image. A corner placed
-// on the image always does; otherwise the text's extent, which is the
-// raster's size, tells before any raster is made.
+// on the image always does, and so does a text centred in a box that lies
+// wholly on it (the raster, whatever its size, covers the box's middle);
+// otherwise the text's extent, which is the raster's size, tells before any
+// raster is made.
 static int LandsOnImage(const FontCatalogue *fonts, const PackedDib *dib,
                         const CalendarSettings *settings, const char *text, int x, int y,
                         int boxWidth, int boxHeight)
 {
     POINT corner = PlaceRaster(settings, x, y, boxWidth, boxHeight, 0, 0);
-    if ((settings->numberPosition != 0 || boxWidth == 0) && ReachesImage(dib, corner, 1, 1))
-        return 1;
+    if (settings->numberPosition != 0 || boxWidth == 0) {
+        if (ReachesImage(dib, corner, 1, 1))
+            return 1;
+    } else if (boxWidth > 0 && boxHeight > 0) {
+        POINT last = {x + boxWidth - 1, y + boxHeight - 1};
+        POINT first = {x, y};
+        if (ReachesImage(dib, first, 1, 1) && ReachesImage(dib, last, 1, 1))
+            return 1;
+    }
     HDC dc = CreateCompatibleDC(NULL);
     if (!dc)
         return 1;  // let the builder find out

@@ -371,7 +371,7 @@ static const PageOption pageOptions[] = {
      "the year in the month's title (--no-title-year: not)"},
     {L"--no-title-year", NULL, ParseFlag, NoField, "TitleYear", 0, NULL, 0, NULL},
     {L"--auto-size", NULL, ParseFlag, NoField, "AutoSize", 1, NULL, 0,
-     "lettering and margin sized from the page's height (--no-auto-size: stored)"},
+     "lettering and margin fitted to the page, every text in its cell (--no-auto-size: stored)"},
     {L"--no-auto-size", NULL, ParseFlag, NoField, "AutoSize", 0, NULL, 0, NULL},
     {L"--fit", "WxH", ParseFit, NoField, NULL, 1, NULL, 0,
      "scale the photo down to fit WxH pixels first"},
