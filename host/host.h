@@ -20,9 +20,10 @@ struct HostArguments {
     PageChoices page;
 };
 
-// A contact sheet: twelve pages as thumbnails, four across, three down.
-HGLOBAL CreateContactSheet();
-void ContactSheetSize(int *width, int *height);
+// A contact sheet: twelve pages (or pages) as thumbnails, four across,
+// three (or as many as they take) down.
+HGLOBAL CreateContactSheet(int pages = 12);
+void ContactSheetSize(int *width, int *height, int pages = 12);
 void PlaceOnSheet(HGLOBAL sheet, int index, const BYTE *page);
 int CommandView(Plugin *plugin, const wchar_t *in, const char *directory);
 int CommandApply(Plugin *plugin, const HostArguments *arguments);

@@ -207,7 +207,7 @@ static int CheckRoom(const YearJob *job, const wchar_t *sheet)
         return Fail(message, NULL);
     wchar_t *folder = sheet ? AllocParentFolder(sheet) : NULL;
     int width = 0, height = 0;
-    ContactSheetSize(&width, &height);
+    ContactSheetSize(&width, &height, job->coverPhoto ? 13 : 12);
     int room = !folder || CheckFreeSpace(folder, EstimatedBytes(width, height, 0, 0, job->sheetFormat),
                                          "the contact sheet", message, sizeof message);
     FreePath(folder);
@@ -268,7 +268,8 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PageWr
     GlobalUnlock(image);
     ReleaseCleanup();
     OutputFile *output = &job->outputs[month - 1];
-    if (SubmitPage(writer, image, output, job->format, job->quality, job->sheetImage, month - 1) < 0)
+    if (SubmitPage(writer, image, output, job->format, job->quality, job->sheetImage,
+                   month - 1 + (job->coverPhoto ? 1 : 0)) < 0)
         return Fail("cannot write the page", output->shown), 0;
     return 1;
 }
@@ -325,8 +326,10 @@ static int WriteCover(YearJob *job)
                           : NULL;
     if (!cover)
         return photo ? Fail("no memory for the cover", NULL) : 2;
-    int written = WritePartialOutput(job->cover, (BYTE *)GlobalLock(cover), job->format,
-                                     job->quality);
+    BYTE *page = (BYTE *)GlobalLock(cover);
+    if (job->sheetImage)
+        PlaceOnSheet(job->sheetImage, 0, page);
+    int written = WritePartialOutput(job->cover, page, job->format, job->quality);
     GlobalUnlock(cover);
     GlobalFree(cover);
     if (!written) {
@@ -457,7 +460,7 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         return 2;
     if (!MakePrivateSettings(userDirectory, job->page, &job->settings, message, sizeof message))
         return Fail(message, NULL);
-    if (arguments->sheet && !(job->sheetImage = CreateContactSheet()))
+    if (arguments->sheet && !(job->sheetImage = CreateContactSheet(job->coverPhoto ? 13 : 12)))
         return Fail("no memory for the contact sheet", NULL);
     return 0;
 }

@@ -199,8 +199,9 @@ TEST_F(HostPrint, TwelveMonthsFromAnyMonth)
     }
 }
 
-// The cover is listed with the pages, has the page's size and carries the
-// span in the title's blue near its top, nowhere in its lower half.
+// The cover is listed with the pages, has the page's size, comes first on
+// the sheet and carries the span in the title's blue near its top, nowhere
+// in its lower half.
 TEST_F(HostPrint, CoverPageWithTheSpan)
 {
     std::string photo = root + "photo.png", coverPhoto = root + "cover photo.png", output;
@@ -208,7 +209,8 @@ TEST_F(HostPrint, CoverPageWithTheSpan)
     ASSERT_TRUE(WriteSamplePhoto(coverPhoto, 300, 200));
     ASSERT_EQ(0, RunHost("year 2027 " + QuotedArgument(photo) + " --cover " +
                              QuotedArgument(coverPhoto) + " --paper A5 --dpi 60 --out " +
-                             QuotedArgument(out) + Dir(),
+                             QuotedArgument(out) + " --sheet " + QuotedArgument(root + "sheet.png") +
+                             Dir(),
                          &output))
         << output;
     EXPECT_EQ(14u, ListFolder(out).size()) << "twelve pages, the cover and the list";
@@ -216,6 +218,8 @@ TEST_F(HostPrint, CoverPageWithTheSpan)
     EXPECT_TRUE(FileExists(out + "cover.png"));
     EXPECT_EQ((Size{496, 350}), PictureSize(out + "cover.png"));
     EXPECT_EQ((Size{496, 350}), PictureSize(out + "2027-01.png"));
+    // Four rows on the sheet: the cover first, then the months.
+    EXPECT_EQ((Size{1340, 1020}), PictureSize(root + "sheet.png"));
     char why[256];
     HGLOBAL image = ReadImageFileWhy(Wide(out + "cover.png").c_str(), why, sizeof why);
     ASSERT_TRUE(image != NULL) << why;
