@@ -48,7 +48,7 @@ static const ListedField listedFields[] = {
 #undef FIELD
 
 static const char *const iniKeys[] = {"FirstDay", "Holidays", "HolidayColour", "SaturdayColour",
-                                      "SundayColour", "TitleYear", "AutoSize"};
+                                      "SundayColour", "TitleYear", "AutoSize", "PhotoArea"};
 
 // The face as the plug-in takes it, and what becomes of a name it cuts or
 // that no installed face answers to.
