@@ -349,6 +349,11 @@ static int ParseArguments(const HostCommand *command, int argc, wchar_t **argv,
         int arity = option ? option->valueHelp != NULL : PageOptionArity(word);
         int allowed = option ? (command->options & option->use) != 0
                              : arity >= 0 && (command->options & UsesPage) != 0;
+        // The PDF is the Linux script's, made of the pages by img2pdf.
+        if (wcscmp(word, L"--pdf") == 0)
+            return FormatText(message, size, "--pdf is made by scripts/kvhost on Linux; here, "
+                                             "print the paper-sized pages (--paper, --format jpg) "
+                                             "from any print dialog"), 0;
         if (arity < 0 && !option)
             return FormatText(message, size, "unknown option %ls", word), 0;
         if (!allowed)
