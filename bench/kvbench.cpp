@@ -19,6 +19,7 @@
 #include "bench/timing.h"
 #include "bench/extras_case.h"
 #include "bench/personal_case.h"
+#include "bench/shapes_case.h"
 #include "bench/photo.h"
 #include "calendar/lettering.h"
 #include "calendar/page_parts.h"
@@ -299,6 +300,7 @@ int main(int argc, char **argv)
 {
     int runs = 5, chosen[8], chosenCount = 0;
     const char *csvPath = NULL, *photoFolder = NULL, *extrasCsvPath = NULL, *personalCsvPath = NULL;
+    const char *shapesCsvPath = NULL;
     int personalOnly = 0;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
@@ -311,13 +313,15 @@ int main(int argc, char **argv)
             personalCsvPath = argv[++i];
         } else if (strcmp(argv[i], "--personal-only") == 0) {
             personalOnly = 1;
+        } else if (strcmp(argv[i], "--shapes-csv") == 0 && i + 1 < argc) {
+            shapesCsvPath = argv[++i];
         } else if (strcmp(argv[i], "--csv") == 0 && i + 1 < argc) {
             csvPath = argv[++i];
         } else if (strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
             for (char *part = strtok(argv[++i], ","); part && chosenCount < 8; part = strtok(NULL, ","))
                 chosen[chosenCount++] = atoi(part);
         } else {
-            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--personal-csv FILE] [--personal-only]\n");
+            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--personal-csv FILE] [--personal-only] [--shapes-csv FILE]\n");
             return 1;
         }
     }
@@ -452,6 +456,10 @@ int main(int argc, char **argv)
     if (extrasCsv)
         fclose(extrasCsv);
     RunPersonalCase(filterProc, owner, runs, base, personalCsvPath);
+    FILE *shapesCsv = shapesCsvPath ? fopen(shapesCsvPath, "wb") : NULL;
+    TimeShapesCase(filterProc, owner, runs < 3 ? runs : 3, base, shapesCsv);
+    if (shapesCsv)
+        fclose(shapesCsv);
     DestroyWindow(owner);
     samplerRunning = 0;
     WaitForSingleObject(sampler, INFINITE);

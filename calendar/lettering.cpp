@@ -48,25 +48,27 @@ static int TextCharSet(const CalendarSettings *settings, const char *text)
     return -1;
 }
 
-// The text's shadow first when there is one, then the text in its ink.
-static void StampWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                            const CalendarSettings *settings, const char *text, int x, int y,
-                            int boxWidth, int boxHeight, int red, int green, int blue)
+// The text's shadow first when there is one, then the text in its ink;
+// answers the rasters stamped.
+static int StampWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                           const CalendarSettings *settings, const char *text, int x, int y,
+                           int boxWidth, int boxHeight, int red, int green, int blue)
 {
-    int s = settings->shadowOffset, charSet = TextCharSet(settings, text);
+    int s = settings->shadowOffset, charSet = TextCharSet(settings, text), stamped = 0;
     if (s != 0)
-        StampTextInCharSet(fonts, owner, dib, settings, text, x + s, y + s, boxWidth, boxHeight,
-                           settings->shadowRed, settings->shadowGreen, settings->shadowBlue, 1,
-                           charSet);
-    StampTextInCharSet(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, red, green,
-                       blue, 0, charSet);
+        stamped += StampTextInCharSet(fonts, owner, dib, settings, text, x + s, y + s, boxWidth,
+                                      boxHeight, settings->shadowRed, settings->shadowGreen,
+                                      settings->shadowBlue, 1, charSet);
+    stamped += StampTextInCharSet(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight,
+                                  red, green, blue, 0, charSet);
+    return stamped;
 }
 
-// StampWithShadow for a wide text.
-static void StampWideWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                                const CalendarSettings *settings, const wchar_t *text,
-                                int length, int x, int y, int boxWidth, int boxHeight, int red,
-                                int green, int blue)
+// StampWithShadow for a wide text; answers the stamps asked for.
+static int StampWideWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                               const CalendarSettings *settings, const wchar_t *text,
+                               int length, int x, int y, int boxWidth, int boxHeight, int red,
+                               int green, int blue)
 {
     int s = settings->shadowOffset;
     if (s != 0)
@@ -75,6 +77,7 @@ static void StampWideWithShadow(const FontCatalogue *fonts, HWND owner, PackedDi
                       settings->shadowBlue, 1);
     StampWideText(fonts, owner, dib, settings, text, length, x, y, boxWidth, boxHeight, red,
                   green, blue, 0);
+    return s != 0 ? 2 : 1;
 }
 
 // The name sources: with a Locale the system's names as wide text (their
@@ -93,6 +96,13 @@ static int LocaleTitle(const CalendarSettings *settings, const CalendarExtras *e
                             title, size);
 }
 
+const char *WeekdayName(int language, int weekday)
+{
+    if (weekday < 0 || weekday > 6)
+        return "";
+    return language ? kanjiWeekdayNames[weekday] : englishWeekdayNames[weekday];
+}
+
 // Weekday of the first of the month. The C runtime only answers for
 // 1970-2035 (and not for every date there in every time zone); the
 // arithmetic answers for every year the settings allow.
@@ -105,16 +115,17 @@ static int FirstWeekday(int year, int month)
 }
 
 // The days run from the first's column on, row by row under the header.
-void DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                    const CalendarSettings *settings, const PageGeometry *g,
-                    const CalendarExtras *extras)
+int DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, const PageGeometry *g,
+                   const CalendarExtras *extras)
 {
     CalendarExtras defaults;
     extras = ExtrasOrDefaults(extras, &defaults);
     int firstWeekday = FirstWeekday(settings->year, settings->month);
     int dayCount = MonthLength(settings->year, settings->month);
+    int stamped = 0;
     if (firstWeekday < 0)
-        return;
+        return 0;
     int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
     for (int day = 1; day <= dayCount; day++) {
         char text[256];
@@ -123,68 +134,92 @@ void DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         DayCell(firstColumn, day, &column, &row);
         int holiday = (extras->monthHolidays >> (day - 1)) & 1;
         InkColour ink = DayInk(extras, (column + extras->firstDay) % 7, holiday);
-        StampWithShadow(fonts, owner, dib, settings, text, column * g->cellWidth + g->margin + 1,
-                        g->gridTop + (row + 1) * g->cellHeight + 1, g->cellWidth, g->cellHeight,
-                        ink.red, ink.green, ink.blue);
+        stamped += StampWithShadow(fonts, owner, dib, settings, text,
+                                   column * g->cellWidth + g->margin + 1,
+                                   g->gridTop + (row + 1) * g->cellHeight + 1, g->cellWidth,
+                                   g->cellHeight, ink.red, ink.green, ink.blue);
     }
+    return stamped;
 }
 
 // The names rotate with the columns; each keeps its weekday's ink.
-void DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                       const CalendarSettings *settings, const PageGeometry *g,
-                       const CalendarExtras *extras)
+int DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                      const CalendarSettings *settings, const PageGeometry *g,
+                      const CalendarExtras *extras)
 {
     CalendarExtras defaults;
     extras = ExtrasOrDefaults(extras, &defaults);
-    const char *const *names = settings->language ? kanjiWeekdayNames : englishWeekdayNames;
+    int stamped = 0;
     for (int column = 0; column < 7; column++) {
         int weekday = (column + extras->firstDay) % 7;
         InkColour ink = HeaderInk(extras, weekday);
         wchar_t name[80];
         int length = LocaleWeekday(extras, weekday, name, 80);
         if (length > 0) {
-            StampWideWithShadow(fonts, owner, dib, settings, name, length,
-                                g->margin + column * g->cellWidth + 1, g->gridTop, g->cellWidth,
-                                g->cellHeight, ink.red, ink.green, ink.blue);
+            stamped += StampWideWithShadow(fonts, owner, dib, settings, name, length,
+                                           g->margin + column * g->cellWidth + 1, g->gridTop,
+                                           g->cellWidth, g->cellHeight, ink.red, ink.green,
+                                           ink.blue);
             continue;
         }
-        StampWithShadow(fonts, owner, dib, settings, names[weekday],
-                        g->margin + column * g->cellWidth + 1, g->gridTop, g->cellWidth,
-                        g->cellHeight, ink.red, ink.green, ink.blue);
+        stamped += StampWithShadow(fonts, owner, dib, settings,
+                                   WeekdayName(settings->language, weekday),
+                                   g->margin + column * g->cellWidth + 1, g->gridTop,
+                                   g->cellWidth, g->cellHeight, ink.red, ink.green, ink.blue);
     }
+    return stamped;
 }
 
-void DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                    const CalendarSettings *settings, int x, int y, const CalendarExtras *extras)
+int MonthTitleText(const CalendarSettings *settings, const CalendarExtras *extras, char *text)
 {
     int month = settings->month, year = settings->year;
     int withYear = extras && extras->titleYear;
-    char text[256];
-    wchar_t title[160];
-    int length = LocaleTitle(settings, extras, title, 160);
-    if (length > 0) {
-        StampWideWithShadow(fonts, owner, dib, settings, title, length, x, y, 0, 0, 0, 0, 255);
-        return;
-    }
     if (settings->language && withYear)
         sprintf(text, kanjiYearTitleFormat, year, month);
     else if (settings->language)
         sprintf(text, kanjiTitleFormat, month);
     else if (month < 1 || month > 12)
-        return;  // no name for it in the table
+        return 0;  // no name for it in the table
     else if (withYear)
         sprintf(text, "%s %d", englishMonthNames[month - 1], year);
     else
         sprintf(text, "%s", englishMonthNames[month - 1]);
-    StampWithShadow(fonts, owner, dib, settings, text, x, y, 0, 0, 0, 0, 255);
+    return 1;
 }
 
-void DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                   const CalendarSettings *settings, const PageGeometry *g, int titleX, int titleY,
-                   const CalendarExtras *extras)
+static int DrawTitleInBox(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                          const CalendarSettings *settings, int x, int y, int boxWidth,
+                          int boxHeight, const CalendarExtras *extras)
 {
-    DrawDayNumbers(fonts, owner, dib, settings, g, extras);
-    DrawWeekdayHeader(fonts, owner, dib, settings, g, extras);
-    DrawMonthTitle(fonts, owner, dib, settings, titleX, titleY, extras);
+    char text[256];
+    wchar_t title[160];
+    int length = LocaleTitle(settings, extras, title, 160);
+    if (length > 0)
+        return StampWideWithShadow(fonts, owner, dib, settings, title, length, x, y, boxWidth,
+                                   boxHeight, 0, 0, 255);
+    if (!MonthTitleText(settings, extras, text))
+        return 0;
+    return StampWithShadow(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, 0, 0, 255);
+}
+
+int DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, int x, int y, const CalendarExtras *extras)
+{
+    return DrawTitleInBox(fonts, owner, dib, settings, x, y, 0, 0, extras);
+}
+
+int DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                  const CalendarSettings *settings, const PageGeometry *g, int titleX, int titleY,
+                  const CalendarExtras *extras)
+{
+    int stamped = DrawDayNumbers(fonts, owner, dib, settings, g, extras);
+    stamped += DrawWeekdayHeader(fonts, owner, dib, settings, g, extras);
+    if (g->titleBoxed)
+        stamped += DrawTitleInBox(fonts, owner, dib, settings, titleX, titleY,
+                                  g->titleRight - g->titleLeft, g->titleBottom - g->titleTop,
+                                  extras);
+    else
+        stamped += DrawMonthTitle(fonts, owner, dib, settings, titleX, titleY, extras);
     DrawCellTexts(fonts, owner, dib, settings, g, extras);
+    return stamped;
 }

@@ -13,17 +13,25 @@
 #include "text/font_catalogue.h"
 
 // The whole lettering of a page, the month title's top-left at (titleX,
-// titleY): day numbers, then the weekday header, then the title.
-void DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+// titleY), or in the geometry's title box when it is boxed: day numbers,
+// then the weekday header, then the title. Each answers the rasters it
+// stamped (texts wholly off the picture are not built).
+int DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                    const CalendarSettings *settings, const PageGeometry *g, int titleX, int titleY,
                    const CalendarExtras *extras = 0);
 
-void DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                    const CalendarSettings *settings, const PageGeometry *g,
-                    const CalendarExtras *extras = 0);
-void DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                       const CalendarSettings *settings, const PageGeometry *g,
-                       const CalendarExtras *extras = 0);
-void DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                    const CalendarSettings *settings, int x, int y,
-                    const CalendarExtras *extras = 0);
+int DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, const PageGeometry *g,
+                   const CalendarExtras *extras = 0);
+int DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                      const CalendarSettings *settings, const PageGeometry *g,
+                      const CalendarExtras *extras = 0);
+int DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, int x, int y,
+                   const CalendarExtras *extras = 0);
+
+// The texts as the lettering spells them: a weekday's name (0 Sunday) in
+// the record's language, and the month's title into text (256 bytes; 0
+// when the month has no name).
+const char *WeekdayName(int language, int weekday);
+int MonthTitleText(const CalendarSettings *settings, const CalendarExtras *extras, char *text);

@@ -5,18 +5,97 @@
 // word right by one moves each byte's lowest bit into its neighbour's top
 // bit, which the mask clears before the top bits are set.
 #include "calendar/page_parts.h"
+#include "raster/reduce.h"
 #include "raster/simd.h"
 #include <string.h>
 
+void WorkOutPageGeometry(int width, int height, int kind, int margin, PageGeometry *g)
+{
+    int m = margin;
+    g->width = width;
+    g->height = height;
+    g->stride = DibStride(24, width);
+    g->margin = m;
+    g->titleBoxed = 0;
+    if (kind == PageSemiTransparent) {
+        g->gridTop = height / 8;
+        g->titleLeft = 0;
+        g->titleTop = 0;
+        g->titleRight = width;
+        g->titleBottom = g->gridTop;
+    } else if (kind == PageTopHalf) {
+        int band = (height - m - height / 2) / 8;
+        g->gridTop = height / 2 + band;
+        g->titleLeft = m;
+        g->titleTop = height / 2;
+        g->titleRight = width - m;
+        g->titleBottom = g->gridTop;
+        g->titleBoxed = 1;
+    } else {
+        // The photo is pasted from the middle column on.
+        g->gridTop = height / 2;
+        g->titleLeft = m;
+        g->titleTop = m;
+        g->titleRight = width / 2;
+        g->titleBottom = g->gridTop;
+    }
+    g->cellWidth = (width - 2 * m) / 7;
+    g->cellHeight = (height - m - g->gridTop) / 7;
+}
+
 void WorkOutGeometry(const PackedDib *dib, int gridDivisor, int margin, PageGeometry *g)
 {
-    int bitCount = 0;
-    GetDibInfo(dib, &g->width, &g->height, &bitCount);
-    g->stride = DibStride(24, g->width);
-    g->margin = margin;
-    g->gridTop = g->height / gridDivisor;
-    g->cellWidth = (g->width - 2 * g->margin) / 7;
-    g->cellHeight = (g->height - g->margin - g->gridTop) / 7;
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    WorkOutPageGeometry(width, height, gridDivisor == 2 ? PageQuarter : PageSemiTransparent,
+                        margin, g);
+    g->gridTop = height / gridDivisor;
+    g->titleBottom = g->gridTop;
+    g->cellHeight = (height - margin - g->gridTop) / 7;
+}
+
+void WallPhotoArea(const PageGeometry *g, RECT *area)
+{
+    area->left = g->margin;
+    area->top = g->margin;
+    area->right = g->width - g->margin;
+    area->bottom = g->height / 2;
+}
+
+// The covering size keeps the picture's shape: the side that fits the
+// area exactly, the other at least as long as the area's.
+PackedDib *MakeCoveringCopy(PackedDib *dib, const PageGeometry *g)
+{
+    RECT area;
+    WallPhotoArea(g, &area);
+    long long aw = area.right - area.left, ah = area.bottom - area.top;
+    long long w = g->width, h = g->height;
+    if (aw <= 0 || ah <= 0)
+        return 0;
+    long long cw = aw, ch = (h * aw + w - 1) / w;
+    if (ch < ah) {
+        ch = ah;
+        cw = (w * ah + h - 1) / h;
+    }
+    if (cw < aw)
+        cw = aw;
+    return MakeReducedCopy(dib, (int)cw, (int)ch);
+}
+
+void PasteCoveringCopy(PackedDib *dib, const PackedDib *copy, const PageGeometry *g, BYTE *row)
+{
+    RECT area;
+    WallPhotoArea(g, &area);
+    int cw = 0, ch = 0, bitCount = 0;
+    if (!copy)
+        return;
+    GetDibInfo(copy, &cw, &ch, &bitCount);
+    int aw = area.right - area.left, ah = area.bottom - area.top;
+    int x0 = (cw - aw) / 2, y0 = (ch - ah) / 2;
+    for (int y = 0; y < ah; y++) {
+        ReadRow(copy, y0 + y, x0, x0 + aw - 1, row);
+        WriteRow(dib, area.top + y, area.left, area.left + aw - 1, row);
+    }
 }
 
 BYTE *TakeRowBuffer(const PageGeometry *g)

@@ -7,9 +7,27 @@
 #include "settings/settings_record.h"
 #include "raster/dib.h"
 
-// gridTop = height / gridDivisor; the cells from the margin. The image must
-// be drawable (IsDrawableDib).
+// gridTop = height / gridDivisor; the cells from the margin; the title's
+// area is the quarter (divisor 2) or the band above the grid. The image
+// must be drawable (IsDrawableDib).
 void WorkOutGeometry(const PackedDib *dib, int gridDivisor, int margin, PageGeometry *g);
+
+// The geometry of a page of width x height of one PageKind, without an
+// image: what the renderer of that kind will use. The wall page splits the
+// lower half into eight rows: the title's band, the header and six weeks.
+void WorkOutPageGeometry(int width, int height, int kind, int margin, PageGeometry *g);
+
+// The wall page's photo area: the upper half within the margin (right and
+// bottom exclusive).
+void WallPhotoArea(const PageGeometry *g, RECT *area);
+
+// A copy of the untouched picture scaled, its shape kept, to cover the wall
+// page's photo area; null when it cannot be made. Taken before the page
+// turns white; the caller frees it.
+PackedDib *MakeCoveringCopy(PackedDib *dib, const PageGeometry *g);
+
+// The middle of the covering copy, as large as the photo area, pasted into it.
+void PasteCoveringCopy(PackedDib *dib, const PackedDib *copy, const PageGeometry *g, BYTE *row);
 
 // The renderer's scratch row: a zero-filled row buffer for the image.
 BYTE *TakeRowBuffer(const PageGeometry *g);

@@ -14,11 +14,40 @@
 // its lines run from first + LineGap to last - LineGap.
 enum { LineGap = 4 };
 
+// The wall page: the photo covers the upper half within the margin, the
+// title has the band under it, and the grid the rest.
+static int RenderWallPage(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                          const CalendarSettings *settings, const CalendarExtras *extras)
+{
+    PageGeometry g;
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    WorkOutPageGeometry(width, height, PageTopHalf, settings->margin, &g);
+    BYTE *row = TakeRowBuffer(&g);
+    if (!row)
+        return 0;
+    int m = g.margin;
+    PackedDib *photo = MakeCoveringCopy(dib, &g);
+
+    PaintWhitePage(dib, &g, row);
+    PasteCoveringCopy(dib, photo, &g, row);
+    DrawHorizontalLines(dib, &g, settings, m + LineGap, g.width - m - 1 - LineGap, row);
+    DrawVerticalLines(dib, &g, settings, g.gridTop + LineGap,
+                      g.gridTop + 7 * g.cellHeight - 1 - LineGap);
+    DrawLettering(fonts, owner, dib, settings, &g, g.titleLeft, g.titleTop, extras);
+
+    FreeLockedBlock(row);
+    FreePackedDib(photo);
+    return 1;
+}
+
 int RenderPictureOnTop(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                        const CalendarSettings *settings, const CalendarExtras *extras)
 {
     if (!IsDrawableDib(dib))
         return 0;
+    if (extras && extras->photoArea == PhotoTopHalf)
+        return RenderWallPage(fonts, owner, dib, settings, extras);
     PageGeometry g;
     WorkOutGeometry(dib, 2, settings->margin, &g);
     BYTE *row = TakeRowBuffer(&g);

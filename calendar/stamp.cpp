@@ -33,41 +33,92 @@ static void SoftenRaster(PackedDib *raster, int width, int height, int passes)
     FreeLockedBlock(block);
 }
 
+// Where a raster of width x height goes for the box at (x, y).
+static POINT PlaceRaster(const CalendarSettings *settings, int x, int y, int boxWidth,
+                         int boxHeight, int width, int height)
+{
+    POINT at = {x + (boxWidth - width) / 2, y + (boxHeight - height) / 2};
+    if (settings->numberPosition != 0 || boxWidth == 0) {
+        at.x = x;
+        at.y = y;
+    }
+    return at;
+}
+
+static int ReachesImage(const PackedDib *dib, POINT at, int width, int height)
+{
+    int imageWidth = 0, imageHeight = 0, bitCount = 0;
+    GetDibInfo(dib, &imageWidth, &imageHeight, &bitCount);
+    return at.x < imageWidth && at.y < imageHeight && (long long)at.x + width > 0 &&
+           (long long)at.y + height > 0;
+}
+
+// A text is built only when some of it lands on the image. A corner placed
+// on the image always does, and so does a text centred in a box that lies
+// wholly on it (the raster, whatever its size, covers the box's middle);
+// otherwise the text's extent, which is the raster's size, tells before any
+// raster is made.
+static int LandsOnImage(const FontCatalogue *fonts, const PackedDib *dib,
+                        const CalendarSettings *settings, const char *text, int x, int y,
+                        int boxWidth, int boxHeight)
+{
+    POINT corner = PlaceRaster(settings, x, y, boxWidth, boxHeight, 0, 0);
+    if (settings->numberPosition != 0 || boxWidth == 0) {
+        if (ReachesImage(dib, corner, 1, 1))
+            return 1;
+    } else if (boxWidth > 0 && boxHeight > 0) {
+        POINT last = {x + boxWidth - 1, y + boxHeight - 1};
+        POINT first = {x, y};
+        if (ReachesImage(dib, first, 1, 1) && ReachesImage(dib, last, 1, 1))
+            return 1;
+    }
+    HDC dc = CreateCompatibleDC(NULL);
+    if (!dc)
+        return 1;  // let the builder find out
+    SIZE extent = {};
+    int measured = MeasureText(fonts, dc, settings->fontSize, text, settings->faceName, &extent);
+    DeleteDC(dc);
+    if (!measured)
+        return 1;
+    POINT at = PlaceRaster(settings, x, y, boxWidth, boxHeight, extent.cx, extent.cy);
+    return ReachesImage(dib, at, extent.cx, extent.cy);
+}
+
 void StampRaster(PackedDib *dib, const CalendarSettings *settings, PackedDib *raster, int x,
                  int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft)
 {
     int width = 0, height = 0, bitCount = 0;
     GetDibInfo(raster, &width, &height, &bitCount);
-    int offsetX = (boxWidth - width) / 2;
-    int offsetY = (boxHeight - height) / 2;
-    if (settings->numberPosition != 0 || boxWidth == 0)
-        offsetX = offsetY = 0;
+    POINT at = PlaceRaster(settings, x, y, boxWidth, boxHeight, width, height);
     if (soft)
         SoftenRaster(raster, width, height, settings->shadowBlur);
-    BlendRaster(dib, raster, x + offsetX, y + offsetY, red, green, blue);
+    BlendRaster(dib, raster, at.x, at.y, red, green, blue);
 }
 
-void StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                        const CalendarSettings *settings, const char *text, int x, int y,
-                        int boxWidth, int boxHeight, int red, int green, int blue, int soft,
-                        int charSet)
+int StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                       const CalendarSettings *settings, const char *text, int x, int y,
+                       int boxWidth, int boxHeight, int red, int green, int blue, int soft,
+                       int charSet)
 {
+    if (!LandsOnImage(fonts, dib, settings, text, x, y, boxWidth, boxHeight))
+        return 0;
     PackedDib *raster =
         BuildTextRasterInCharSet(fonts, owner, settings->fontSize, settings->bold,
                                  settings->italic, text, 0, settings->faceName, 0, 0xFFFFFF,
                                  charSet);
     if (!raster)
-        return;
+        return 0;
     StampRaster(dib, settings, raster, x, y, boxWidth, boxHeight, red, green, blue, soft);
     FreePackedDib(raster);
+    return 1;
 }
 
-void StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
-               int boxHeight, int red, int green, int blue, int soft)
+int StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+              const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
+              int boxHeight, int red, int green, int blue, int soft)
 {
-    StampTextInCharSet(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, red, green,
-                       blue, soft, -1);
+    return StampTextInCharSet(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, red,
+                              green, blue, soft, -1);
 }
 
 void StampWideText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,

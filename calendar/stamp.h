@@ -10,17 +10,19 @@
 
 // In the face, size, weight and slant of settings. With boxWidth 0, or
 // numberPosition not 0, the text's top-left is (x, y); otherwise it is
-// centred in the box. soft blurs it shadowBlur times.
-void StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
-               int boxHeight, int red, int green, int blue, int soft);
+// centred in the box. soft blurs it shadowBlur times. 1 when a raster was
+// built and blended; 0 when it could not be built or would land wholly off
+// the image (then none is built).
+int StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+              const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
+              int boxHeight, int red, int green, int blue, int soft);
 
 // StampText with the font request's character set given (charSet < 0: the
 // face's own from the catalogue).
-void StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                        const CalendarSettings *settings, const char *text, int x, int y,
-                        int boxWidth, int boxHeight, int red, int green, int blue, int soft,
-                        int charSet);
+int StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                       const CalendarSettings *settings, const char *text, int x, int y,
+                       int boxWidth, int boxHeight, int red, int green, int blue, int soft,
+                       int charSet);
 // StampText for length wide characters of any script.
 void StampWideText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                    const CalendarSettings *settings, const wchar_t *text, int length, int x, int y,

@@ -17,10 +17,10 @@ extern "C" int WINAPI FilterProc(HWND owner, BYTE *dib, int reserved, const char
     CalendarExtras extras;
     LoadCalendarExtras(directory, &extras);
     CalendarSettings page = calendarSettings;
-    PreparePage(&page, &extras, dib, directory);
+    EnumerateFonts(owner);
+    PreparePage(&fontCatalogue, &page, &extras, dib, directory);
     MonthTexts *texts = AllocMonthTexts(&page, &extras, directory);
     extras.monthTexts = texts;
-    EnumerateFonts(owner);
     if (page.layout == 0)
         RenderPictureOnTop(&fontCatalogue, owner, dib, &page, &extras);
     else if (page.layout == 1)

@@ -3,6 +3,7 @@
 // locked-block allocator for the one call rather than from the host's
 // stack or module-wide memory.
 #include "frame/page_extras.h"
+#include "calendar/auto_size.h"
 #include "calendar/holidays.h"
 #include "calendar/locale_names.h"
 #include "calendar/month_texts.h"
@@ -24,39 +25,15 @@ DWORD LoadMonthHolidays(const char *sources, const char *directory, int year, in
     return mask;
 }
 
-static int AtLeastMinimum(size_t offset, int value)
-{
-    const SettingsField *field = FindSettingsField(offset);
-    return field && value < field->minimum ? field->minimum : value;
-}
-
-// Parts of the page's height for the day numbers and the margin, and of the
-// font size for the shadow's offset: the default record's 24-pixel numbers
-// with a 1-pixel shadow on a page of 480 lines.
-enum { HeightPerFontPixel = 20, HeightPerMarginPixel = 50, FontPixelsPerShadowPixel = 24 };
-
-void ApplyAutoSize(CalendarSettings *record, int pageHeight)
-{
-    record->fontSize =
-        AtLeastMinimum(offsetof(CalendarSettings, fontSize), pageHeight / HeightPerFontPixel);
-    record->margin =
-        AtLeastMinimum(offsetof(CalendarSettings, margin), pageHeight / HeightPerMarginPixel);
-    if (record->shadowOffset != 0) {
-        int offset = record->fontSize / FontPixelsPerShadowPixel;
-        record->shadowOffset =
-            AtLeastMinimum(offsetof(CalendarSettings, shadowOffset), offset < 1 ? 1 : offset);
-    }
-}
-
-void PreparePage(CalendarSettings *page, CalendarExtras *extras, const BYTE *dib,
-                 const char *directory)
+void PreparePage(const FontCatalogue *fonts, CalendarSettings *page, CalendarExtras *extras,
+                 const BYTE *dib, const char *directory)
 {
     extras->monthHolidays =
         LoadMonthHolidays(extras->holidaySources, directory, page->year, page->month);
     if (extras->autoSize && IsDrawableDib(dib)) {
         int width = 0, height = 0, bitCount = 0;
         GetDibInfo(dib, &width, &height, &bitCount);
-        ApplyAutoSize(page, height);
+        FitLettering(fonts, page, extras, width, height);
     }
 }
 

@@ -5,21 +5,18 @@
 #include <windows.h>
 #include "settings/calendar_extras.h"
 #include "settings/settings.h"
+#include "text/font_catalogue.h"
 
 // The holidays of year/month from a Holidays= value, bit (day - 1) set for
 // each; 0 without sources or when the list's memory cannot be had. The
 // list lives only inside this call.
 DWORD LoadMonthHolidays(const char *sources, const char *directory, int year, int month);
 
-// The font size (height / 20), margin (height / 50) and a shadow offset
-// that is not 0 (fontSize / 24, at least 1), each at least its field's
-// minimum and with no upper bound, in place of the stored values.
-void ApplyAutoSize(CalendarSettings *record, int pageHeight);
-
 // Both for the page in dib: extras->monthHolidays from its sources, and
-// page's sizes when AutoSize is set and dib is drawable.
-void PreparePage(CalendarSettings *page, CalendarExtras *extras, const BYTE *dib,
-                 const char *directory);
+// page's sizes fitted to it (FitLettering, with the faces of fonts) when
+// AutoSize is set and dib is drawable.
+void PreparePage(const FontCatalogue *fonts, CalendarSettings *page, CalendarExtras *extras,
+                 const BYTE *dib, const char *directory);
 
 struct MonthTexts;
 // The painted month's notes and holiday names when the extensions ask for

@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"
+#include "host/paper.h"
 #include "host/paths.h"
 #include "host/photo_details.h"
 #include "host/quality_note.h"
@@ -41,7 +42,7 @@ static HGLOBAL ReadPicture(const wchar_t *in, const PageChoices *page, PhotoDeta
         Say(stderr, "kvhost apply: cannot read %ls: %s\n", in ? in : L"the sample", why);
         return NULL;
     }
-    HGLOBAL scaled = FitImage(image, page->fitWidth, page->fitHeight);
+    HGLOBAL scaled = PhotoForPage(image, page);
     if (!scaled)
         Say(stderr, "kvhost apply: no memory to scale %ls\n", in ? in : L"the sample");
     return scaled;
@@ -95,7 +96,7 @@ static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, cons
         return 0;
     }
     wchar_t *folder = AllocParentFolder(out);
-    ULONGLONG bytes = EstimatedBytes(width, height, page->fitWidth, page->fitHeight, format);
+    ULONGLONG bytes = PageBytes(page, width, height, format);
     int room = !folder || CheckFreeSpace(folder, bytes, "the page", message, sizeof message);
     FreePath(folder);
     if (!room)

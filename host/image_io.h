@@ -32,6 +32,8 @@ int JpegQualityTaken();
 HGLOBAL MakeSamplePicture(int width, int height);
 // area averaging, keeps aspect, never enlarges; new block
 HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight);
+// The same averaging to exactly outW x outH, each at most the picture's side.
+HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH);
 // The picture in image scaled down to fit maxWidth x maxHeight, taking the
 // block over (it is freed); with maxWidth 0 the block itself. Null when there
 // is no memory for the scaled one.

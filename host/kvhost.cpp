@@ -20,7 +20,7 @@
 enum {
     UsageExit = 2,
     UsesDir = 1, UsesOut = 2, UsesFormat = 4, UsesQuality = 8, UsesSheet = 16, UsesSample = 32,
-    UsesPage = 64, UsesOverwrite = 128,
+    UsesPage = 64, UsesOverwrite = 128, UsesFrom = 256, UsesCover = 512,
 };
 
 typedef int (*CommandRun)(Plugin *plugin, const HostArguments *arguments);
@@ -209,12 +209,15 @@ static const HostCommand commands[] = {
      "kvhost apply IN OUT [--dir DIR] [PAGE OPTIONS] [--format F] [--quality N]\n"
      "       kvhost apply --sample OUT [...]",
      "paints the calendar onto the picture IN and writes the page to OUT (never IN)"},
-    {L"year", 2, 13,
-     UsesDir | UsesOut | UsesFormat | UsesQuality | UsesSheet | UsesPage | UsesOverwrite, 1,
-     CommandYear,
+    {L"year", 1, 13,
+     UsesDir | UsesOut | UsesFormat | UsesQuality | UsesSheet | UsesPage | UsesOverwrite |
+         UsesFrom | UsesCover,
+     1, CommandYear,
      "kvhost year YEAR PHOTO... --out FOLDER [--dir DIR] [PAGE OPTIONS] [--format F] "
-     "[--quality N] [--sheet FILE] [--overwrite]",
-     "twelve pages, YEAR-01 to YEAR-12, from one photo or twelve (one a month)"},
+     "[--quality N] [--sheet FILE] [--cover PHOTO] [--overwrite]\n"
+     "       kvhost year --from YYYY-MM PHOTO... --out FOLDER [...]",
+     "twelve pages, YEAR-01 to YEAR-12 (or twelve months from --from), from one photo or "
+     "twelve (one a month)"},
     {L"options", 0, 0, UsesDir, 1, CommandOptions, "kvhost options [--dir DIR]",
      "opens the settings dialog; OK saves kv_calen.dat in the settings folder"},
     {L"settings", 0, 0, UsesDir | UsesPage, 0, CommandSettings,
@@ -235,6 +238,8 @@ static const HostOption options[] = {
     {L"--format", UsesFormat, "F", "bmp, png or jpg (apply: by OUT's extension; year: png)"},
     {L"--quality", UsesQuality, "N", "JPEG quality, 1-100 (default 90)"},
     {L"--sheet", UsesSheet, "FILE", "year: also a contact sheet of the twelve pages"},
+    {L"--from", UsesFrom, "YYYY-MM", "year: the twelve months from this one on, in place of YEAR"},
+    {L"--cover", UsesCover, "PHOTO", "year: also a cover page (cover.EXT) with the year on PHOTO"},
     {L"--overwrite", UsesOverwrite, NULL,
      "year: replace files in the way that an earlier year did not write"},
 };
@@ -273,6 +278,8 @@ static int CommandHelp(Plugin *plugin, const HostArguments *arguments)
            "Examples:\n"
            "  kvhost apply photo.jpg page.png --month 2 --layout 1\n"
            "  kvhost year 2027 photo.jpg --out pages --format jpg --long-side 3000 --sheet sheet.png\n"
+           "  kvhost year --from 2027-09 photo.jpg --out pages --format jpg --paper A4 --photo-area "
+           "top-half --cover cover.jpg\n"
            "  kvhost settings\n",
            acceptedImageFormats);
     return 0;
@@ -312,6 +319,8 @@ static int SetGeneralOption(const HostOption *option, const wchar_t *value, Host
     case UsesSheet: arguments->sheet = value; return 1;
     case UsesSample: arguments->sample = 1; return 1;
     case UsesOverwrite: arguments->overwrite = 1; return 1;
+    case UsesFrom: arguments->from = value; return 1;
+    case UsesCover: arguments->cover = value; return 1;
     case UsesFormat:
         arguments->format = ImageFormatOf(value);
         if (!arguments->format)
@@ -349,6 +358,11 @@ static int ParseArguments(const HostCommand *command, int argc, wchar_t **argv,
         int arity = option ? option->valueHelp != NULL : PageOptionArity(word);
         int allowed = option ? (command->options & option->use) != 0
                              : arity >= 0 && (command->options & UsesPage) != 0;
+        // The PDF is the Linux script's, made of the pages by img2pdf.
+        if (wcscmp(word, L"--pdf") == 0)
+            return FormatText(message, size, "--pdf is made by scripts/kvhost on Linux; here, "
+                                             "print the paper-sized pages (--paper, --format jpg) "
+                                             "from any print dialog"), 0;
         if (arity < 0 && !option)
             return FormatText(message, size, "unknown option %ls", word), 0;
         if (!allowed)
@@ -361,6 +375,7 @@ static int ParseArguments(const HostCommand *command, int argc, wchar_t **argv,
         if (!ok)
             return 0;
     }
+    FinishPageChoices(&arguments->page);
     if (arguments->count < command->minCount)
         return FormatText(message, size, "an argument is missing"), 0;
     if (arguments->count > command->maxCount)

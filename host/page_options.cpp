@@ -5,6 +5,7 @@
 #include "host/console_text.h"
 #include "host/page_options.h"
 #include "calendar/locale_names.h"
+#include "host/paper.h"
 #include "settings/settings.h"
 #include "settings/settings_fields.h"
 #include <stdarg.h>
@@ -297,6 +298,57 @@ static int ParseFit(const PageOption *option, const wchar_t *value, PageChoices 
     return 1;
 }
 
+static int ParsePaperOption(const PageOption *option, const wchar_t *value, PageChoices *choices,
+                            char *message, int size)
+{
+    if (!ParsePaper(value, &choices->paperShort, &choices->paperLong))
+        return Refuse(message, size, option, value, "give %s (each side 10-2000 mm)", paperNames);
+    return 1;
+}
+
+static int ParseOrientation(const PageOption *option, const wchar_t *value, PageChoices *choices,
+                            char *message, int size)
+{
+    choices->orientation = option->flagValue;
+    return 1;
+}
+
+static int ParseDpi(const PageOption *option, const wchar_t *value, PageChoices *choices,
+                    char *message, int size)
+{
+    int dpi = 0;
+    if (!ParseInteger(value, &dpi) || dpi < MinDpi || dpi > MaxDpi)
+        return Refuse(message, size, option, value, "a whole number from %d to %d", MinDpi,
+                      MaxDpi);
+    choices->dpi = dpi;
+    return 1;
+}
+
+// A word into an ini key, spelt as the ini spells it.
+static int ParseIniWord(const PageOption *option, const wchar_t *value, PageChoices *choices,
+                        char *message, int size)
+{
+    int found = 0;
+    if (!FindWord(option, value, &found))
+        return RefuseWord(option, value, message, size);
+    static const char *const photoAreas[] = {"Quarter", "TopHalf"};
+    SetIni(choices, option->iniKey, photoAreas[found]);
+    return 1;
+}
+
+void FinishPageChoices(PageChoices *choices)
+{
+    if (!choices->paperShort)
+        return;
+    for (int i = 0; i < choices->changeCount; i++)
+        if (choices->changes[i].offset == offsetof(CalendarSettings, fontSize))
+            return;
+    for (int i = 0; i < choices->iniCount; i++)
+        if (strcmp(choices->ini[i].key, "AutoSize") == 0)
+            return;
+    SetIni(choices, "AutoSize", "1");
+}
+
 #define FIELD(member) offsetof(CalendarSettings, member)
 
 static const Word layoutWords[] = {{L"0", 0}, {L"1", 1}, {NULL, 0}};
@@ -305,6 +357,7 @@ static const Word numberWords[] = {{L"centred", 0}, {L"centered", 0}, {L"corner"
 static const Word lineWords[] = {{L"h", LinesAcross}, {L"v", LinesDown},
                                  {L"hv", LinesAcross | LinesDown}, {L"vh", LinesAcross | LinesDown},
                                  {L"none", 0}, {NULL, 0}};
+static const Word photoAreaWords[] = {{L"quarter", 0}, {L"top-half", 1}, {NULL, 0}};
 
 static const PageOption pageOptions[] = {
     {L"--year", "N", ParseField, FIELD(year), NULL, 0, NULL, 1, "the year"},
@@ -346,7 +399,7 @@ static const PageOption pageOptions[] = {
      "the year in the month's title (--no-title-year: not)"},
     {L"--no-title-year", NULL, ParseFlag, NoField, "TitleYear", 0, NULL, 0, NULL},
     {L"--auto-size", NULL, ParseFlag, NoField, "AutoSize", 1, NULL, 0,
-     "lettering and margin sized from the page's height (--no-auto-size: stored)"},
+     "lettering and margin fitted to the page, every text in its cell (--no-auto-size: stored)"},
     {L"--no-auto-size", NULL, ParseFlag, NoField, "AutoSize", 0, NULL, 0, NULL},
     {L"--locale", "NAME", ParseLocale, NoField, "Locale", 0, NULL, 0,
      "month and weekday names from the system's locale NAME, such as fr-FR"},
@@ -364,6 +417,15 @@ static const PageOption pageOptions[] = {
      "scale the photo down to fit WxH pixels first"},
     {L"--long-side", "N", ParseFit, NoField, NULL, 0, NULL, 0,
      "scale the photo down to N pixels on its long side first"},
+    {L"--photo-area", "quarter|top-half", ParseIniWord, NoField, "PhotoArea", 0, photoAreaWords, 0,
+     "picture on top: the photo in the upper right quarter, or over the upper half (wall)"},
+    {L"--paper", "SIZE", ParsePaperOption, NoField, NULL, 0, NULL, 0,
+     "A5|A4|A3|Letter|Legal|Tabloid|WxHmm: the photo cut to cover the paper (implies --auto-size)"},
+    {L"--portrait", NULL, ParseOrientation, NoField, NULL, PaperPortrait, NULL, 0,
+     "the paper upright (default: as the photo)"},
+    {L"--landscape", NULL, ParseOrientation, NoField, NULL, PaperLandscape, NULL, 0,
+     "the paper on its side"},
+    {L"--dpi", "N", ParseDpi, NoField, NULL, 0, NULL, 0, "the paper's pixels per inch (300)"},
 };
 
 #undef FIELD

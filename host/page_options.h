@@ -27,6 +27,9 @@ struct PageChoices {
     const wchar_t *holidays;  // --holidays as given; resolved when written
     const wchar_t *notes;     // --notes as given; resolved when written
     int fitWidth, fitHeight;  // 0: the photo as it is
+    int paperShort, paperLong; // tenths of a millimetre; 0: the page is the photo's size
+    int orientation;          // a PaperOrientation: the photo's own, portrait or landscape
+    int dpi;                  // 0: DefaultDpi
 };
 
 // Parses option name (with its value, or null for a flag) into choices.
@@ -43,5 +46,8 @@ int HasSettingsChoices(const PageChoices *choices);
 // Applies the record changes to a record of 332 bytes; answers the end of
 // the last field written.
 size_t ApplyRecordChanges(const PageChoices *choices, void *record);
+// After the last option: paper implies AutoSize unless a font size or
+// AutoSize itself was chosen.
+void FinishPageChoices(PageChoices *choices);
 // The help lines of the page options.
 void PrintPageOptionHelp();

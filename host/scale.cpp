@@ -88,6 +88,16 @@ HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight)
     if (header->biBitCount != 24 || width <= 0 || height <= 0 || maxWidth < 1 || maxHeight < 1)
         return NULL;
     FitSize(width, height, maxWidth, maxHeight, &outW, &outH);
+    return ScaleDibTo(dib, outW, outH);
+}
+
+HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH)
+{
+    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
+    int width = header->biWidth, height = header->biHeight;
+    if (header->biBitCount != 24 || width <= 0 || height <= 0 || outW < 1 || outH < 1 ||
+        outW > width || outH > height)
+        return NULL;
     HGLOBAL scaled = AllocHostDib(outW, outH);
     if (!scaled)
         return NULL;

@@ -51,7 +51,8 @@ static const ListedField listedFields[] = {
 
 static const char *const iniKeys[] = {"FirstDay", "Holidays", "HolidayColour", "SaturdayColour",
                                       "SundayColour", "TitleYear", "AutoSize", "Locale",
-                                      "Notes", "NoteColour", "HolidayNames", "WeekNumbers"};
+                                      "Notes", "NoteColour", "HolidayNames", "WeekNumbers",
+                                      "PhotoArea"};
 
 // The face as the plug-in takes it, and what becomes of a name it cuts or
 // that no installed face answers to.

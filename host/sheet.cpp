@@ -1,27 +1,34 @@
-// The contact sheet of a year: twelve pages scaled into cells of a grey
-// sheet, four across and three down, each keeping its proportions.
+// The contact sheet of a year: twelve pages (thirteen with a cover, which
+// comes first) scaled into cells of a grey sheet, four across and as many
+// rows down as they take, each keeping its proportions.
 #include "host/host.h"
 #include "host/image_io.h"
 #include "raster/dib.h"
 #include <string.h>
 
-enum { CellWidth = 320, CellHeight = 240, Gap = 12, Columns = 4, Rows = 3 };
+enum { CellWidth = 320, CellHeight = 240, Gap = 12, Columns = 4 };
 static const int SheetWidth = Columns * CellWidth + (Columns + 1) * Gap;
-static const int SheetHeight = Rows * CellHeight + (Rows + 1) * Gap;
 
-void ContactSheetSize(int *width, int *height)
+static int SheetHeightFor(int pages)
 {
-    *width = SheetWidth;
-    *height = SheetHeight;
+    int rows = (pages + Columns - 1) / Columns;
+    return rows * CellHeight + (rows + 1) * Gap;
 }
 
-HGLOBAL CreateContactSheet()
+void ContactSheetSize(int *width, int *height, int pages)
 {
-    HGLOBAL sheet = AllocHostDib(SheetWidth, SheetHeight);
+    *width = SheetWidth;
+    *height = SheetHeightFor(pages);
+}
+
+HGLOBAL CreateContactSheet(int pages)
+{
+    int height = SheetHeightFor(pages);
+    HGLOBAL sheet = AllocHostDib(SheetWidth, height);
     if (!sheet)
         return NULL;
     BYTE *dib = (BYTE *)GlobalLock(sheet);
-    memset(DibPixels(dib), 96, (SIZE_T)DibStride(24, SheetWidth) * SheetHeight);
+    memset(DibPixels(dib), 96, (SIZE_T)DibStride(24, SheetWidth) * height);
     GlobalUnlock(sheet);
     return sheet;
 }
@@ -40,8 +47,9 @@ void PlaceOnSheet(HGLOBAL sheet, int index, const BYTE *page)
     int y = Gap + (index / Columns) * (CellHeight + Gap) + (CellHeight - drawH) / 2;
     int cellStride = DibStride(24, drawW), sheetStride = DibStride(24, SheetWidth);
     BYTE *dib = (BYTE *)GlobalLock(sheet);
-    for (int row = 0; row < drawH; row++)
-        memcpy(DibRowAt(dib, SheetHeight, sheetStride, y + row) + 3 * x,
+    int sheetHeight = ((const BITMAPINFOHEADER *)dib)->biHeight;
+    for (int row = 0; row < drawH && y + row < sheetHeight; row++)
+        memcpy(DibRowAt(dib, sheetHeight, sheetStride, y + row) + 3 * x,
                DibRowAt(cell, drawH, cellStride, row), 3 * drawW);
     GlobalUnlock(sheet);
     GlobalUnlock(scaled);

@@ -1,5 +1,6 @@
-// kvhost year: twelve calendar pages, January to December, from one photo
-// (used for every month) or twelve (one per month). Each page goes through
+// kvhost year: twelve calendar pages, January to December (or the twelve
+// months from --from on), from one photo (used for every month) or twelve
+// (one per month), and a cover when asked for. Each page goes through
 // FilterProc with the user's own settings, the command line's choices and
 // the month, through a private copy of the settings in a temporary folder,
 // so the user's files are never written. Every input and output is checked
@@ -10,9 +11,11 @@
 // or an interrupt leaves the folder as it was.
 #include "settings/settings_fields.h"
 #include "host/console_text.h"
+#include "host/cover.h"
 #include "host/host.h"
 #include "host/image_io.h"
 #include "host/output.h"
+#include "host/paper.h"
 #include "host/page_writer.h"
 #include "host/paths.h"
 #include "host/private_settings.h"
@@ -24,10 +27,10 @@
 #include <string.h>
 #include <wchar.h>
 
-enum { SheetOutput = 12, MaxYearOutputs = 14 };
+enum { MaxYearOutputs = 15 };
 
 struct YearJob {
-    int year;
+    int year, firstMonth;         // of the first page; firstMonth 1 for a calendar year
     const wchar_t *photos[12];
     int photoCount;
     int photoWidth[12], photoHeight[12];   // as their files state
@@ -38,14 +41,42 @@ struct YearJob {
     wchar_t *out;                 // the same for the file calls
     const PageChoices *page;
     PrivateSettings settings;
-    HGLOBAL sheet;                // contact sheet, when asked for
+    HGLOBAL sheetImage;           // contact sheet, when asked for
     HGLOBAL photo;                // the one photo of every month, decoded once
-    // The pages, then the sheet when asked for, then the list: committed
-    // together.
+    const wchar_t *coverPhoto;    // --cover, or null
+    int coverWidth, coverHeight;  // as its file states
+    // The pages, then the cover and the sheet when asked for, then the
+    // list: committed together.
     OutputFile outputs[MaxYearOutputs];
     int outputCount;
-    OutputFile *list;
+    OutputFile *cover, *sheet, *list;
 };
+
+// Year and month of page index 0-11.
+static void MonthOfPage(const YearJob *job, int index, int *year, int *month)
+{
+    int months = job->firstMonth - 1 + index;
+    *year = job->year + months / 12;
+    *month = months % 12 + 1;
+}
+
+// "YYYY-MM" with a year the settings allow.
+static int ParseFrom(const wchar_t *text, int *year, int *month)
+{
+    const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
+    wchar_t *end = NULL;
+    long y = wcstol(text, &end, 10);
+    if (end == text || *end != L'-' || !iswdigit(end[1]))
+        return 0;
+    long m = wcstol(end + 1, &end, 10);
+    // The last page's year must be one the settings allow too.
+    if (*end || wcslen(text) != 7 || m < 1 || m > 12 || y < field->minimum ||
+        y + (m > 1) > field->maximum)
+        return 0;
+    *year = (int)y;
+    *month = (int)m;
+    return 1;
+}
 
 static int Fail(const char *message, const wchar_t *what)
 {
@@ -63,18 +94,33 @@ static int ParseYear(const wchar_t *text, int *year)
     return 1;
 }
 
-// The names of the twelve pages, the sheet and the list.
+static int OpenChildOutput(YearJob *job, const wchar_t *name)
+{
+    wchar_t *shown = AllocChildPath(job->shownOut, name);
+    int ok = shown && OpenOutput(&job->outputs[job->outputCount++], shown);
+    FreePath(shown);
+    return ok;
+}
+
+// The names of the twelve pages, the cover, the sheet and the list.
 static int OpenOutputs(YearJob *job, const wchar_t *sheet)
 {
-    for (int month = 1; month <= 12; month++) {
+    for (int index = 0; index < 12; index++) {
         wchar_t name[32];
-        swprintf(name, 32, L"%04d-%02d.%ls", job->year, month, job->extension);
-        wchar_t *shown = AllocChildPath(job->shownOut, name);
-        int ok = shown && OpenOutput(&job->outputs[job->outputCount++], shown);
-        FreePath(shown);
-        if (!ok)
+        int year = 0, month = 0;
+        MonthOfPage(job, index, &year, &month);
+        swprintf(name, 32, L"%04d-%02d.%ls", year, month, job->extension);
+        if (!OpenChildOutput(job, name))
             return 0;
     }
+    if (job->coverPhoto) {
+        wchar_t name[32];
+        swprintf(name, 32, L"cover.%ls", job->extension);
+        job->cover = &job->outputs[job->outputCount];
+        if (!OpenChildOutput(job, name))
+            return 0;
+    }
+    job->sheet = sheet ? &job->outputs[job->outputCount] : NULL;
     if (sheet && !OpenOutput(&job->outputs[job->outputCount++], sheet))
         return 0;
     wchar_t *list = AllocYearListPath(job->shownOut);
@@ -107,14 +153,18 @@ static int CheckOutputFolder(YearJob *job)
     return 1;
 }
 
-// No page may land on a photo or on the sheet.
+// No page (nor the cover) may land on a photo or on the sheet.
 static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
 {
-    for (int month = 1; month <= 12; month++) {
-        const wchar_t *page = job->outputs[month - 1].shown;
+    int pages = job->cover ? 13 : 12;
+    for (int index = 0; index < pages; index++) {
+        const wchar_t *page = job->outputs[index].shown;
         for (int i = 0; i < job->photoCount; i++)
             if (SamePath(page, job->photos[i]))
                 return Fail("a page would overwrite the photo; name another --out", job->photos[i]);
+        if (job->coverPhoto && SamePath(page, job->coverPhoto))
+            return Fail("a page would overwrite the cover's photo; name another --out",
+                        job->coverPhoto);
         if (sheet && SamePath(page, sheet))
             return Fail("the sheet would be overwritten by a page", sheet);
     }
@@ -151,32 +201,40 @@ static int CheckRoom(const YearJob *job, const wchar_t *sheet)
     ULONGLONG pages = 0;
     for (int month = 0; month < 12; month++) {
         int i = job->photoCount == 1 ? 0 : month;
-        pages += EstimatedBytes(job->photoWidth[i], job->photoHeight[i], job->page->fitWidth,
-                                job->page->fitHeight, job->format);
+        pages += PageBytes(job->page, job->photoWidth[i], job->photoHeight[i], job->format);
     }
+    if (job->coverPhoto)
+        pages += PageBytes(job->page, job->coverWidth, job->coverHeight, job->format);
     char message[1024];
     if (!CheckFreeSpace(job->out, pages, "the pages", message, sizeof message))
         return Fail(message, NULL);
     wchar_t *folder = sheet ? AllocParentFolder(sheet) : NULL;
     int width = 0, height = 0;
-    ContactSheetSize(&width, &height);
+    ContactSheetSize(&width, &height, job->coverPhoto ? 13 : 12);
     int room = !folder || CheckFreeSpace(folder, EstimatedBytes(width, height, 0, 0, job->sheetFormat),
                                          "the contact sheet", message, sizeof message);
     FreePath(folder);
     return room ? 0 : Fail(message, NULL);
 }
 
-static HGLOBAL ReadPhoto(const YearJob *job, const wchar_t *photo)
+// The decoded file, or null after saying why.
+static HGLOBAL ReadPhotoFile(const wchar_t *photo, const char *what)
 {
     char why[ReasonBytes];
     wchar_t *file = AllocFilePath(photo);   // a long name in the \\?\ form
     HGLOBAL image = ReadImageFileWhy(file ? file : photo, why, sizeof why);
     FreePath(file);
-    if (!image) {
-        Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", photo, why);
+    if (!image)
+        Say(stderr, "kvhost year: cannot read %s %ls: %s\n", what, photo, why);
+    return image;
+}
+
+static HGLOBAL ReadPhoto(const YearJob *job, const wchar_t *photo)
+{
+    HGLOBAL image = ReadPhotoFile(photo, "the photo");
+    if (!image)
         return NULL;
-    }
-    HGLOBAL scaled = FitImage(image, job->page->fitWidth, job->page->fitHeight);
+    HGLOBAL scaled = PhotoForPage(image, job->page);
     if (!scaled)
         Fail("no memory to scale the photo", photo);
     return scaled;
@@ -200,8 +258,7 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PageWr
         GlobalFree(image);
         return 0;
     }
-    job->settings.record.year = job->year;
-    job->settings.record.month = month;
+    MonthOfPage(job, month - 1, &job->settings.record.year, &job->settings.record.month);
     if (job->settings.recordSize < 8)
         job->settings.recordSize = 8;
     if (!WritePrivateRecord(&job->settings)) {
@@ -214,7 +271,8 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PageWr
     GlobalUnlock(image);
     ReleaseCleanup();
     OutputFile *output = &job->outputs[month - 1];
-    if (SubmitPage(writer, image, output, job->format, job->quality, job->sheet, month - 1) < 0)
+    if (SubmitPage(writer, image, output, job->format, job->quality, job->sheetImage,
+                   month - 1 + (job->coverPhoto ? 1 : 0)) < 0)
         return Fail("cannot write the page", output->shown), 0;
     return 1;
 }
@@ -261,17 +319,43 @@ static int PaintYear(Plugin *plugin, YearJob *job)
     return ok && month > 12 ? 0 : 2;
 }
 
+// The cover painted and written under its partial name; 0 when done.
+static int WriteCover(YearJob *job)
+{
+    char message[1024];
+    HGLOBAL photo = ReadPhotoFile(job->coverPhoto, "the cover's photo");
+    HGLOBAL cover = photo ? PaintCover(photo, job->page, &job->settings.record, job->year,
+                                       job->firstMonth)
+                          : NULL;
+    if (!cover)
+        return photo ? Fail("no memory for the cover", NULL) : 2;
+    BYTE *page = (BYTE *)GlobalLock(cover);
+    if (job->sheetImage)
+        PlaceOnSheet(job->sheetImage, 0, page);
+    int written = WritePartialOutput(job->cover, page, job->format, job->quality);
+    GlobalUnlock(cover);
+    GlobalFree(cover);
+    if (!written) {
+        OutputFailure(job->cover, "the cover", message, sizeof message);
+        return Fail(message, NULL);
+    }
+    PrintLine("cover: %ls", job->cover->shown);
+    return 0;
+}
+
 // The sheet under its partial name, then the list of what the run wrote,
 // then everything takes its name at once. Only a whole year (and its sheet)
 // replaces the files of an earlier run.
 static int CommitYear(YearJob *job)
 {
     char message[1024];
-    if (job->sheet) {
-        OutputFile *sheet = &job->outputs[SheetOutput];
-        int written = WritePartialOutput(sheet, (BYTE *)GlobalLock(job->sheet), job->sheetFormat,
-                                         job->quality);
-        GlobalUnlock(job->sheet);
+    if (job->cover && WriteCover(job))
+        return 2;
+    if (job->sheetImage) {
+        OutputFile *sheet = job->sheet;
+        int written = WritePartialOutput(sheet, (BYTE *)GlobalLock(job->sheetImage),
+                                         job->sheetFormat, job->quality);
+        GlobalUnlock(job->sheetImage);
         if (!written) {
             OutputFailure(sheet, "the contact sheet", message, sizeof message);
             return Fail(message, NULL);
@@ -292,8 +376,9 @@ static int CommitYear(YearJob *job)
         return 0;
     if (failed < 0)
         return Fail("interrupted", NULL);
-    const char *what = failed < 12 ? "the page" : &job->outputs[failed] == job->list
-                                                      ? "the list of the pages" : "the contact sheet";
+    const OutputFile *output = &job->outputs[failed];
+    const char *what = failed < 12 ? "the page" : output == job->list ? "the list of the pages"
+                     : output == job->cover ? "the cover" : "the contact sheet";
     OutputFailure(&job->outputs[failed], what, message, sizeof message);
     return Fail(message, NULL);
 }
@@ -301,9 +386,14 @@ static int CommitYear(YearJob *job)
 // Everything that can be checked before the first photo is decoded.
 static int PrepareYear(const HostArguments *arguments, YearJob *job)
 {
-    int photoCount = arguments->count - 1;
-    if (!ParseYear(arguments->positional[0], &job->year))
+    int first = arguments->from ? 0 : 1, photoCount = arguments->count - first;
+    job->firstMonth = 1;
+    if (arguments->from && !ParseFrom(arguments->from, &job->year, &job->firstMonth))
+        return Fail("--from takes YYYY-MM, a year from 100 to 2500 and a month 01 to 12",
+                    arguments->from);
+    if (!arguments->from && !ParseYear(arguments->positional[0], &job->year))
         return Fail("the year must be a number from 100 to 2500", arguments->positional[0]);
+    job->coverPhoto = arguments->cover;
     if (photoCount != 1 && photoCount != 12)
         return Fail("give one photo for every month or twelve, one per month", NULL);
     if (!arguments->out || !*arguments->out)
@@ -314,7 +404,7 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     job->photoCount = photoCount;
     job->page = &arguments->page;
     for (int i = 0; i < photoCount; i++)
-        job->photos[i] = arguments->positional[1 + i];
+        job->photos[i] = arguments->positional[first + i];
     job->shownOut = AllocJoined(arguments->out, NULL);
     size_t length = job->shownOut ? wcslen(job->shownOut) : 0;
     while (length > 1 && (job->shownOut[length - 1] == L'\\' || job->shownOut[length - 1] == L'/') &&
@@ -363,11 +453,23 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     for (int month = 0; month < 12; month++)
         job->outputs[month].details = &job->details[photoCount == 1 ? 0 : month];
     NoteQuality("year", arguments->quality, job->format);
+    if (job->coverPhoto) {
+        char reason[ReasonBytes];
+        wchar_t *file = AllocFilePath(job->coverPhoto);
+        int probed = ProbeImageFile(file ? file : job->coverPhoto, &job->coverWidth,
+                                    &job->coverHeight, reason, sizeof reason);
+        FreePath(file);
+        if (!probed) {
+            Say(stderr, "kvhost year: cannot read the cover's photo %ls: %s\n", job->coverPhoto,
+                reason);
+            return 2;
+        }
+    }
     if (CheckRoom(job, arguments->sheet))
         return 2;
     if (!MakePrivateSettings(userDirectory, job->page, &job->settings, message, sizeof message))
         return Fail(message, NULL);
-    if (arguments->sheet && !(job->sheet = CreateContactSheet()))
+    if (arguments->sheet && !(job->sheetImage = CreateContactSheet(job->coverPhoto ? 13 : 12)))
         return Fail("no memory for the contact sheet", NULL);
     return 0;
 }
@@ -385,8 +487,13 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     RemovePrivateSettings(&job.settings);
     if (status == 0)
         status = CommitYear(&job);
-    if (job.sheet)
-        GlobalFree(job.sheet);
+    // For the PDF made of the pages: the paper's size, short side first.
+    if (status == 0 && arguments->page.paperShort)
+        PrintLine("paper: %d.%dx%d.%dmm", arguments->page.paperShort / 10,
+                  arguments->page.paperShort % 10, arguments->page.paperLong / 10,
+                  arguments->page.paperLong % 10);
+    if (job.sheetImage)
+        GlobalFree(job.sheetImage);
     // A failed run takes back everything it made: partial pages, a folder
     // it made, earlier files moved aside go back.
     if (status)

@@ -10,6 +10,9 @@
 // in the middle of a name.
 enum { MaxHolidaySourcesLength = 1024 };
 
+// Where the photo goes on the picture-on-top page.
+enum PhotoArea { PhotoQuarter = 0, PhotoTopHalf = 1 };
+
 struct InkColour {
     int red, green, blue;  // 0-255 each
 };
@@ -31,6 +34,7 @@ struct CalendarExtras {
     int weekNumbers;                              // 1: each row's week number
     const struct MonthTexts *monthTexts;          // the painted month's notes and holiday
                                                   // names; set by the caller, null for none
+    int photoArea;                                // a PhotoArea: the wall page with TopHalf
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

@@ -94,7 +94,8 @@ static void TakeIniValue(const IniKey *key, const char *value, size_t length,
     char *field = (char *)extras + key->offset;
     switch (key->kind) {
     case IniInteger:
-        ParseIniInteger(value, key->minimum, key->maximum, (int *)field);
+        if (!FindIniWord(key, value, (int *)field))
+            ParseIniInteger(value, key->minimum, key->maximum, (int *)field);
         break;
     case IniColour:
         ParseIniColour(value, (InkColour *)field);
@@ -187,7 +188,8 @@ int CheckCalendarIniValue(const char *key, const char *value, const char **why)
         return 0;
     switch (found->kind) {
     case IniInteger:
-        taken = ParseIniInteger(value, found->minimum, found->maximum, &scratch.firstDay);
+        taken = FindIniWord(found, value, &scratch.firstDay) ||
+                ParseIniInteger(value, found->minimum, found->maximum, &scratch.firstDay);
         break;
     case IniColour:
         taken = ParseIniColour(value, &scratch.holidayInk);

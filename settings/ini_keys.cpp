@@ -22,10 +22,21 @@ const IniKey iniKeys[] = {
     {"NoteColour", IniColour, KEY(noteInk), 0, 0, -1, "--note-colour", colourRefusal},
     {"HolidayNames", IniInteger, KEY(holidayNames), 0, 1, 0, "--holiday-names", flagRefusal},
     {"WeekNumbers", IniInteger, KEY(weekNumbers), 0, 1, 0, "--week-numbers", flagRefusal},
+    {"PhotoArea", IniInteger, KEY(photoArea), 0, 1, 0, "--photo-area", "give Quarter or TopHalf"},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 
 #undef KEY
+
+// Integer keys whose values are also spelt as words.
+struct IniWord {
+    const char *key, *word;
+    int value;
+};
+static const IniWord iniWords[] = {
+    {"PhotoArea", "Quarter", PhotoQuarter},
+    {"PhotoArea", "TopHalf", PhotoTopHalf},
+};
 
 static char UpperAscii(char c)
 {
@@ -37,6 +48,16 @@ static int SameNameAnyCase(const char *a, const char *b)
     for (; *a && UpperAscii(*a) == UpperAscii(*b); a++, b++)
         ;
     return *a == 0 && *b == 0;
+}
+
+int FindIniWord(const IniKey *key, const char *word, int *value)
+{
+    for (const IniWord &w : iniWords)
+        if (key && word && strcmp(key->name, w.key) == 0 && SameNameAnyCase(word, w.word)) {
+            *value = w.value;
+            return 1;
+        }
+    return 0;
 }
 
 const IniKey *FindIniKey(const char *name)

@@ -26,3 +26,7 @@ extern const int iniKeyCount;
 // kvhost flag (exact); null if none.
 const IniKey *FindIniKey(const char *name);
 const IniKey *FindIniKeyByFlag(const char *flagName);
+
+// The value of an integer key spelt as a word ("TopHalf"), any case: 1 and
+// *value set, or 0 when the key has no such word.
+int FindIniWord(const IniKey *key, const char *word, int *value);

@@ -52,10 +52,11 @@ unsigned long long Fnv1a(const std::vector<unsigned char> &bytes)
 
 const char everyDefault[] =
     "[Calendar]\r\nFirstDay=0\r\nHolidays=\r\nHolidayColour=255,0,0\r\n"
-    "SaturdayColour=0,0,0\r\nSundayColour=255,0,0\r\nTitleYear=0\r\nAutoSize=0\r\n";
+    "SaturdayColour=0,0,0\r\nSundayColour=255,0,0\r\nTitleYear=0\r\nAutoSize=0\r\n"
+    "PhotoArea=Quarter\r\n";
 const char everyValueRefused[] =
     "[Calendar]\nFirstDay=7\nHolidayColour=0,0\nSaturdayColour=1,2,3,4\n"
-    "SundayColour=-1,0,0\nTitleYear=yes\nAutoSize=2\nFirstWeekday=1\n";
+    "SundayColour=-1,0,0\nTitleYear=yes\nAutoSize=2\nFirstWeekday=1\nPhotoArea=Top\n";
 
 class CalendarCompat : public RobustHostTest {
 protected:

@@ -6,6 +6,7 @@
 // top-left, so that every cell's ink is its number's alone.
 #include "calendar/page_parts.h"
 #include "calendar/pages.h"
+#include "calendar/auto_size.h"
 #include "frame/page_extras.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"
@@ -161,8 +162,7 @@ TEST_F(HolidayPages, ListFilesThroughTheIni)
 
 // With AutoSize the DLL paints what the renderer paints with the page's
 // sizes put into the record: beyond the record's range where the page is
-// tall (a 4000-high page letters at 200 pixels) and at the minimum where it
-// is tiny; the stored sizes are ignored.
+// tall and at the minimum where it is tiny; the stored sizes are ignored.
 TEST_F(HolidayPages, AutoSizeLettersForThePage)
 {
     struct Case {
@@ -185,7 +185,7 @@ TEST_F(HolidayPages, AutoSizeLettersForThePage)
         Picture got = Paint(c.width, c.height);
 
         CalendarSettings sized = record;
-        ApplyAutoSize(&sized, c.height);
+        FitLettering(&fontCatalogue, &sized, NULL, c.width, c.height);
         PackedDib *dib = NewDib(MakePicture(c.width, c.height, StripedPattern));
         if (c.layout == 0)
             RenderPictureOnTop(&fontCatalogue, host, dib, &sized);

@@ -85,6 +85,7 @@ TEST(IniKeys, TableHoldsTheKeys)
         {"NoteColour", IniColour, 0, 0, "--note-colour"},
         {"HolidayNames", IniInteger, 0, 1, "--holiday-names"},
         {"WeekNumbers", IniInteger, 0, 1, "--week-numbers"},
+        {"PhotoArea", IniInteger, 0, 1, "--photo-area"},
     };
     ASSERT_EQ((int)(sizeof want / sizeof want[0]), iniKeyCount);
     for (const Row &w : want) {
@@ -190,6 +191,16 @@ TEST_F(CalendarIni, EveryKeyItsValuesAndItsDefaults)
              e->titleYear = 1;
              e->autoSize = 1;
          }},
+        {"the wall page by its word", "[Calendar]\nPhotoArea=TopHalf\n",
+         [](CalendarExtras *e) { e->photoArea = PhotoTopHalf; }},
+        {"the photo area's words in any case", "[Calendar]\nphotoarea=tophalf\n",
+         [](CalendarExtras *e) { e->photoArea = PhotoTopHalf; }},
+        {"the photo area as a number", "[Calendar]\nPhotoArea=1\n",
+         [](CalendarExtras *e) { e->photoArea = PhotoTopHalf; }},
+        {"the photo area's default spelt out", "[Calendar]\nPhotoArea=Quarter\n",
+         [](CalendarExtras *) {}},
+        {"no other word", "[Calendar]\nPhotoArea=Top\nAutoSize=TopHalf\n",
+         [](CalendarExtras *) {}},
         {"lower-case names and LF lines", "[calendar]\nfirstday=6\ntitleyear=1\n",
          [](CalendarExtras *e) { e->firstDay = 6; e->titleYear = 1; }},
         {"every default spelt out",

@@ -1,0 +1,119 @@
+// AutoSize's fitting rule. A text's place is its raster's box (the text's
+// extent plus its trailing space, which is what the stamp blends), moved by
+// the stamp's own centring and widened by the shadow's offset; it must lie
+// inside the cell's interior, where the pixel after the last is the next
+// grid line. The font is searched by halves between the field's minimum
+// and the height rule; the rule is bounded by the cells so that a very
+// tall picture never measures fonts no cell could show.
+#include "calendar/auto_size.h"
+#include "calendar/calendar_math.h"
+#include "calendar/lettering.h"
+#include "calendar/page_parts.h"
+#include "settings/settings_fields.h"
+#include "text/text_raster.h"
+#include <stdio.h>
+
+enum { HeightPerFontPixel = 20, SidePerMarginPixel = 50, FontPixelsPerShadowPixel = 24 };
+
+int PageKindOf(const CalendarSettings *settings, const CalendarExtras *extras)
+{
+    if (settings->layout == 1)
+        return PageSemiTransparent;
+    return extras && extras->photoArea == PhotoTopHalf ? PageTopHalf : PageQuarter;
+}
+
+static int AtLeastMinimum(size_t offset, int value)
+{
+    const SettingsField *field = FindSettingsField(offset);
+    return field && value < field->minimum ? field->minimum : value;
+}
+
+static int ShadowFor(const CalendarSettings *record, int fontSize)
+{
+    if (record->shadowOffset == 0)
+        return 0;
+    int offset = fontSize / FontPixelsPerShadowPixel;
+    return AtLeastMinimum(offsetof(CalendarSettings, shadowOffset), offset < 1 ? 1 : offset);
+}
+
+// One direction of a text's place: the raster of extent pixels, centred in
+// box or at its start, and its shadow s further on, within room pixels
+// from the box's start.
+static int FitsAlong(int extent, int s, int box, int room, int centred)
+{
+    int offset = centred ? (box - extent) / 2 : 0;
+    return offset >= 0 && (long long)offset + extent + s <= room;
+}
+
+struct TextPlace {
+    int boxWidth, boxHeight;    // the stamp's box, 0 for none
+    int roomWidth, roomHeight;  // from the box's top-left to the interior's end
+};
+
+static int TextFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
+                    const char *text, const TextPlace *place)
+{
+    SIZE extent = {};
+    if (!MeasureText(fonts, dc, settings->fontSize, text, settings->faceName, &extent))
+        return 0;
+    int centred = settings->numberPosition == 0 && place->boxWidth != 0;
+    int s = settings->shadowOffset;
+    return FitsAlong(extent.cx, s, place->boxWidth, place->roomWidth, centred) &&
+           FitsAlong(extent.cy, s, place->boxHeight, place->roomHeight, centred);
+}
+
+int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
+                  const CalendarExtras *extras, const PageGeometry *g)
+{
+    int cw = g->cellWidth, ch = g->cellHeight;
+    if (cw <= 1 || ch <= 1)
+        return 0;
+    // Numbers start one pixel into their cell both ways, header names
+    // across only.
+    TextPlace day = {cw, ch, cw - 1, ch - 1}, header = {cw, ch, cw - 1, ch};
+    int tw = g->titleRight - g->titleLeft, th = g->titleBottom - g->titleTop;
+    TextPlace title = {g->titleBoxed ? tw : 0, g->titleBoxed ? th : 0, tw, th};
+    char text[256];
+    int days = MonthLength(settings->year, settings->month);
+    for (int day_ = 1; day_ <= days; day_++) {
+        sprintf(text, "%d", day_);
+        if (!TextFits(fonts, dc, settings, text, &day))
+            return 0;
+    }
+    for (int weekday = 0; weekday < 7; weekday++)
+        if (!TextFits(fonts, dc, settings, WeekdayName(settings->language, weekday), &header))
+            return 0;
+    return !MonthTitleText(settings, extras, text) || TextFits(fonts, dc, settings, text, &title);
+}
+
+void FitLettering(const FontCatalogue *fonts, CalendarSettings *record,
+                  const CalendarExtras *extras, int width, int height)
+{
+    int side = width < height ? width : height;
+    record->margin = AtLeastMinimum(offsetof(CalendarSettings, margin), side / SidePerMarginPixel);
+    int minimum = AtLeastMinimum(offsetof(CalendarSettings, fontSize), 0);
+    PageGeometry g;
+    WorkOutPageGeometry(width, height, PageKindOf(record, extras), record->margin, &g);
+    int high = height / HeightPerFontPixel;
+    if (high > 2 * g.cellHeight + 2)
+        high = 2 * g.cellHeight + 2;  // no text taller than two cells fits one
+    int best = 0;
+    HDC dc = CreateCompatibleDC(NULL);
+    if (dc) {
+        CalendarSettings trial = *record;
+        for (int low = minimum; low <= high;) {
+            int middle = low + (high - low) / 2;
+            trial.fontSize = middle;
+            trial.shadowOffset = ShadowFor(record, middle);
+            if (LetteringFits(fonts, dc, &trial, extras, &g)) {
+                best = middle;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        DeleteDC(dc);
+    }
+    record->fontSize = best ? best : minimum;
+    record->shadowOffset = ShadowFor(record, record->fontSize);
+}
