@@ -10,6 +10,7 @@
 #include "calendar/calendar_math.h"
 #include "calendar/cell_notes.h"
 #include "calendar/day_inks.h"
+#include "calendar/fitted_text.h"
 #include "calendar/locale_names.h"
 #include "calendar/stamp.h"
 #include <stdio.h>
@@ -78,6 +79,32 @@ static int StampWideWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib
     StampWideText(fonts, owner, dib, settings, text, length, x, y, boxWidth, boxHeight, red,
                   green, blue, 0);
     return s != 0 ? 2 : 1;
+}
+
+// A locale's weekday name in its header cell: as the design's names are
+// when it fits the cell's width at the lettering's size; a longer one (some
+// languages' abbreviations are whole words) at the largest size that fits,
+// cut with an ellipsis at the smallest, centred like the others.
+static int StampLocaleName(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                           const CalendarSettings *settings, const wchar_t *name, int length,
+                           int x, int y, int cellWidth, int cellHeight, InkColour ink)
+{
+    // Only the width counts: the design's names may run below their cell.
+    enum { AnyHeight = 1 << 20, SmallestSize = 2 };
+    // The box ends short of the next column's line.
+    FittedText request = {name, length, {x, y, x + cellWidth - 1, y + AnyHeight},
+                          settings->fontSize, settings->fontSize, ink, FitCentre, 0};
+    SIZE extent = {};
+    if (MeasureFitted(fonts, settings, &request, &extent))
+        return StampWideWithShadow(fonts, owner, dib, settings, name, length, x, y, cellWidth,
+                                   cellHeight, ink.red, ink.green, ink.blue);
+    request.minSize = SmallestSize;
+    request.ellipsis = 1;
+    if (!MeasureFitted(fonts, settings, &request, &extent))
+        return 0;
+    request.box.top = y + (cellHeight - extent.cy) / 2;
+    request.box.bottom = request.box.top + AnyHeight;
+    return LetterFitted(fonts, owner, dib, settings, &request) ? 1 : 0;
 }
 
 // The name sources: with a Locale the system's names as wide text (their
@@ -156,10 +183,9 @@ int DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         wchar_t name[80];
         int length = LocaleWeekday(extras, weekday, name, 80);
         if (length > 0) {
-            stamped += StampWideWithShadow(fonts, owner, dib, settings, name, length,
-                                           g->margin + column * g->cellWidth + 1, g->gridTop,
-                                           g->cellWidth, g->cellHeight, ink.red, ink.green,
-                                           ink.blue);
+            stamped += StampLocaleName(fonts, owner, dib, settings, name, length,
+                                       g->margin + column * g->cellWidth + 1, g->gridTop,
+                                       g->cellWidth, g->cellHeight, ink);
             continue;
         }
         stamped += StampWithShadow(fonts, owner, dib, settings,

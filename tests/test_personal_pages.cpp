@@ -398,3 +398,39 @@ TEST_F(PersonalPages, JapaneseLocaleIsTheKanjiPage)
         EXPECT_EQ("", FirstDifference(byLocale, kanji)) << "TitleYear=" << titleYear;
     }
 }
+
+// A locale whose weekday abbreviations are whole words (Arabic, French's
+// "dim." beside German's "So." in a narrow page): every name stays inside
+// its own header cell, none crosses onto its neighbour's column boundary,
+// and every cell still carries its name.
+TEST_F(PersonalPages, LongLocaleNamesStayInTheirHeaderCells)
+{
+    const struct {
+        const char *locale;
+        int width;
+    } cases[] = {{"ar-SA", 300}, {"ar-SA", 700}, {"fr-FR", 240}, {"ko-KR", 240}};
+    for (const auto &c : cases) {
+        CalendarSettings record = Record(2027, 7);
+        record.fontSize = 30;
+        strcpy(record.faceName, "DejaVu Sans");
+        Picture page = Paint(record, std::string("[Calendar]\nLocale=") + c.locale + "\n", c.width,
+                             520);
+        PageGeometry g = Geometry(c.width, 520, record.margin);
+        for (int column = 0; column <= 7; column++) {
+            int boundary = g.margin + column * g.cellWidth;
+            for (int y = g.gridTop; y < g.gridTop + g.cellHeight; y++)
+                ASSERT_TRUE(IsWhite(page.At(boundary, y)))
+                    << c.locale << " at " << c.width << ": ink on the line before column "
+                    << column << " at y " << y;
+        }
+        for (int column = 0; column < 7; column++) {
+            bool inked = false;
+            for (int y = g.gridTop; y < g.gridTop + g.cellHeight && !inked; y++)
+                for (int x = g.margin + column * g.cellWidth + 1;
+                     x < g.margin + (column + 1) * g.cellWidth && !inked; x++)
+                    inked = !IsWhite(page.At(x, y));
+            EXPECT_TRUE(inked) << c.locale << " at " << c.width << ": column " << column
+                               << " has no name";
+        }
+    }
+}
