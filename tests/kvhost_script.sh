@@ -122,6 +122,18 @@ for c in "${cases[@]}"; do
     check_folder "$work" "$before" "$label"
 done
 
+# --notes takes lists as --holidays does, and --locale and --note-colour a
+# value each (never a path).
+printf '07-04 *1950 Grandma\n' >"$work/lists/our notes.txt"
+printf '12-24 Eve\n' >"$work/settings/family.txt"
+before="$(snapshot "$work")"
+run_in "$work" settings --dir "$work/settings" --notes "family.txt,lists/our notes.txt" \
+    --locale fr-FR --note-colour 0,0,255 || fail "notes and locale: $(said)"
+grep -qF "our notes.txt: 1 note read" "$log" || fail "notes and locale: settings printed $(said)"
+grep -qF "family.txt: 1 note read" "$log" || fail "notes and locale: a bare name: $(said)"
+grep -qF "fr-FR" "$log" || fail "notes and locale: no locale in $(said)"
+check_folder "$work" "$before" "notes and locale"
+
 # Words stay words where a file or folder of that name is at hand: the
 # command ("settings" above) and year's YEAR.
 mkdir -p "$work/2027"
