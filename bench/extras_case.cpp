@@ -1,7 +1,7 @@
 // The ini case of the benchmark. Pairs alternate which call goes first, so
 // that a slow drift of the machine falls on both sides alike.
 #include "bench/extras_case.h"
-#include "bench/photo.h"
+#include "bench/paired_calls.h"
 #include "calendar/holidays.h"
 #include "settings/calendar_ini.h"
 #include "frame/page_extras.h"
@@ -10,44 +10,23 @@
 #include <string.h>
 #include "bench/timing.h"
 
-static void WriteBytes(const char *folder, const char *name, const void *bytes, size_t size)
-{
-    char path[MAX_PATH + 64];
-    strcpy(path, folder);
-    strcat(path, name);
-    FILE *file = fopen(path, "wb");
-    if (!file)
-        return;
-    fwrite(bytes, 1, size, file);
-    fclose(file);
-}
-
 // The default record, and in `with` also the ini and its list: 4,096
 // distinct dates over 1990-2101, "YYYY-MM-DD name" a line.
 static void MakeFolders(const char *without, const char *with)
 {
     CalendarSettings record = {};
     SetDefaultSettings(&record);
-    WriteBytes(without, "kv_calen.dat", &record, sizeof record);
-    WriteBytes(with, "kv_calen.dat", &record, sizeof record);
+    WriteBenchFile(without, "kv_calen.dat", &record, sizeof record);
+    WriteBenchFile(with, "kv_calen.dat", &record, sizeof record);
     static char list[4096 * 16 + 1];
     size_t length = 0;
     for (int i = 0; i < 4096; i++)
         length += sprintf(list + length, "%04d-%02d-%02d h\n", 1990 + i / 37, 1 + i % 12,
                           1 + (i * 7) % 28);
-    WriteBytes(with, "list4096.txt", list, length);
+    WriteBenchFile(with, "list4096.txt", list, length);
     const char ini[] = "[Calendar]\r\nHolidays=jp,list4096.txt\r\nSaturdayColour=0,0,255\r\n"
                        "FirstDay=1\r\n";
-    WriteBytes(with, "kv_calen.ini", ini, sizeof ini - 1);
-}
-
-static double TimedCall(ExtrasFilterProc filterProc, HWND owner, BYTE *work, const BYTE *photo,
-                        SIZE_T size, const char *folder)
-{
-    memcpy(work, photo, size);
-    double start = NowMs();
-    filterProc(owner, work, 0, folder);
-    return NowMs() - start;
+    WriteBenchFile(with, "kv_calen.ini", ini, sizeof ini - 1);
 }
 
 void TimeExtrasCase(ExtrasFilterProc filterProc, HWND owner, int width, int height, int pairs,
@@ -59,35 +38,16 @@ void TimeExtrasCase(ExtrasFilterProc filterProc, HWND owner, int width, int heig
     CreateDirectoryA(without, NULL);
     CreateDirectoryA(with, NULL);
     MakeFolders(without, with);
-    SIZE_T size = BenchDibSize(width, height);
-    BYTE *photo = MakeBenchPhoto(width, height);
-    BYTE *work = (BYTE *)malloc(size);
-    double *a = (double *)malloc(3 * pairs * sizeof(double)), *b = a + pairs, *d = b + pairs;
     memset(figures, 0, sizeof *figures);
-    if (!photo || !work || !a) {
-        free(photo);
-        free(work);
-        free(a);
+    PairedTimes times;
+    if (!TimePairedCalls(filterProc, owner, width, height, pairs, without, with, &times))
         return;
-    }
-    TimedCall(filterProc, owner, work, photo, size, without);  // warm-up, both
-    TimedCall(filterProc, owner, work, photo, size, with);
-    for (int i = 0; i < pairs; i++) {
-        if (i % 2) {
-            b[i] = TimedCall(filterProc, owner, work, photo, size, with);
-            a[i] = TimedCall(filterProc, owner, work, photo, size, without);
-        } else {
-            a[i] = TimedCall(filterProc, owner, work, photo, size, without);
-            b[i] = TimedCall(filterProc, owner, work, photo, size, with);
-        }
-        d[i] = b[i] - a[i];
-    }
     figures->width = width;
     figures->height = height;
     figures->pairs = pairs;
-    figures->withoutMs = MedianMs(a, pairs);
-    figures->withMs = MedianMs(b, pairs);
-    figures->extraMs = MedianMs(d, pairs);
+    figures->withoutMs = times.withoutMs;
+    figures->withMs = times.withMs;
+    figures->extraMs = times.extraMs;
 
     // The reading alone, as FilterProc does it, many times over.
     enum { ReadRuns = 201 };
@@ -100,9 +60,6 @@ void TimeExtrasCase(ExtrasFilterProc filterProc, HWND owner, int width, int heig
         reads[i] = NowMs() - start;
     }
     figures->readMs = MedianMs(reads, ReadRuns);
-    free(a);
-    free(work);
-    free(photo);
 }
 
 void PrintExtrasFigures(const ExtrasFigures *f, FILE *csv)

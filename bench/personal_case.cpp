@@ -2,23 +2,11 @@
 // record and name Japan's holidays with AutoSize, so that the pair differs
 // only by the notes, the names and the week numbers.
 #include "bench/personal_case.h"
-#include "bench/photo.h"
+#include "bench/paired_calls.h"
 #include "bench/timing.h"
 #include "settings/settings.h"
 #include <stdlib.h>
 #include <string.h>
-
-static void WriteBytes(const char *folder, const char *name, const void *bytes, size_t size)
-{
-    char path[MAX_PATH + 64];
-    strcpy(path, folder);
-    strcat(path, name);
-    FILE *file = fopen(path, "wb");
-    if (!file)
-        return;
-    fwrite(bytes, 1, size, file);
-    fclose(file);
-}
 
 // July 2027 (Marine Day on the 19th): a note every day, every third one a
 // birthday, with texts long enough to be cut on some days.
@@ -28,29 +16,20 @@ static void MakeFolders(const char *without, const char *with)
     SetDefaultSettings(&record);
     record.year = 2027;
     record.month = 7;
-    WriteBytes(without, "kv_calen.dat", &record, sizeof record);
-    WriteBytes(with, "kv_calen.dat", &record, sizeof record);
+    WriteBenchFile(without, "kv_calen.dat", &record, sizeof record);
+    WriteBenchFile(with, "kv_calen.dat", &record, sizeof record);
     static char notes[31 * 64 + 1];
     size_t length = 0;
     for (int day = 1; day <= 31; day++)
         length += sprintf(notes + length, day % 3 ? "07-%02d Meeting number %d\n"
                                                   : "07-%02d *1950 Grandma Tanaka %d\n",
                           day, day);
-    WriteBytes(with, "notes.txt", notes, length);
+    WriteBenchFile(with, "notes.txt", notes, length);
     const char plain[] = "[Calendar]\r\nHolidays=jp\r\nAutoSize=1\r\n";
     const char own[] = "[Calendar]\r\nHolidays=jp\r\nAutoSize=1\r\nNotes=notes.txt\r\n"
                        "HolidayNames=1\r\nWeekNumbers=1\r\n";
-    WriteBytes(without, "kv_calen.ini", plain, sizeof plain - 1);
-    WriteBytes(with, "kv_calen.ini", own, sizeof own - 1);
-}
-
-static double TimedCall(ExtrasFilterProc filterProc, HWND owner, BYTE *work, const BYTE *photo,
-                        SIZE_T size, const char *folder)
-{
-    memcpy(work, photo, size);
-    double start = NowMs();
-    filterProc(owner, work, 0, folder);
-    return NowMs() - start;
+    WriteBenchFile(without, "kv_calen.ini", plain, sizeof plain - 1);
+    WriteBenchFile(with, "kv_calen.ini", own, sizeof own - 1);
 }
 
 void TimePersonalCase(ExtrasFilterProc filterProc, HWND owner, int width, int height, int pairs,
@@ -62,38 +41,16 @@ void TimePersonalCase(ExtrasFilterProc filterProc, HWND owner, int width, int he
     CreateDirectoryA(without, NULL);
     CreateDirectoryA(with, NULL);
     MakeFolders(without, with);
-    SIZE_T size = BenchDibSize(width, height);
-    BYTE *photo = MakeBenchPhoto(width, height);
-    BYTE *work = (BYTE *)malloc(size);
-    double *a = (double *)malloc(3 * pairs * sizeof(double)), *b = a + pairs, *d = b + pairs;
     memset(figures, 0, sizeof *figures);
-    if (!photo || !work || !a) {
-        free(photo);
-        free(work);
-        free(a);
+    PairedTimes times;
+    if (!TimePairedCalls(filterProc, owner, width, height, pairs, without, with, &times))
         return;
-    }
-    TimedCall(filterProc, owner, work, photo, size, without);  // warm-up, both
-    TimedCall(filterProc, owner, work, photo, size, with);
-    for (int i = 0; i < pairs; i++) {
-        if (i % 2) {
-            b[i] = TimedCall(filterProc, owner, work, photo, size, with);
-            a[i] = TimedCall(filterProc, owner, work, photo, size, without);
-        } else {
-            a[i] = TimedCall(filterProc, owner, work, photo, size, without);
-            b[i] = TimedCall(filterProc, owner, work, photo, size, with);
-        }
-        d[i] = b[i] - a[i];
-    }
     figures->width = width;
     figures->height = height;
     figures->pairs = pairs;
-    figures->withoutMs = MedianMs(a, pairs);
-    figures->withMs = MedianMs(b, pairs);
-    figures->extraMs = MedianMs(d, pairs);
-    free(a);
-    free(work);
-    free(photo);
+    figures->withoutMs = times.withoutMs;
+    figures->withMs = times.withMs;
+    figures->extraMs = times.extraMs;
 }
 
 void PrintPersonalFigures(const PersonalFigures *f, FILE *csv)
