@@ -262,43 +262,70 @@ done:
     return result;
 }
 
+// A picture file opened as far as its first frame: the file (its first
+// bytes read, for the reasons), the factory, the decoder and the frame.
+struct OpenedPicture {
+    HANDLE file;
+    BYTE head[HeadBytes];
+    DWORD got;
+    IWICImagingFactory *factory;
+    IWICBitmapDecoder *decoder;
+    IWICBitmapFrameDecode *frame;
+};
+
+// Null when the first frame is open, else why not.
+static const char *OpenFirstFrame(const wchar_t *path, OpenedPicture *picture)
+{
+    ZeroMemory(picture, sizeof *picture);
+    picture->file = INVALID_HANDLE_VALUE;
+    if (!OpenPictureFile(path, &picture->file, picture->head, &picture->got))
+        return "cannot open";
+    if (!(picture->factory = CreateImagingFactory()))
+        return "unsupported";
+    if (FAILED(picture->factory->CreateDecoderFromFilename(
+            path, NULL, GENERIC_READ, WICDecodeMetadataCacheOnDemand, &picture->decoder)))
+        return NoDecoderReason(picture->head, picture->got);
+    if (FAILED(picture->decoder->GetFrame(0, &picture->frame)))
+        return "truncated";
+    return NULL;
+}
+
+// A failure's reason told more closely by the file itself: a TIFF codec
+// the system lacks, or a size no 32-bit process holds (then the message is
+// in why already and the answer is null).
+static const char *CloserReason(OpenedPicture *picture, const char *reason, char *why, int size)
+{
+    UINT w = 0, h = 0;
+    if (reason && reason[0] && TiffCodecReason(picture->file, picture->head, picture->got))
+        reason = TiffCodecReason(picture->file, picture->head, picture->got);
+    if (reason && reason[0] && StatedSize(picture->file, &w, &h) && TooLarge(w, h, why, size))
+        reason = NULL;
+    return reason;
+}
+
+static void ClosePicture(OpenedPicture *picture)
+{
+    if (picture->file != INVALID_HANDLE_VALUE)
+        CloseHandle(picture->file);
+    if (picture->frame) picture->frame->Release();
+    if (picture->decoder) picture->decoder->Release();
+    if (picture->factory) picture->factory->Release();
+}
+
 HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size)
 {
-    const char *reason = "cannot open";
+    OpenedPicture picture;
     HGLOBAL result = NULL;
-    UINT w = 0, h = 0;
-    BYTE head[HeadBytes] = {};
-    DWORD got = 0;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    IWICImagingFactory *factory = NULL;
-    IWICBitmapDecoder *decoder = NULL;
-    IWICBitmapFrameDecode *frame = NULL;
-    if (!OpenPictureFile(path, &file, head, &got))
-        goto done;
-    reason = "unsupported";
-    if (!(factory = CreateImagingFactory()))
-        goto done;
-    if (FAILED(factory->CreateDecoderFromFilename(path, NULL, GENERIC_READ,
-                                                  WICDecodeMetadataCacheOnDemand, &decoder))) {
-        reason = NoDecoderReason(head, got);
-        goto done;
+    const char *reason = OpenFirstFrame(path, &picture);
+    if (!reason) {
+        reason = "truncated";
+        result = DecodeFrame(picture.factory, picture.frame, &reason, why, size);
+        if (result)
+            result = OrientDib(result, ReadOrientation(picture.frame, path));
     }
-    reason = "truncated";
-    if (FAILED(decoder->GetFrame(0, &frame)))
-        goto done;
-    result = DecodeFrame(factory, frame, &reason, why, size);
-    if (result)
-        result = OrientDib(result, ReadOrientation(frame, path));
-done:
-    if (!result && reason && TiffCodecReason(file, head, got))
-        reason = TiffCodecReason(file, head, got);
-    if (!result && reason && StatedSize(file, &w, &h) && TooLarge(w, h, why, size))
-        reason = NULL;
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    if (frame) frame->Release();
-    if (decoder) decoder->Release();
-    if (factory) factory->Release();
+    if (!result)
+        reason = CloserReason(&picture, reason, why, size);
+    ClosePicture(&picture);
     if (result || reason)
         SetReason(why, size, result ? "" : reason);
     return result;
@@ -308,38 +335,17 @@ HGLOBAL ReadImageFile(const wchar_t *path) { return ReadImageFileWhy(path, NULL,
 
 int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int size)
 {
-    const char *reason = "cannot open";
+    OpenedPicture picture;
     UINT w = 0, h = 0;
-    BYTE head[HeadBytes] = {};
-    DWORD got = 0;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    IWICImagingFactory *factory = NULL;
-    IWICBitmapDecoder *decoder = NULL;
-    IWICBitmapFrameDecode *frame = NULL;
-    if (!OpenPictureFile(path, &file, head, &got))
-        goto done;
-    reason = "unsupported";
-    if (!(factory = CreateImagingFactory()))
-        goto done;
-    if (FAILED(factory->CreateDecoderFromFilename(path, NULL, GENERIC_READ,
-                                                  WICDecodeMetadataCacheOnDemand, &decoder))) {
-        reason = NoDecoderReason(head, got);
-        goto done;
+    const char *reason = OpenFirstFrame(path, &picture);
+    if (!reason) {
+        if (FAILED(picture.frame->GetSize(&w, &h)) || !w || !h)
+            reason = "truncated";
+        else
+            reason = TooLarge(w, h, why, size) ? NULL : "";
     }
-    reason = "truncated";
-    if (FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&w, &h)) || !w || !h)
-        goto done;
-    reason = TooLarge(w, h, why, size) ? NULL : "";
-done:
-    if (reason && reason[0] && TiffCodecReason(file, head, got))
-        reason = TiffCodecReason(file, head, got);
-    if (reason && reason[0] && StatedSize(file, &w, &h) && TooLarge(w, h, why, size))
-        reason = NULL;
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    if (frame) frame->Release();
-    if (decoder) decoder->Release();
-    if (factory) factory->Release();
+    reason = CloserReason(&picture, reason, why, size);
+    ClosePicture(&picture);
     *width = (int)w;
     *height = (int)h;
     if (reason)
