@@ -158,23 +158,28 @@ int ParseHolidayList(HolidayList *list, const char *text, DWORD length)
     return list->count - before;
 }
 
-// A folder, a missing file and a device (CON, COM1, a pipe) all read as
-// nothing; a device could block a read for ever.
+HANDLE OpenListFile(const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return INVALID_HANDLE_VALUE;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (file != INVALID_HANDLE_VALUE && GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}
+
+// A folder, a missing file and a device all read as nothing.
 static int ReadListFile(HolidayList *list, const char *path, int *skipped)
 {
     if (!list || !path || !path[0])
         return 0;
-    DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return 0;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE file = OpenListFile(path);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
-        return 0;
-    }
     ListParser p;
     StartListParser(&p, list, skipped);
     char chunk[ListChunkBytes];

@@ -37,6 +37,10 @@ const wchar_t *JapaneseHolidayName(int year, int month, int day, int japanese);
 // The date at the start of a list line's first length bytes, by the list
 // rules below; answers the bytes the date takes (5 or 10), 0 for none.
 int ParseListDate(const char *field, int length, HolidayDate *date);
+// A list file (holidays, notes) opened for reading: only a file on a disk,
+// never a folder or a device (CON, COM1, a pipe could block a read for
+// ever); INVALID_HANDLE_VALUE otherwise.
+HANDLE OpenListFile(const char *path);
 
 // The national holidays' table alone, before the substitute and citizens'
 // holidays that the rules add (for tests and listings).

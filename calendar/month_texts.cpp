@@ -235,22 +235,13 @@ int ParseMonthTexts(MonthTexts *texts, const char *bytes, DWORD length, int holi
     return s->entries;
 }
 
-// A folder, a missing file and a device all read as nothing; a device
-// could block a read for ever.
+// A folder, a missing file and a device all read as nothing.
 static int ReadTextsFile(MonthTexts *texts, const char *path, int holiday, int *entries,
                          int *skipped)
 {
-    DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return 0;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    HANDLE file = OpenListFile(path);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
-        return 0;
-    }
     LineState s;
     StartLines(&s, texts, holiday, skipped);
     char chunk[ChunkBytes];
