@@ -55,6 +55,29 @@ SSE2_KERNEL DWORD AveragePairsSse2(BYTE *to, const BYTE *from, DWORD pairs)
     return done;
 }
 
+SSE2_KERNEL DWORD AverageBlocksSse2(BYTE *to, const BYTE *a, const BYTE *b, DWORD pairs)
+{
+    const __m128i ones = _mm_set1_epi8(1);
+    DWORD done = 0;
+    for (; done + 5 <= pairs; done += 4, a += 24, b += 24, to += 12) {
+        __m128i a0 = _mm_loadu_si128((const __m128i *)a);
+        __m128i a1 = _mm_loadu_si128((const __m128i *)(a + 12));
+        __m128i b0 = _mm_loadu_si128((const __m128i *)b);
+        __m128i b1 = _mm_loadu_si128((const __m128i *)(b + 12));
+        __m128i mean0 = FloorMean(FloorMean(a0, _mm_srli_si128(a0, 3), ones),
+                                  FloorMean(b0, _mm_srli_si128(b0, 3), ones), ones);
+        __m128i mean1 = FloorMean(FloorMean(a1, _mm_srli_si128(a1, 3), ones),
+                                  FloorMean(b1, _mm_srli_si128(b1, 3), ones), ones);
+        int words[4] = {_mm_cvtsi128_si32(mean0), _mm_cvtsi128_si32(_mm_srli_si128(mean0, 6)),
+                        _mm_cvtsi128_si32(mean1), _mm_cvtsi128_si32(_mm_srli_si128(mean1, 6))};
+        memcpy(to, &words[0], 4);
+        memcpy(to + 3, &words[1], 4);
+        memcpy(to + 6, &words[2], 4);
+        memcpy(to + 9, &words[3], 4);
+    }
+    return done;
+}
+
 SSE2_KERNEL void LightenBytesSse2(BYTE *bytes, DWORD count)
 {
     const __m128i low7 = _mm_set1_epi8(0x7F), top = _mm_set1_epi8((char)0x80);

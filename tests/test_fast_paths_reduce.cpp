@@ -76,7 +76,8 @@ static const ScaleCase scaleCases[] = {
     {12, 5, 6, 2},       {13, 5, 6, 2},      {15, 5, 7, 2},      {16, 5, 8, 2},
     {17, 5, 8, 2},       {25, 25, 11, 11},   {36, 36, 11, 11},   {640, 480, 308, 228},
     {6000, 2, 2, 1},     {2, 6000, 1, 2},    {3000, 3, 1, 1},    {40000, 3, 19988, 1},
-    {40000, 2, 35000, 2}, {1152, 12, 564, 6},
+    {40000, 2, 35000, 2}, {1152, 12, 564, 6},  {40, 9000, 20, 1},   {20000, 9, 9000, 3},
+    {20000, 5, 9000, 3},
 };
 
 // ---- Tests ----------------------------------------------------------------------
@@ -103,20 +104,25 @@ static void CheckEachPass(const ScaleCase &c, Work &work, unsigned seed, const s
     FreePackedDib(dst);
 }
 
-// The whole scaling: the destination and the averaged source it leaves.
+// The whole scaling: the destination, and the source it leaves: as it was
+// where the one pass ran, else averaged as the plain passes average it.
 static void CheckWholeScaling(const ScaleCase &c, Work &work, unsigned seed,
                               const std::string &label)
 {
     PackedDib *src = NewRandomDib(c.srcWidth, c.srcHeight, seed);
     PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
     FillPixels(dst, 0xCC);
-    PlainImage wantSrc = PlainCopy(src), wantDst = PlainCopy(dst);
+    PlainImage wantSrc = PlainCopy(src), wantDst = PlainCopy(dst), untouched = PlainCopy(src);
     ResizeGeometry g;
     ReadResizeGeometry(dst, src, &g);
+    int onePass = FitsOnePass(&g, &work.work);
     ScaleIntoDestination(dst, src, &g, &work.work);
     PlainScale(wantDst, wantSrc);
     ExpectSameBlock(dst, wantDst, label + ", destination");
-    ExpectSameBlock(src, wantSrc, label + ", averaged source");
+    if (onePass)
+        ExpectSameBlock(src, untouched, label + ", source after the one pass");
+    else
+        ExpectSameBlock(src, wantSrc, label + ", averaged source");
     FreePackedDib(dst);
     FreePackedDib(src);
 }
@@ -138,6 +144,29 @@ TEST(FastPathsReduce, WholeScalingMatchesThePlainVersion)
         unsigned seed = 100;
         for (const ScaleCase &c : scaleCases)
             CheckWholeScaling(c, work, seed++, Label(c) + KernelName(sse2));
+    }
+}
+
+// Where both directions shrink, the one pass takes the geometries whose
+// longest run of rows, each averaged along itself, fits the working rows;
+// the others go through the passes in place. Both kinds are among the
+// scaling cases above.
+TEST(FastPathsReduce, OnePassTakesWhatFitsItsRows)
+{
+    Work work(0);
+    const struct {
+        ScaleCase c;
+        int want;
+    } cases[] = {
+        {{640, 480, 308, 228}, 1},  {{6000, 4000, 2988, 1988}, 1}, {{3000, 3, 1, 1}, 1},
+        {{2, 6000, 1, 2}, 1},       {{37, 23, 37, 5}, 0},          {{37, 23, 5, 23}, 0},
+        {{40000, 3, 19988, 1}, 0},  {{40, 9000, 20, 1}, 0},        {{20000, 9, 9000, 3}, 0},
+        {{20000, 5, 9000, 3}, 1},   {{33333, 3999, 16654, 1988}, 0},
+    };
+    for (const auto &k : cases) {
+        ResizeGeometry g = {k.c.dstWidth, k.c.dstHeight, DibStride(24, k.c.dstWidth),
+                            k.c.srcWidth, k.c.srcHeight, DibStride(24, k.c.srcWidth)};
+        EXPECT_EQ(k.want, FitsOnePass(&g, &work.work)) << Label(k.c);
     }
 }
 
