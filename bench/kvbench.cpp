@@ -3,17 +3,23 @@
 //   kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR]
 //           [--extras-csv FILE]
 // For every size and both layouts: a warm-up call, then N timed calls on a
-// fresh copy of the photo each (median and minimum), and the growth of the
-// process's private memory during a call beyond the host image, sampled by
-// a thread that runs all along. Then the steps of each layout timed one by
-// one through the plug-in's own routines, N times each (medians): for the
-// picture on top the backup write, the scaling, the read-back with the
-// file's deletion, the white page, the lines with the paste and the
-// lettering; for the semi-transparent page the lightening, the lines and
-// the lettering. Then where the lettering's time goes: building the text
-// rasters (the text output), the shadow blur and the blend. Last, what
-// kv_calen.ini with a 4,096-entry holiday list adds to a 1 MP page
-// (--extras-csv FILE keeps the figures).
+// fresh copy of the photo each (median and minimum), and, over three calls
+// of their own, the growth of the process's private memory during a call
+// beyond the host image, sampled by a thread that runs all along. Then the
+// steps of each layout timed one by one through the plug-in's own routines,
+// N times each (medians): for the picture on top the backup write, the
+// scaling, the read-back with the file's deletion, the white page, the
+// lines with the paste and the lettering; for the semi-transparent page the
+// lightening, the lines and the lettering. Beside those steps, in the same
+// runs on the same picture, the picture-on-top page's floor: what a plain
+// program takes for the work that page cannot do without (the picture's
+// bytes written to a "pix" temporary file and read back with the same
+// old-style calls, the file named and deleted as the backup is; one read
+// pass over the pixels; one white fill) plus the page's own lettering.
+// Then where the lettering's time goes: building the text rasters (the
+// text output), the shadow blur and the blend. Last, what kv_calen.ini
+// with a 4,096-entry holiday list adds to a 1 MP page (--extras-csv FILE
+// keeps the figures).
 #include "bench/timing.h"
 #include "bench/extras_case.h"
 #include "bench/photo.h"
@@ -120,17 +126,21 @@ static void WritePhotoFile(const char *folder, int megapixels, const BYTE *photo
     fclose(file);
 }
 
-// Steps of one page, each a median over the runs.
+// Steps of one page, each a median over the runs; then the floor's parts.
 enum Step {
     StepWrite, StepScale, StepReadBack, StepWhite, StepLinesPaste, StepLetters0,
-    StepLighten, StepLines1, StepLetters1, StepCount
+    StepLighten, StepLines1, StepLetters1,
+    FloorWrite, FloorReadBack, FloorReadPass, FloorWhite, StepCount
 };
 static const char *const stepNames[StepCount] = {
     "write", "scale", "readback", "white", "lines+paste", "letters",
-    "lighten", "lines", "letters"};
+    "lighten", "lines", "letters",
+    "file write", "read+delete", "read pass", "white fill"};
 static const char *const stepColumns[StepCount] = {
     "write0", "scale0", "readback0", "white0", "linespaste0", "letters0",
-    "lighten1", "lines1", "letters1"};
+    "lighten1", "lines1", "letters1",
+    "floor_write", "floor_readback", "floor_read", "floor_white"};
+static const int FirstFloorStep = FloorWrite;
 
 struct StepTimes {
     double ms[StepCount][64];
@@ -180,6 +190,51 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     t->ms[StepWhite][run] = white - restored;
     t->ms[StepLinesPaste][run] = lined - white;
     t->ms[StepLetters0][run] = lettered - lined;
+}
+
+// The floor's parts as a plain program does them, on the same picture:
+// the file round trip by the old-style calls in one piece each way, a read
+// of every pixel word, a memset of the pixel block.
+static volatile DWORD readPassSink;
+
+static void TimeFloor(BYTE *work, StepTimes *t, int run)
+{
+    char directory[200], name[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    DWORD size = PackedDibSize(work);
+    double start = NowMs();
+    GetTempFileNameA(directory, "pix", 0, name);
+    HFILE file = _lopen(name, OF_WRITE);
+    _lwrite(file, (LPCCH)work, size);
+    _lclose(file);
+    double wrote = NowMs();
+    file = _lopen(name, OF_READ | OF_SHARE_DENY_WRITE);
+    _lread(file, work, size);
+    _lclose(file);
+    DeleteFileA(name);
+    double restored = NowMs();
+    int width = 0, height = 0, bits = 0;
+    GetDibInfo(work, &width, &height, &bits);
+    DWORD pixelBytes = (DWORD)DibStride(24, width) * (DWORD)height;
+    const DWORD *words = (const DWORD *)DibPixels(work);
+    DWORD sum = 0;
+    for (DWORD i = 0; i < pixelBytes / 4; i++)
+        sum += words[i];
+    readPassSink = sum;
+    double read = NowMs();
+    memset(DibPixels(work), 255, pixelBytes);
+    double white = NowMs();
+    t->ms[FloorWrite][run] = wrote - start;
+    t->ms[FloorReadBack][run] = restored - wrote;
+    t->ms[FloorReadPass][run] = read - restored;
+    t->ms[FloorWhite][run] = white - read;
+}
+
+// The floor of the picture-on-top page: its parts and the page's lettering.
+static double FloorOfPage(const double *steps)
+{
+    return steps[FloorWrite] + steps[FloorReadBack] + steps[FloorReadPass] + steps[FloorWhite] +
+           steps[StepLetters0];
 }
 
 static void TimeSemiTransparent(HWND owner, BYTE *work, StepTimes *t, int run)
@@ -242,6 +297,9 @@ static void TimeLetteringParts(HWND owner, BYTE *work, LetteringParts *parts)
     }
 }
 
+// Calls watched by the memory sampler, apart from the timed ones.
+enum { SampledCalls = 3 };
+
 struct Row {
     double median, minimum;
     SIZE_T growth;
@@ -255,6 +313,9 @@ static SIZE_T BeyondCopy(SIZE_T growth, int layout, SIZE_T copyBytes)
     return growth > copyBytes ? growth - copyBytes : 0;
 }
 
+// The timed calls run with the memory sampler idle: its queries go through
+// the Wine server and would slow the call they watch. The growth comes from
+// calls of their own, watched by the sampler.
 static Row TimeFilterProc(decltype(&FilterProc) filterProc, HWND owner, BYTE *work,
                           const BYTE *photo, SIZE_T size, const char *folder, int runs)
 {
@@ -264,12 +325,16 @@ static Row TimeFilterProc(decltype(&FilterProc) filterProc, HWND owner, BYTE *wo
     filterProc(owner, work, 0, folder);   // warm-up
     for (int i = 0; i < runs; i++) {
         memcpy(work, photo, size);
-        SIZE_T before = PrivateBytes();
-        peakBytes = before;
-        sampling = 1;
         double start = NowMs();
         filterProc(owner, work, 0, folder);
         times[i] = NowMs() - start;
+    }
+    for (int i = 0; i < SampledCalls; i++) {
+        memcpy(work, photo, size);
+        SIZE_T before = PrivateBytes();
+        peakBytes = before;
+        sampling = 1;
+        filterProc(owner, work, 0, folder);
         sampling = 0;
         Sleep(2);   // let the sampler finish the sample it is taking
         if (peakBytes - before > r.growth)
@@ -325,7 +390,7 @@ int main(int argc, char **argv)
                      "beyond_copy_kib");
         for (int k = 0; k < StepCount; k++)
             fprintf(csv, ",%s_ms", stepColumns[k]);
-        fprintf(csv, ",build_ms,blur_ms,blend_ms\n");
+        fprintf(csv, ",build_ms,blur_ms,blend_ms,floor_ms\n");
     }
     printf("%-4s %-10s %-2s %8s %8s %7s %8s %7s %7s %9s %9s\n", "MP", "size", "L", "median",
            "min", "MP/s", "xmemcpy", "memcpy", "memset", "growthKiB", "beyondKiB");
@@ -377,6 +442,8 @@ int main(int argc, char **argv)
         EnumerateFonts(owner);
         for (int i = 0; i < runs; i++) {
             memcpy(work, photo, size);
+            TimeFloor(work, steps, i);
+            memcpy(work, photo, size);
             TimePictureOnTop(owner, work, steps, i);
             memcpy(work, photo, size);
             TimeSemiTransparent(owner, work, steps, i);
@@ -395,7 +462,8 @@ int main(int argc, char **argv)
                         (unsigned long)(row.growth / 1024), (unsigned long)(beyond / 1024));
                 for (int k = 0; k < StepCount; k++)
                     fprintf(csv, ",%.2f", r.steps[k]);
-                fprintf(csv, ",%.2f,%.2f,%.2f\n", r.parts.build, r.parts.blur, r.parts.blend);
+                fprintf(csv, ",%.2f,%.2f,%.2f,%.2f\n", r.parts.build, r.parts.blur, r.parts.blend,
+                        FloorOfPage(r.steps));
             }
         }
         free(work);
@@ -405,15 +473,30 @@ int main(int argc, char **argv)
            stepNames[StepWrite], stepNames[StepLetters0], stepNames[StepLighten],
            stepNames[StepLetters1]);
     printf("%-4s", "MP");
-    for (int k = 0; k < StepCount; k++)
+    for (int k = 0; k < FirstFloorStep; k++)
         printf(" %11s", stepNames[k]);
     printf(" |  %s\n", "lettering: build   blur  blend");
     for (int i = 0; i < resultCount; i++) {
         const Result &r = results[i];
         printf("%-4d", r.size.megapixels);
-        for (int k = 0; k < StepCount; k++)
+        for (int k = 0; k < FirstFloorStep; k++)
             printf(" %11.1f", r.steps[k]);
         printf(" |  %16.1f %6.1f %6.1f\n", r.parts.build, r.parts.blur, r.parts.blend);
+    }
+    printf("\nThe picture-on-top page's floor, medians in ms (a plain program's file round "
+           "trip, read pass and white fill, and the page's lettering)\n");
+    printf("%-4s", "MP");
+    for (int k = FirstFloorStep; k < StepCount; k++)
+        printf(" %11s", stepNames[k]);
+    printf(" %11s %11s %11s %9s\n", "lettering", "floor", "layout 0", "x floor");
+    for (int i = 0; i < resultCount; i++) {
+        const Result &r = results[i];
+        double floor = FloorOfPage(r.steps);
+        printf("%-4d", r.size.megapixels);
+        for (int k = FirstFloorStep; k < StepCount; k++)
+            printf(" %11.1f", r.steps[k]);
+        printf(" %11.1f %11.1f %11.1f %9.2f\n", r.steps[StepLetters0], floor, r.rows[0].median,
+               r.rows[0].median / floor);
     }
     if (csv)
         fclose(csv);
