@@ -5,21 +5,21 @@
 // For every size and both layouts: a warm-up call, then N timed calls on a
 // fresh copy of the photo each (median and minimum), and, over three calls
 // of their own, the growth of the process's private memory during a call
-// beyond the host image, sampled by a thread that runs all along. Then the
-// steps of each layout timed one by one through the plug-in's own routines,
-// N times each (medians): for the picture on top the backup write, the
+// beyond the host image, sampled by a thread that runs all along. Run by
+// run in turns with the calls: a memcpy and a memset of the image, the
+// picture-on-top page's floor, and the steps of each layout timed one by
+// one through the plug-in's own routines (medians). The floor is what a
+// plain program takes for the work that page cannot do without (the
+// picture's bytes written to a "pix" temporary file and read back with the
+// same old-style calls, the file named and deleted as the backup is; one
+// read pass over the pixels; one white fill) plus the page's own
+// lettering. The steps: for the picture on top the backup write, the
 // scaling, the read-back with the file's deletion, the white page, the
-// lines with the paste and the lettering; for the semi-transparent page the
-// lightening, the lines and the lettering. Beside those steps, in the same
-// runs on the same picture, the picture-on-top page's floor: what a plain
-// program takes for the work that page cannot do without (the picture's
-// bytes written to a "pix" temporary file and read back with the same
-// old-style calls, the file named and deleted as the backup is; one read
-// pass over the pixels; one white fill) plus the page's own lettering.
-// Then where the lettering's time goes: building the text rasters (the
-// text output), the shadow blur and the blend. Last, what kv_calen.ini
-// with a 4,096-entry holiday list adds to a 1 MP page (--extras-csv FILE
-// keeps the figures).
+// lines with the paste and the lettering; for the semi-transparent page
+// the lightening, the lines and the lettering. Then where the lettering's
+// time goes: building the text rasters (the text output), the shadow blur
+// and the blend. Last, what kv_calen.ini with a 4,096-entry holiday list
+// adds to a 1 MP page (--extras-csv FILE keeps the figures).
 #include "bench/timing.h"
 #include "bench/extras_case.h"
 #include "bench/photo.h"
@@ -34,6 +34,7 @@
 #include "text/font_catalogue.h"
 #include "text/text_raster.h"
 #include "tests/support/plugin_dll.h"
+#include <emmintrin.h>
 #include <psapi.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -92,21 +93,6 @@ static void WriteSettings(const char *folder, int layout)
     FILE *file = fopen(path, "wb");
     fwrite(&record, sizeof record, 1, file);
     fclose(file);
-}
-
-// Median of `runs` memcpy (or memset) passes over the image buffer.
-static double FloorMs(BYTE *work, const BYTE *photo, SIZE_T size, int runs, int set)
-{
-    double times[64];
-    for (int i = 0; i < runs; i++) {
-        double start = NowMs();
-        if (set)
-            memset(work, 0x80 + i, size);
-        else
-            memcpy(work, photo, size);
-        times[i] = NowMs() - start;
-    }
-    return MedianMs(times, runs);
 }
 
 // The photo as a BMP file, so that the peers work on the very same pixels.
@@ -194,8 +180,25 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
 
 // The floor's parts as a plain program does them, on the same picture:
 // the file round trip by the old-style calls in one piece each way, a read
-// of every pixel word, a memset of the pixel block.
+// of every pixel byte at the speed of memory (SSE2 sums of 32 bytes at a
+// time: a plain loop of words would be bound by its additions), a memset
+// of the pixel block.
 static volatile DWORD readPassSink;
+
+__attribute__((target("sse2"), force_align_arg_pointer, noinline)) static DWORD
+ReadEveryByte(const BYTE *bytes, DWORD count)
+{
+    __m128i zero = _mm_setzero_si128(), a = zero, b = zero;
+    DWORD i = 0;
+    for (; i + 32 <= count; i += 32) {
+        a = _mm_add_epi64(a, _mm_sad_epu8(_mm_loadu_si128((const __m128i *)(bytes + i)), zero));
+        b = _mm_add_epi64(b, _mm_sad_epu8(_mm_loadu_si128((const __m128i *)(bytes + i + 16)), zero));
+    }
+    DWORD sum = (DWORD)_mm_cvtsi128_si32(_mm_add_epi64(a, b));
+    for (; i < count; i++)
+        sum += bytes[i];
+    return sum;
+}
 
 static void TimeFloor(BYTE *work, StepTimes *t, int run)
 {
@@ -216,11 +219,7 @@ static void TimeFloor(BYTE *work, StepTimes *t, int run)
     int width = 0, height = 0, bits = 0;
     GetDibInfo(work, &width, &height, &bits);
     DWORD pixelBytes = (DWORD)DibStride(24, width) * (DWORD)height;
-    const DWORD *words = (const DWORD *)DibPixels(work);
-    DWORD sum = 0;
-    for (DWORD i = 0; i < pixelBytes / 4; i++)
-        sum += words[i];
-    readPassSink = sum;
+    readPassSink = ReadEveryByte(DibPixels(work), pixelBytes);
     double read = NowMs();
     memset(DibPixels(work), 255, pixelBytes);
     double white = NowMs();
@@ -313,22 +312,13 @@ static SIZE_T BeyondCopy(SIZE_T growth, int layout, SIZE_T copyBytes)
     return growth > copyBytes ? growth - copyBytes : 0;
 }
 
-// The timed calls run with the memory sampler idle: its queries go through
-// the Wine server and would slow the call they watch. The growth comes from
-// calls of their own, watched by the sampler.
-static Row TimeFilterProc(decltype(&FilterProc) filterProc, HWND owner, BYTE *work,
-                          const BYTE *photo, SIZE_T size, const char *folder, int runs)
+// The growth of private memory during a call, the most over a few calls
+// watched by the sampler. The timed calls run with the sampler idle: its
+// queries go through the Wine server and would slow the call they watch.
+static SIZE_T WatchGrowth(decltype(&FilterProc) filterProc, HWND owner, BYTE *work,
+                          const BYTE *photo, SIZE_T size, const char *folder)
 {
-    double times[64];
-    Row r = {};
-    memcpy(work, photo, size);
-    filterProc(owner, work, 0, folder);   // warm-up
-    for (int i = 0; i < runs; i++) {
-        memcpy(work, photo, size);
-        double start = NowMs();
-        filterProc(owner, work, 0, folder);
-        times[i] = NowMs() - start;
-    }
+    SIZE_T growth = 0;
     for (int i = 0; i < SampledCalls; i++) {
         memcpy(work, photo, size);
         SIZE_T before = PrivateBytes();
@@ -337,12 +327,51 @@ static Row TimeFilterProc(decltype(&FilterProc) filterProc, HWND owner, BYTE *wo
         filterProc(owner, work, 0, folder);
         sampling = 0;
         Sleep(2);   // let the sampler finish the sample it is taking
-        if (peakBytes - before > r.growth)
-            r.growth = peakBytes - before;
+        if (peakBytes - before > growth)
+            growth = peakBytes - before;
     }
-    r.median = MedianMs(times, runs);
-    r.minimum = Minimum(times, runs);
-    return r;
+    return growth;
+}
+
+struct SizeTimes {
+    double calls[2][64], copy[64], set[64];
+    StepTimes steps;
+};
+
+// Every measurement of one size, taking turns run by run: a memcpy of the
+// photo (which is also the fresh copy for the next call), FilterProc in
+// both layouts, a memset, the floor's parts and the steps of both layouts.
+// A machine busier at one moment than another so weighs on all alike.
+static void TimeOneSize(decltype(&FilterProc) filterProc, HWND owner, BYTE *work,
+                        const BYTE *photo, SIZE_T size, char folders[2][MAX_PATH + 32], int runs,
+                        SizeTimes *t)
+{
+    for (int layout = 0; layout < 2; layout++) {
+        memcpy(work, photo, size);
+        filterProc(owner, work, 0, folders[layout]);   // warm-up
+    }
+    EnumerateFonts(owner);
+    for (int i = 0; i < runs; i++) {
+        for (int layout = 0; layout < 2; layout++) {
+            double start = NowMs();
+            memcpy(work, photo, size);
+            double copied = NowMs();
+            filterProc(owner, work, 0, folders[layout]);
+            t->calls[layout][i] = NowMs() - copied;
+            if (layout == 0)
+                t->copy[i] = copied - start;
+        }
+        double start = NowMs();
+        memset(work, 0x80 + i, size);
+        t->set[i] = NowMs() - start;
+        memcpy(work, photo, size);
+        TimeFloor(work, &t->steps, i);
+        memcpy(work, photo, size);
+        TimePictureOnTop(owner, work, &t->steps, i);
+        memcpy(work, photo, size);
+        TimeSemiTransparent(owner, work, &t->steps, i);
+    }
+    FreeFontCatalogue();
 }
 
 int main(int argc, char **argv)
@@ -420,15 +449,20 @@ int main(int argc, char **argv)
         if (photoFolder)
             WritePhotoFile(photoFolder, s.megapixels, photo, size);
         memcpy(work, photo, size);   // fault the pages in before timing
-        r.copyMs = FloorMs(work, photo, size, runs, 0);
-        r.setMs = FloorMs(work, photo, size, runs, 1);
         LoadSettings(folders[0]);
         int m = calendarSettings.margin;
         r.copyBytes = BenchDibSize((s.width - 2 * m) / 2, (s.height - 2 * m) / 2);
+        SizeTimes *times = (SizeTimes *)malloc(sizeof(SizeTimes));
+        TimeOneSize(filterProc, owner, work, photo, size, folders, runs, times);
+        r.copyMs = MedianMs(times->copy, runs);
+        r.setMs = MedianMs(times->set, runs);
+        for (int k = 0; k < StepCount; k++)
+            r.steps[k] = MedianMs(times->steps.ms[k], runs);
         for (int layout = 0; layout < 2; layout++) {
-            r.rows[layout] =
-                TimeFilterProc(filterProc, owner, work, photo, size, folders[layout], runs);
-            const Row &row = r.rows[layout];
+            Row &row = r.rows[layout];
+            row.median = MedianMs(times->calls[layout], runs);
+            row.minimum = Minimum(times->calls[layout], runs);
+            row.growth = WatchGrowth(filterProc, owner, work, photo, size, folders[layout]);
             SIZE_T beyond = BeyondCopy(row.growth, layout, r.copyBytes);
             char dims[32];
             sprintf(dims, "%dx%d", s.width, s.height);
@@ -438,21 +472,10 @@ int main(int argc, char **argv)
                    row.median / r.copyMs, r.copyMs, r.setMs, (unsigned long)(row.growth / 1024),
                    (unsigned long)(beyond / 1024));
         }
-        StepTimes *steps = (StepTimes *)malloc(sizeof(StepTimes));
+        free(times);
         EnumerateFonts(owner);
-        for (int i = 0; i < runs; i++) {
-            memcpy(work, photo, size);
-            TimeFloor(work, steps, i);
-            memcpy(work, photo, size);
-            TimePictureOnTop(owner, work, steps, i);
-            memcpy(work, photo, size);
-            TimeSemiTransparent(owner, work, steps, i);
-        }
         TimeLetteringParts(owner, work, &r.parts);
         FreeFontCatalogue();
-        for (int k = 0; k < StepCount; k++)
-            r.steps[k] = MedianMs(steps->ms[k], runs);
-        free(steps);
         if (csv) {
             for (int layout = 0; layout < 2; layout++) {
                 const Row &row = r.rows[layout];
