@@ -15,11 +15,12 @@
 // read pass over the pixels; one white fill) plus the page's own
 // lettering. The steps: for the picture on top the backup write, the
 // scaling, the read-back with the file's deletion, the white page, the
-// lines with the paste and the lettering; for the semi-transparent page
-// the lightening, the lines and the lettering. Then where the lettering's
-// time goes: building the text rasters (the text output), the shadow blur
-// and the blend. Last, what kv_calen.ini with a 4,096-entry holiday list
-// adds to a 1 MP page (--extras-csv FILE keeps the figures).
+// lines with the paste, the lettering and the release of the reduced copy
+// and the row buffer; for the semi-transparent page the lightening, the
+// lines and the lettering. Then where the lettering's time goes: building
+// the text rasters (the text output), the shadow blur and the blend.
+// Last, what kv_calen.ini with a 4,096-entry holiday list adds to a 1 MP
+// page (--extras-csv FILE keeps the figures).
 #include "bench/timing.h"
 #include "bench/extras_case.h"
 #include "bench/photo.h"
@@ -114,19 +115,22 @@ static void WritePhotoFile(const char *folder, int megapixels, const BYTE *photo
 
 // Steps of one page, each a median over the runs; then the floor's parts.
 enum Step {
-    StepWrite, StepScale, StepReadBack, StepWhite, StepLinesPaste, StepLetters0,
+    StepWrite, StepScale, StepReadBack, StepWhite, StepLinesPaste, StepLetters0, StepRelease0,
     StepLighten, StepLines1, StepLetters1,
-    FloorWrite, FloorReadBack, FloorReadPass, FloorWhite, StepCount
+    FloorWrite, FloorReadBack, FloorReadPass, FloorWhite, FreshCopy, StepCount
 };
 static const char *const stepNames[StepCount] = {
-    "write", "scale", "readback", "white", "lines+paste", "letters",
+    "write", "scale", "readback", "white", "lines+paste", "letters", "release",
     "lighten", "lines", "letters",
-    "file write", "read+delete", "read pass", "white fill"};
+    "file write", "read+delete", "read pass", "white fill", "fresh copy"};
 static const char *const stepColumns[StepCount] = {
-    "write0", "scale0", "readback0", "white0", "linespaste0", "letters0",
+    "write0", "scale0", "readback0", "white0", "linespaste0", "letters0", "release0",
     "lighten1", "lines1", "letters1",
-    "floor_write", "floor_readback", "floor_read", "floor_white"};
+    "floor_write", "floor_readback", "floor_read", "floor_white", "fresh_copy"};
 static const int FirstFloorStep = FloorWrite;
+// Not part of the floor, shown beside it: the first writing of a fresh
+// block as large as the reduced copy, which the page allocates every call
+// and whose pages the system hands out one fault at a time.
 
 struct StepTimes {
     double ms[StepCount][64];
@@ -170,12 +174,14 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     double lettered = NowMs();
     FreeLockedBlock(row);
     FreePackedDib(reduced);
+    double released = NowMs();
     t->ms[StepWrite][run] = wrote - start;
     t->ms[StepScale][run] = scaled - wrote;
     t->ms[StepReadBack][run] = restored - scaled;
     t->ms[StepWhite][run] = white - restored;
     t->ms[StepLinesPaste][run] = lined - white;
     t->ms[StepLetters0][run] = lettered - lined;
+    t->ms[StepRelease0][run] = released - lettered;
 }
 
 // The floor's parts as a plain program does them, on the same picture:
@@ -200,7 +206,7 @@ ReadEveryByte(const BYTE *bytes, DWORD count)
     return sum;
 }
 
-static void TimeFloor(BYTE *work, StepTimes *t, int run)
+static void TimeFloor(BYTE *work, SIZE_T copyBytes, StepTimes *t, int run)
 {
     char directory[200], name[MAX_PATH];
     GetTempPathA(sizeof directory, directory);
@@ -227,6 +233,12 @@ static void TimeFloor(BYTE *work, StepTimes *t, int run)
     t->ms[FloorReadBack][run] = restored - wrote;
     t->ms[FloorReadPass][run] = read - restored;
     t->ms[FloorWhite][run] = white - read;
+    BYTE *fresh = (BYTE *)AllocLockedBlock((DWORD)copyBytes);
+    double allocated = NowMs();
+    if (fresh)
+        memset(fresh, 255, copyBytes);
+    t->ms[FreshCopy][run] = NowMs() - allocated;
+    FreeLockedBlock(fresh);
 }
 
 // The floor of the picture-on-top page: its parts and the page's lettering.
@@ -343,8 +355,8 @@ struct SizeTimes {
 // both layouts, a memset, the floor's parts and the steps of both layouts.
 // A machine busier at one moment than another so weighs on all alike.
 static void TimeOneSize(decltype(&FilterProc) filterProc, HWND owner, BYTE *work,
-                        const BYTE *photo, SIZE_T size, char folders[2][MAX_PATH + 32], int runs,
-                        SizeTimes *t)
+                        const BYTE *photo, SIZE_T size, SIZE_T copyBytes,
+                        char folders[2][MAX_PATH + 32], int runs, SizeTimes *t)
 {
     for (int layout = 0; layout < 2; layout++) {
         memcpy(work, photo, size);
@@ -365,7 +377,7 @@ static void TimeOneSize(decltype(&FilterProc) filterProc, HWND owner, BYTE *work
         memset(work, 0x80 + i, size);
         t->set[i] = NowMs() - start;
         memcpy(work, photo, size);
-        TimeFloor(work, &t->steps, i);
+        TimeFloor(work, copyBytes, &t->steps, i);
         memcpy(work, photo, size);
         TimePictureOnTop(owner, work, &t->steps, i);
         memcpy(work, photo, size);
@@ -453,7 +465,7 @@ int main(int argc, char **argv)
         int m = calendarSettings.margin;
         r.copyBytes = BenchDibSize((s.width - 2 * m) / 2, (s.height - 2 * m) / 2);
         SizeTimes *times = (SizeTimes *)malloc(sizeof(SizeTimes));
-        TimeOneSize(filterProc, owner, work, photo, size, folders, runs, times);
+        TimeOneSize(filterProc, owner, work, photo, size, r.copyBytes, folders, runs, times);
         r.copyMs = MedianMs(times->copy, runs);
         r.setMs = MedianMs(times->set, runs);
         for (int k = 0; k < StepCount; k++)
@@ -493,7 +505,7 @@ int main(int argc, char **argv)
         free(photo);
     }
     printf("\nSteps, medians in ms (layout 0: %s ... %s; layout 1: %s ... %s)\n",
-           stepNames[StepWrite], stepNames[StepLetters0], stepNames[StepLighten],
+           stepNames[StepWrite], stepNames[StepRelease0], stepNames[StepLighten],
            stepNames[StepLetters1]);
     printf("%-4s", "MP");
     for (int k = 0; k < FirstFloorStep; k++)
@@ -507,19 +519,21 @@ int main(int argc, char **argv)
         printf(" |  %16.1f %6.1f %6.1f\n", r.parts.build, r.parts.blur, r.parts.blend);
     }
     printf("\nThe picture-on-top page's floor, medians in ms (a plain program's file round "
-           "trip, read pass and white fill, and the page's lettering)\n");
+           "trip, read pass and white fill, and the page's lettering); beside it, not part of "
+           "it, the first writing of a fresh block the size of the reduced copy\n");
     printf("%-4s", "MP");
-    for (int k = FirstFloorStep; k < StepCount; k++)
+    for (int k = FirstFloorStep; k < FreshCopy; k++)
         printf(" %11s", stepNames[k]);
-    printf(" %11s %11s %11s %9s\n", "lettering", "floor", "layout 0", "x floor");
+    printf(" %11s %11s %11s %9s %11s\n", "lettering", "floor", "layout 0", "x floor",
+           stepNames[FreshCopy]);
     for (int i = 0; i < resultCount; i++) {
         const Result &r = results[i];
         double floor = FloorOfPage(r.steps);
         printf("%-4d", r.size.megapixels);
-        for (int k = FirstFloorStep; k < StepCount; k++)
+        for (int k = FirstFloorStep; k < FreshCopy; k++)
             printf(" %11.1f", r.steps[k]);
-        printf(" %11.1f %11.1f %11.1f %9.2f\n", r.steps[StepLetters0], floor, r.rows[0].median,
-               r.rows[0].median / floor);
+        printf(" %11.1f %11.1f %11.1f %9.2f %11.1f\n", r.steps[StepLetters0], floor,
+               r.rows[0].median, r.rows[0].median / floor, r.steps[FreshCopy]);
     }
     if (csv)
         fclose(csv);
