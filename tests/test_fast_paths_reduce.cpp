@@ -15,6 +15,7 @@
 #include "tests/support/support.h"
 #include "tests/support/random_images.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string.h>
 #include <vector>
 
@@ -201,6 +202,46 @@ TEST(FastPathsReduce, RowsWalkedInPiecesMatch)
                 snprintf(label, sizeof label, "%d to %d, room for %d stretches%s", c.srcWidth,
                          c.dstWidth, capacity, KernelName(sse2));
                 ExpectSameBlock(src, want, label);
+                FreePackedDib(src);
+            }
+        }
+    }
+}
+
+// Two rows averaged along and then halved together, with the stretches in
+// pieces too: the row of the plain scaling of those two rows into one, and
+// not a byte written past it.
+TEST(FastPathsReduce, RowPairsWalkedInPiecesMatch)
+{
+    const struct {
+        int srcWidth, dstWidth;
+    } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
+                 {6000, 2988}, {61, 30}};
+    for (int sse2 : KernelSets()) {
+        for (const auto &c : cases) {
+            for (int capacity = 1; capacity <= 5; capacity += 4) {
+                std::vector<PairStretch> space(ResizeStretchCount);
+                RowRuns runs;
+                PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(),
+                               capacity == 5 ? ResizeStretchCount : capacity, sse2);
+                PackedDib *src = NewRandomDib(c.srcWidth, 2, c.srcWidth * 5 + capacity);
+                PackedDib *dst = AllocPackedDib(c.dstWidth, 1, 24);
+                PlainImage plainSrc = PlainCopy(src), want = PlainCopy(dst);
+                PlainScale(want, plainSrc);
+                size_t bytes = 3 * (size_t)c.dstWidth;
+                std::vector<BYTE> got(bytes + 16, 0xCC);
+                int stride = DibStride(24, c.srcWidth);
+                AverageRowPairInto(got.data(), DibRowAt(src, 2, stride, 0),
+                                   DibRowAt(src, 2, stride, 1), &runs);
+                char label[80];
+                snprintf(label, sizeof label, "%d to %d, %s%s", c.srcWidth, c.dstWidth,
+                         capacity == 5 ? "all stretches kept" : "one stretch at a time",
+                         KernelName(sse2));
+                const BYTE *wantRow = want.bytes.data() + sizeof(BITMAPINFOHEADER);
+                EXPECT_TRUE(std::equal(got.begin(), got.begin() + bytes, wantRow)) << label;
+                for (size_t i = bytes; i < got.size(); i++)
+                    EXPECT_EQ(0xCC, got[i]) << label << ": byte " << i << " written";
+                FreePackedDib(dst);
                 FreePackedDib(src);
             }
         }
