@@ -3,19 +3,27 @@
 //   kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR]
 //           [--extras-csv FILE] [--personal-csv FILE] [--personal-only]
 // For every size and both layouts: a warm-up call, then N timed calls on a
-// fresh copy of the photo each (median and minimum), and the growth of the
-// process's private memory during a call beyond the host image, sampled by
-// a thread that runs all along. Then the steps of each layout timed one by
-// one through the plug-in's own routines, N times each (medians): for the
-// picture on top the backup write, the scaling, the read-back with the
-// file's deletion, the white page, the lines with the paste and the
-// lettering; for the semi-transparent page the lightening, the lines and
-// the lettering. Then where the lettering's time goes: building the text
-// rasters (the text output), the shadow blur and the blend. Last, what
-// kv_calen.ini with a 4,096-entry holiday list adds to a 1 MP page
-// (--extras-csv FILE keeps the figures), and what a note on every day, the
+// fresh copy of the photo each (median and minimum), and, over three calls
+// of their own, the growth of the process's private memory during a call
+// beyond the host image, sampled by a thread that runs all along. Run by
+// run in turns with the calls: a memcpy and a memset of the image, the
+// picture-on-top page's floor, and the steps of each layout timed one by
+// one through the plug-in's own routines (medians). The floor is what a
+// plain program takes for the work that page cannot do without (the
+// picture's bytes written to a "pix" temporary file and read back with the
+// same old-style calls, the file named and deleted as the backup is; one
+// read pass over the pixels; one white fill) plus the page's own
+// lettering. The steps: for the picture on top the backup write, the
+// scaling, the read-back with the file's deletion, the white page, the
+// lines with the paste, the lettering and the release of the reduced copy
+// and the row buffer; for the semi-transparent page the lightening, the
+// lines and the lettering. Then where the lettering's time goes: building
+// the text rasters (the text output), the shadow blur and the blend.
+// Last, what kv_calen.ini with a 4,096-entry holiday list adds to a 1 MP
+// page (--extras-csv FILE keeps the figures), what a note on every day, the
 // holidays' names and the week numbers add to a 24 MP page (--personal-csv
-// FILE; --personal-only runs that case alone).
+// FILE; --personal-only runs that case alone), and AutoSize on pictures of
+// extreme shapes (--shapes-csv FILE).
 #include "bench/timing.h"
 #include "bench/extras_case.h"
 #include "bench/personal_case.h"
@@ -32,6 +40,7 @@
 #include "text/font_catalogue.h"
 #include "text/text_raster.h"
 #include "tests/support/plugin_dll.h"
+#include <emmintrin.h>
 #include <psapi.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -92,21 +101,6 @@ static void WriteSettings(const char *folder, int layout)
     fclose(file);
 }
 
-// Median of `runs` memcpy (or memset) passes over the image buffer.
-static double FloorMs(BYTE *work, const BYTE *photo, SIZE_T size, int runs, int set)
-{
-    double times[64];
-    for (int i = 0; i < runs; i++) {
-        double start = NowMs();
-        if (set)
-            memset(work, 0x80 + i, size);
-        else
-            memcpy(work, photo, size);
-        times[i] = NowMs() - start;
-    }
-    return MedianMs(times, runs);
-}
-
 // The photo as a BMP file, so that the peers work on the very same pixels.
 static void WritePhotoFile(const char *folder, int megapixels, const BYTE *photo, SIZE_T size)
 {
@@ -124,17 +118,24 @@ static void WritePhotoFile(const char *folder, int megapixels, const BYTE *photo
     fclose(file);
 }
 
-// Steps of one page, each a median over the runs.
+// Steps of one page, each a median over the runs; then the floor's parts.
 enum Step {
-    StepWrite, StepScale, StepReadBack, StepWhite, StepLinesPaste, StepLetters0,
-    StepLighten, StepLines1, StepLetters1, StepCount
+    StepWrite, StepScale, StepReadBack, StepWhite, StepLinesPaste, StepLetters0, StepRelease0,
+    StepLighten, StepLines1, StepLetters1,
+    FloorWrite, FloorReadBack, FloorReadPass, FloorWhite, FreshCopy, StepCount
 };
 static const char *const stepNames[StepCount] = {
-    "write", "scale", "readback", "white", "lines+paste", "letters",
-    "lighten", "lines", "letters"};
+    "write", "scale", "readback", "white", "lines+paste", "letters", "release",
+    "lighten", "lines", "letters",
+    "file write", "read+delete", "read pass", "white fill", "fresh copy"};
 static const char *const stepColumns[StepCount] = {
-    "write0", "scale0", "readback0", "white0", "linespaste0", "letters0",
-    "lighten1", "lines1", "letters1"};
+    "write0", "scale0", "readback0", "white0", "linespaste0", "letters0", "release0",
+    "lighten1", "lines1", "letters1",
+    "floor_write", "floor_readback", "floor_read", "floor_white", "fresh_copy"};
+static const int FirstFloorStep = FloorWrite;
+// Not part of the floor, shown beside it: the first writing of a fresh
+// block as large as the reduced copy, which the page allocates every call
+// and whose pages the system hands out one fault at a time.
 
 struct StepTimes {
     double ms[StepCount][64];
@@ -178,12 +179,78 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     double lettered = NowMs();
     FreeLockedBlock(row);
     FreePackedDib(reduced);
+    double released = NowMs();
     t->ms[StepWrite][run] = wrote - start;
     t->ms[StepScale][run] = scaled - wrote;
     t->ms[StepReadBack][run] = restored - scaled;
     t->ms[StepWhite][run] = white - restored;
     t->ms[StepLinesPaste][run] = lined - white;
     t->ms[StepLetters0][run] = lettered - lined;
+    t->ms[StepRelease0][run] = released - lettered;
+}
+
+// The floor's parts as a plain program does them, on the same picture:
+// the file round trip by the old-style calls in one piece each way, a read
+// of every pixel byte at the speed of memory (SSE2 sums of 32 bytes at a
+// time: a plain loop of words would be bound by its additions), a memset
+// of the pixel block.
+static volatile DWORD readPassSink;
+
+__attribute__((target("sse2"), force_align_arg_pointer, noinline)) static DWORD
+ReadEveryByte(const BYTE *bytes, DWORD count)
+{
+    __m128i zero = _mm_setzero_si128(), a = zero, b = zero;
+    DWORD i = 0;
+    for (; i + 32 <= count; i += 32) {
+        a = _mm_add_epi64(a, _mm_sad_epu8(_mm_loadu_si128((const __m128i *)(bytes + i)), zero));
+        b = _mm_add_epi64(b, _mm_sad_epu8(_mm_loadu_si128((const __m128i *)(bytes + i + 16)), zero));
+    }
+    DWORD sum = (DWORD)_mm_cvtsi128_si32(_mm_add_epi64(a, b));
+    for (; i < count; i++)
+        sum += bytes[i];
+    return sum;
+}
+
+static void TimeFloor(BYTE *work, SIZE_T copyBytes, StepTimes *t, int run)
+{
+    char directory[200], name[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    DWORD size = PackedDibSize(work);
+    double start = NowMs();
+    GetTempFileNameA(directory, "pix", 0, name);
+    HFILE file = _lopen(name, OF_WRITE);
+    _lwrite(file, (LPCCH)work, size);
+    _lclose(file);
+    double wrote = NowMs();
+    file = _lopen(name, OF_READ | OF_SHARE_DENY_WRITE);
+    _lread(file, work, size);
+    _lclose(file);
+    DeleteFileA(name);
+    double restored = NowMs();
+    int width = 0, height = 0, bits = 0;
+    GetDibInfo(work, &width, &height, &bits);
+    DWORD pixelBytes = (DWORD)DibStride(24, width) * (DWORD)height;
+    readPassSink = ReadEveryByte(DibPixels(work), pixelBytes);
+    double read = NowMs();
+    memset(DibPixels(work), 255, pixelBytes);
+    double white = NowMs();
+    t->ms[FloorWrite][run] = wrote - start;
+    t->ms[FloorReadBack][run] = restored - wrote;
+    t->ms[FloorReadPass][run] = read - restored;
+    t->ms[FloorWhite][run] = white - read;
+    BYTE *fresh = (BYTE *)AllocLockedBlock((DWORD)copyBytes);
+    double allocated = NowMs();
+    if (fresh)
+        memset(fresh, 255, copyBytes);
+    t->ms[FreshCopy][run] = NowMs() - allocated;
+    FreeLockedBlock(fresh);
+}
+
+// The floor of the picture-on-top page: its parts and the page's lettering.
+static double FloorOfPage(const double *steps)
+{
+    return steps[FloorWrite] + steps[FloorReadBack] + steps[FloorReadPass] + steps[FloorWhite] +
+           steps[StepLetters0];
 }
 
 static void TimeSemiTransparent(HWND owner, BYTE *work, StepTimes *t, int run)
@@ -246,6 +313,9 @@ static void TimeLetteringParts(HWND owner, BYTE *work, LetteringParts *parts)
     }
 }
 
+// Calls watched by the memory sampler, apart from the timed ones.
+enum { SampledCalls = 3 };
+
 struct Row {
     double median, minimum;
     SIZE_T growth;
@@ -259,29 +329,66 @@ static SIZE_T BeyondCopy(SIZE_T growth, int layout, SIZE_T copyBytes)
     return growth > copyBytes ? growth - copyBytes : 0;
 }
 
-static Row TimeFilterProc(decltype(&FilterProc) filterProc, HWND owner, BYTE *work,
-                          const BYTE *photo, SIZE_T size, const char *folder, int runs)
+// The growth of private memory during a call, the most over a few calls
+// watched by the sampler. The timed calls run with the sampler idle: its
+// queries go through the Wine server and would slow the call they watch.
+static SIZE_T WatchGrowth(decltype(&FilterProc) filterProc, HWND owner, BYTE *work,
+                          const BYTE *photo, SIZE_T size, const char *folder)
 {
-    double times[64];
-    Row r = {};
-    memcpy(work, photo, size);
-    filterProc(owner, work, 0, folder);   // warm-up
-    for (int i = 0; i < runs; i++) {
+    SIZE_T growth = 0;
+    for (int i = 0; i < SampledCalls; i++) {
         memcpy(work, photo, size);
         SIZE_T before = PrivateBytes();
         peakBytes = before;
         sampling = 1;
-        double start = NowMs();
         filterProc(owner, work, 0, folder);
-        times[i] = NowMs() - start;
         sampling = 0;
         Sleep(2);   // let the sampler finish the sample it is taking
-        if (peakBytes - before > r.growth)
-            r.growth = peakBytes - before;
+        if (peakBytes - before > growth)
+            growth = peakBytes - before;
     }
-    r.median = MedianMs(times, runs);
-    r.minimum = Minimum(times, runs);
-    return r;
+    return growth;
+}
+
+struct SizeTimes {
+    double calls[2][64], copy[64], set[64];
+    StepTimes steps;
+};
+
+// Every measurement of one size, taking turns run by run: a memcpy of the
+// photo (which is also the fresh copy for the next call), FilterProc in
+// both layouts, a memset, the floor's parts and the steps of both layouts.
+// A machine busier at one moment than another so weighs on all alike.
+static void TimeOneSize(decltype(&FilterProc) filterProc, HWND owner, BYTE *work,
+                        const BYTE *photo, SIZE_T size, SIZE_T copyBytes,
+                        char folders[2][MAX_PATH + 32], int runs, SizeTimes *t)
+{
+    for (int layout = 0; layout < 2; layout++) {
+        memcpy(work, photo, size);
+        filterProc(owner, work, 0, folders[layout]);   // warm-up
+    }
+    EnumerateFonts(owner);
+    for (int i = 0; i < runs; i++) {
+        for (int layout = 0; layout < 2; layout++) {
+            double start = NowMs();
+            memcpy(work, photo, size);
+            double copied = NowMs();
+            filterProc(owner, work, 0, folders[layout]);
+            t->calls[layout][i] = NowMs() - copied;
+            if (layout == 0)
+                t->copy[i] = copied - start;
+        }
+        double start = NowMs();
+        memset(work, 0x80 + i, size);
+        t->set[i] = NowMs() - start;
+        memcpy(work, photo, size);
+        TimeFloor(work, copyBytes, &t->steps, i);
+        memcpy(work, photo, size);
+        TimePictureOnTop(owner, work, &t->steps, i);
+        memcpy(work, photo, size);
+        TimeSemiTransparent(owner, work, &t->steps, i);
+    }
+    FreeFontCatalogue();
 }
 
 // 24 MP, 6000 x 4000.
@@ -357,7 +464,7 @@ int main(int argc, char **argv)
                      "beyond_copy_kib");
         for (int k = 0; k < StepCount; k++)
             fprintf(csv, ",%s_ms", stepColumns[k]);
-        fprintf(csv, ",build_ms,blur_ms,blend_ms\n");
+        fprintf(csv, ",build_ms,blur_ms,blend_ms,floor_ms\n");
     }
     printf("%-4s %-10s %-2s %8s %8s %7s %8s %7s %7s %9s %9s\n", "MP", "size", "L", "median",
            "min", "MP/s", "xmemcpy", "memcpy", "memset", "growthKiB", "beyondKiB");
@@ -387,15 +494,20 @@ int main(int argc, char **argv)
         if (photoFolder)
             WritePhotoFile(photoFolder, s.megapixels, photo, size);
         memcpy(work, photo, size);   // fault the pages in before timing
-        r.copyMs = FloorMs(work, photo, size, runs, 0);
-        r.setMs = FloorMs(work, photo, size, runs, 1);
         LoadSettings(folders[0]);
         int m = calendarSettings.margin;
         r.copyBytes = BenchDibSize((s.width - 2 * m) / 2, (s.height - 2 * m) / 2);
+        SizeTimes *times = (SizeTimes *)malloc(sizeof(SizeTimes));
+        TimeOneSize(filterProc, owner, work, photo, size, r.copyBytes, folders, runs, times);
+        r.copyMs = MedianMs(times->copy, runs);
+        r.setMs = MedianMs(times->set, runs);
+        for (int k = 0; k < StepCount; k++)
+            r.steps[k] = MedianMs(times->steps.ms[k], runs);
         for (int layout = 0; layout < 2; layout++) {
-            r.rows[layout] =
-                TimeFilterProc(filterProc, owner, work, photo, size, folders[layout], runs);
-            const Row &row = r.rows[layout];
+            Row &row = r.rows[layout];
+            row.median = MedianMs(times->calls[layout], runs);
+            row.minimum = Minimum(times->calls[layout], runs);
+            row.growth = WatchGrowth(filterProc, owner, work, photo, size, folders[layout]);
             SIZE_T beyond = BeyondCopy(row.growth, layout, r.copyBytes);
             char dims[32];
             sprintf(dims, "%dx%d", s.width, s.height);
@@ -405,19 +517,10 @@ int main(int argc, char **argv)
                    row.median / r.copyMs, r.copyMs, r.setMs, (unsigned long)(row.growth / 1024),
                    (unsigned long)(beyond / 1024));
         }
-        StepTimes *steps = (StepTimes *)malloc(sizeof(StepTimes));
+        free(times);
         EnumerateFonts(owner);
-        for (int i = 0; i < runs; i++) {
-            memcpy(work, photo, size);
-            TimePictureOnTop(owner, work, steps, i);
-            memcpy(work, photo, size);
-            TimeSemiTransparent(owner, work, steps, i);
-        }
         TimeLetteringParts(owner, work, &r.parts);
         FreeFontCatalogue();
-        for (int k = 0; k < StepCount; k++)
-            r.steps[k] = MedianMs(steps->ms[k], runs);
-        free(steps);
         if (csv) {
             for (int layout = 0; layout < 2; layout++) {
                 const Row &row = r.rows[layout];
@@ -427,25 +530,43 @@ int main(int argc, char **argv)
                         (unsigned long)(row.growth / 1024), (unsigned long)(beyond / 1024));
                 for (int k = 0; k < StepCount; k++)
                     fprintf(csv, ",%.2f", r.steps[k]);
-                fprintf(csv, ",%.2f,%.2f,%.2f\n", r.parts.build, r.parts.blur, r.parts.blend);
+                fprintf(csv, ",%.2f,%.2f,%.2f,%.2f\n", r.parts.build, r.parts.blur, r.parts.blend,
+                        FloorOfPage(r.steps));
             }
         }
         free(work);
         free(photo);
     }
     printf("\nSteps, medians in ms (layout 0: %s ... %s; layout 1: %s ... %s)\n",
-           stepNames[StepWrite], stepNames[StepLetters0], stepNames[StepLighten],
+           stepNames[StepWrite], stepNames[StepRelease0], stepNames[StepLighten],
            stepNames[StepLetters1]);
     printf("%-4s", "MP");
-    for (int k = 0; k < StepCount; k++)
+    for (int k = 0; k < FirstFloorStep; k++)
         printf(" %11s", stepNames[k]);
     printf(" |  %s\n", "lettering: build   blur  blend");
     for (int i = 0; i < resultCount; i++) {
         const Result &r = results[i];
         printf("%-4d", r.size.megapixels);
-        for (int k = 0; k < StepCount; k++)
+        for (int k = 0; k < FirstFloorStep; k++)
             printf(" %11.1f", r.steps[k]);
         printf(" |  %16.1f %6.1f %6.1f\n", r.parts.build, r.parts.blur, r.parts.blend);
+    }
+    printf("\nThe picture-on-top page's floor, medians in ms (a plain program's file round "
+           "trip, read pass and white fill, and the page's lettering); beside it, not part of "
+           "it, the first writing of a fresh block the size of the reduced copy\n");
+    printf("%-4s", "MP");
+    for (int k = FirstFloorStep; k < FreshCopy; k++)
+        printf(" %11s", stepNames[k]);
+    printf(" %11s %11s %11s %9s %11s\n", "lettering", "floor", "layout 0", "x floor",
+           stepNames[FreshCopy]);
+    for (int i = 0; i < resultCount; i++) {
+        const Result &r = results[i];
+        double floor = FloorOfPage(r.steps);
+        printf("%-4d", r.size.megapixels);
+        for (int k = FirstFloorStep; k < FreshCopy; k++)
+            printf(" %11.1f", r.steps[k]);
+        printf(" %11.1f %11.1f %11.1f %9.2f %11.1f\n", r.steps[StepLetters0], floor,
+               r.rows[0].median, r.rows[0].median / floor, r.steps[FreshCopy]);
     }
     if (csv)
         fclose(csv);

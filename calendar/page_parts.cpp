@@ -165,10 +165,11 @@ void DrawVerticalLines(PackedDib *dib, const PageGeometry *g, const CalendarSett
 {
     if (!settings->verticalLines)
         return;
-    for (int k = 1; k <= 6; k++) {
-        int x = g->margin + k * g->cellWidth;
-        for (int y = y0; y <= y1; y++)
-            PutPixelRgbEx(dib, g->width, g->height, g->stride, x, y, settings->lineRed,
-                          settings->lineGreen, settings->lineBlue);
-    }
+    // Row by row, all six lines of a row together: each row is fetched once
+    // instead of once a line. All the pixels take the same colour, so the
+    // order of the writes does not show.
+    for (int y = y0; y <= y1; y++)
+        for (int k = 1; k <= 6; k++)
+            PutPixelRgbEx(dib, g->width, g->height, g->stride, g->margin + k * g->cellWidth, y,
+                          settings->lineRed, settings->lineGreen, settings->lineBlue);
 }

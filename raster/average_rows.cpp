@@ -68,7 +68,7 @@ static void AverageRun(BYTE *out, const BYTE *in, DWORD length, const RunQuotien
 }
 
 // Averages the runs of `count` stretches, from *in into *out onward.
-static void AverageStretches(BYTE **in, BYTE **out, const PairStretch *stretches, int count,
+static void AverageStretches(const BYTE **in, BYTE **out, const PairStretch *stretches, int count,
                              const RunWalk *walk, int sse2)
 {
     const BYTE *from = *in;
@@ -99,7 +99,47 @@ static void AverageStretches(BYTE **in, BYTE **out, const PairStretch *stretches
             to += 3;
         }
     }
-    *in = (BYTE *)from;
+    *in = from;
+    *out = to;
+}
+
+// Two rows' runs at once, each averaged along its row and the two averages
+// then halved, truncating, as AverageRowsInto does for a run of two rows.
+static void AverageStretchesOfTwo(const BYTE **a, const BYTE **b, BYTE **out,
+                                  const PairStretch *stretches, int count,
+                                  const RunWalk *walk, int sse2)
+{
+    const BYTE *fromA = *a, *fromB = *b;
+    BYTE *to = *out;
+    RunQuotient spare;
+    for (int s = 0; s < count; s++) {
+        DWORD pairs = stretches[s].pairs, i = 0;
+        if (sse2 && pairs >= 5) {
+            i = AverageBlocksSse2(to, fromA, fromB, pairs);
+            fromA += 6 * i;
+            fromB += 6 * i;
+            to += 3 * i;
+        }
+        for (; i < pairs; i++, fromA += 6, fromB += 6, to += 3) {
+            DWORD meanA = MeanOfBytes(LoadWord(fromA), LoadWord(fromA + 3));
+            DWORD meanB = MeanOfBytes(LoadWord(fromB), LoadWord(fromB + 3));
+            StoreWord(to, MeanOfBytes(meanA, meanB));
+        }
+        DWORD length = stretches[s].other;
+        if (length) {
+            const RunQuotient *quotient = QuotientForRun(walk, length, &spare);
+            BYTE alongA[3], alongB[3];
+            AverageRun(alongA, fromA, length, quotient);
+            AverageRun(alongB, fromB, length, quotient);
+            for (int c = 0; c < 3; c++)
+                to[c] = (BYTE)((alongA[c] + alongB[c]) >> 1);
+            fromA += 3 * length;
+            fromB += 3 * length;
+            to += 3;
+        }
+    }
+    *a = fromA;
+    *b = fromB;
     *out = to;
 }
 
@@ -117,7 +157,13 @@ void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch
 
 void AverageRowInPlace(BYTE *row, RowRuns *runs)
 {
-    BYTE *in = row, *out = row;
+    AverageRowInto(row, row, runs);
+}
+
+void AverageRowInto(BYTE *target, const BYTE *row, RowRuns *runs)
+{
+    const BYTE *in = row;
+    BYTE *out = target;
     if (runs->complete) {
         AverageStretches(&in, &out, runs->stretches, runs->count, &runs->walk, runs->sse2);
         return;
@@ -127,6 +173,21 @@ void AverageRowInPlace(BYTE *row, RowRuns *runs)
     while (walk.target < walk.targetSize) {
         int count = FillStretches(&walk, runs->stretches, runs->capacity);
         AverageStretches(&in, &out, runs->stretches, count, &walk, runs->sse2);
+    }
+}
+
+void AverageRowPairInto(BYTE *target, const BYTE *a, const BYTE *b, RowRuns *runs)
+{
+    BYTE *out = target;
+    if (runs->complete) {
+        AverageStretchesOfTwo(&a, &b, &out, runs->stretches, runs->count, &runs->walk,
+                              runs->sse2);
+        return;
+    }
+    RunWalk walk = runs->walk;
+    while (walk.target < walk.targetSize) {
+        int count = FillStretches(&walk, runs->stretches, runs->capacity);
+        AverageStretchesOfTwo(&a, &b, &out, runs->stretches, count, &walk, runs->sse2);
     }
 }
 

@@ -284,15 +284,19 @@ DWORD PackedDibSize(const PackedDib *dib)
 }
 
 // The geometry of both images is read once; the row copies clip as the
-// plain forms do.
+// plain forms do. The row buffer stays in the signature for its callers.
 void PasteDib(PackedDib *dst, const PackedDib *src, int x, int y, BYTE *row)
 {
     int width, height, stride, dstWidth, dstHeight, dstStride;
     if (!src || !dst || !Geometry(src, &width, &height, &stride) ||
         !Geometry(dst, &dstWidth, &dstHeight, &dstStride))
         return;
+    // Each source row goes straight into the destination: a whole source
+    // row is what the row buffer would carry, so the buffer is not needed.
+    (void)row;
     for (int i = 0; i < height; i++) {
-        ReadRowEx(src, width, height, stride, i, 0, width - 1, row);
-        WriteRowEx(dst, dstWidth, dstHeight, dstStride, y + i, x, x + width - 1, row);
+        long long offset = PixelOffset(height, stride, i, 0);
+        if (offset >= 0)
+            WriteRowEx(dst, dstWidth, dstHeight, dstStride, y + i, x, x + width - 1, src + offset);
     }
 }

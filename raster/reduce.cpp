@@ -47,7 +47,7 @@ int ResizeImage(PackedDib *dst, PackedDib *src)
     SplitResizeWork(block, &work);
     ScaleIntoDestination(dst, src, &g, &work);
     scaled = 1;
-    // A failed read-back leaves src (partly) averaged; the only caller
+    // A failed read-back may leave src (partly) averaged; the only caller
     // paints over all of it next.
     ReadBackup(backup, src, size);
     ShowCursor(FALSE);

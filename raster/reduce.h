@@ -11,8 +11,9 @@
 PackedDib *MakeReducedCopy(PackedDib *src, int width, int height);
 
 // Scales src into every pixel of dst. 1 when the scaling ran, whether or
-// not src came back from its backup in full (if not, src keeps some of its
-// averaged pixels); 0 when it did not start (src and dst are then
-// untouched): no working memory, no temporary file, or a backup that could
-// not be written in full.
+// not src came back from its backup in full (if not, src may keep some of
+// its averaged pixels: the one pass leaves it as it was, the passes in
+// place do not); 0 when it did not start (src and dst are then untouched):
+// no working memory, no temporary file, or a backup that could not be
+// written in full.
 int ResizeImage(PackedDib *dst, PackedDib *src);

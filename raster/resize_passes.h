@@ -36,16 +36,21 @@ struct RowRuns {
     int sse2;                   // pairs through the SSE2 kernel
 };
 
-// Scratch the passes need besides the images, in one block: sums for this
-// many row bytes at a time, then the stretches.
+// Scratch the passes need besides the images, in one fixed block: sums for
+// this many row bytes at a time, the stretches, and the rest as rows for
+// the averages along the source rows of one run.
 enum { ResizeSumCount = 8192, ResizeStretchCount = 4096 };
-static const DWORD ResizeWorkBytes =
-    ResizeSumCount * sizeof(unsigned long long) + ResizeStretchCount * sizeof(PairStretch);
+static const DWORD ResizeWorkBytes = 200000;
+static const DWORD ResizeRowSpaceBytes =
+    ResizeWorkBytes - ResizeSumCount * sizeof(unsigned long long) -
+    ResizeStretchCount * sizeof(PairStretch);
 
 struct ResizeWork {
     unsigned long long *sums;
     PairStretch *stretches;
     int stretchCapacity;
+    BYTE *rows;             // ResizeRowSpaceBytes of them, 16-byte aligned
+    DWORD rowSpace;
     int sse2;               // average pairs with the SSE2 kernels
 };
 
@@ -59,6 +64,15 @@ void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch
 // One row in place: pixel t, t = 0 .. targetWidth - 1, takes the average of
 // the run of pixels mapping onto t.
 void AverageRowInPlace(BYTE *row, RowRuns *runs);
+
+// The same averages into target (3 x targetWidth bytes), row left as it is;
+// target may also be row itself.
+void AverageRowInto(BYTE *target, const BYTE *row, RowRuns *runs);
+
+// Two rows at once, neither written: target pixel t takes, byte by byte,
+// the floor of the mean of the two rows' averages of run t, exactly as
+// AverageRowInto on each row and AverageRowsInto over the two would give.
+void AverageRowPairInto(BYTE *target, const BYTE *a, const BYTE *b, RowRuns *runs);
 
 // The first `bytes` bytes of `target` take the averages of `count` rows
 // starting at `first`, each next row `step` bytes further on (negative for
@@ -84,9 +98,23 @@ void AverageColumnRuns(PackedDib *src, const ResizeGeometry *g, RowRuns *alongRo
 void SampleInto(PackedDib *dst, PackedDib *src, const ResizeGeometry *g, int effWidth,
                 int effHeight);
 
+// Whether the one-pass reduction below can take this geometry (both
+// directions shrink) in this working block: the longest run of source rows,
+// each averaged along itself, must fit the block's rows.
+int FitsOnePass(const ResizeGeometry *g, const ResizeWork *work);
+
+// Both directions at once, reading the source and never writing it: for
+// each target row the source rows of its run are averaged along themselves
+// into the working rows, and those down into the destination row. The
+// destination is exactly what the two passes and the sampling give.
+void ReduceInOnePass(PackedDib *dst, const PackedDib *src, const ResizeGeometry *g,
+                     const ResizeWork *work);
+
 // The whole scaling of src into dst: the passes that apply, then the
-// sampling. Where both directions shrink, the three run together row by
-// row, so that each source row is fetched from memory once. A destination
-// without pixels is left alone and the source untouched.
+// sampling. Where both directions shrink, the one pass above does it all
+// when it fits, leaving the source as it was; otherwise the three run
+// together row by row in place, so that each source row is still fetched
+// from memory once. A destination without pixels is left alone and the
+// source untouched.
 void ScaleIntoDestination(PackedDib *dst, PackedDib *src, const ResizeGeometry *g,
                           const ResizeWork *work);

@@ -1,5 +1,6 @@
 // The scaling of the source into the destination. When both directions
-// shrink, the passes run together: for each target row, the source rows of
+// shrink, the one pass takes it where its rows fit; otherwise the passes
+// run together in place: for each target row, the source rows of
 // its run are averaged along themselves, then down into the target row,
 // which is then copied out, while all of it is still in the cache. The
 // source ends up exactly as after the two passes run one after the other:
@@ -23,6 +24,11 @@ void SplitResizeWork(void *block, ResizeWork *work)
     work->sums = (unsigned long long *)block;
     work->stretches = (PairStretch *)(work->sums + ResizeSumCount);
     work->stretchCapacity = ResizeStretchCount;
+    // The rows start on 16 bytes, wherever the block does.
+    BYTE *rows = (BYTE *)(work->stretches + ResizeStretchCount);
+    DWORD skip = (DWORD)(-(UINT_PTR)rows & 15);
+    work->rows = rows + skip;
+    work->rowSpace = ResizeRowSpaceBytes - skip;
     work->sse2 = ProcessorHasSse2();
 }
 
@@ -43,6 +49,10 @@ void ScaleIntoDestination(PackedDib *dst, PackedDib *src, const ResizeGeometry *
     int pixels = g->srcWidth > 0 && g->srcHeight > 0 && g->srcStride >= 0;
     int alongRows = pixels && g->srcWidth > g->dstWidth;
     int downColumns = pixels && g->srcHeight > g->dstHeight;
+    if (alongRows && downColumns && FitsOnePass(g, work)) {
+        ReduceInOnePass(dst, src, g, work);
+        return;
+    }
     if (alongRows && downColumns) {
         ReduceBothWays(dst, src, g, work);
         return;

@@ -55,6 +55,36 @@ SSE2_KERNEL DWORD AveragePairsSse2(BYTE *to, const BYTE *from, DWORD pairs)
     return done;
 }
 
+// Floor means through complements: 255 - floor((x + y) / 2) is the rounded
+// up mean of 255 - x and 255 - y, which pavgb gives. So the floor of the
+// mean of two floor means is the complement of the rounded-up mean of two
+// rounded-up means of the complemented bytes: the inputs are complemented
+// once and the result once, with no corrections in between.
+SSE2_KERNEL DWORD AverageBlocksSse2(BYTE *to, const BYTE *a, const BYTE *b, DWORD pairs)
+{
+    const __m128i all = _mm_set1_epi8((char)0xFF);
+    DWORD done = 0;
+    for (; done + 5 <= pairs; done += 4, a += 24, b += 24, to += 12) {
+        __m128i a0 = _mm_xor_si128(_mm_loadu_si128((const __m128i *)a), all);
+        __m128i a1 = _mm_xor_si128(_mm_loadu_si128((const __m128i *)(a + 12)), all);
+        __m128i b0 = _mm_xor_si128(_mm_loadu_si128((const __m128i *)b), all);
+        __m128i b1 = _mm_xor_si128(_mm_loadu_si128((const __m128i *)(b + 12)), all);
+        __m128i mean0 = _mm_xor_si128(_mm_avg_epu8(_mm_avg_epu8(a0, _mm_srli_si128(a0, 3)),
+                                                   _mm_avg_epu8(b0, _mm_srli_si128(b0, 3))),
+                                      all);
+        __m128i mean1 = _mm_xor_si128(_mm_avg_epu8(_mm_avg_epu8(a1, _mm_srli_si128(a1, 3)),
+                                                   _mm_avg_epu8(b1, _mm_srli_si128(b1, 3))),
+                                      all);
+        int words[4] = {_mm_cvtsi128_si32(mean0), _mm_cvtsi128_si32(_mm_srli_si128(mean0, 6)),
+                        _mm_cvtsi128_si32(mean1), _mm_cvtsi128_si32(_mm_srli_si128(mean1, 6))};
+        memcpy(to, &words[0], 4);
+        memcpy(to + 3, &words[1], 4);
+        memcpy(to + 6, &words[2], 4);
+        memcpy(to + 9, &words[3], 4);
+    }
+    return done;
+}
+
 SSE2_KERNEL void LightenBytesSse2(BYTE *bytes, DWORD count)
 {
     const __m128i low7 = _mm_set1_epi8(0x7F), top = _mm_set1_epi8((char)0x80);

@@ -18,5 +18,9 @@ void MeanOfSpansSse2(BYTE *target, const BYTE *a, const BYTE *b, DWORD bytes);
 // each of its stores also writes the first byte of the next target pixel.
 DWORD AveragePairsSse2(BYTE *to, const BYTE *from, DWORD pairs);
 
+// The same for two rows at once, a and b: each target pixel is the floor
+// of the mean of row a's pair mean and row b's pair mean, byte by byte.
+DWORD AverageBlocksSse2(BYTE *to, const BYTE *a, const BYTE *b, DWORD pairs);
+
 // bytes[i] = 0x80 | (bytes[i] >> 1) for i < count.
 void LightenBytesSse2(BYTE *bytes, DWORD count);

@@ -15,6 +15,7 @@
 #include "tests/support/support.h"
 #include "tests/support/random_images.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string.h>
 #include <vector>
 
@@ -76,7 +77,8 @@ static const ScaleCase scaleCases[] = {
     {12, 5, 6, 2},       {13, 5, 6, 2},      {15, 5, 7, 2},      {16, 5, 8, 2},
     {17, 5, 8, 2},       {25, 25, 11, 11},   {36, 36, 11, 11},   {640, 480, 308, 228},
     {6000, 2, 2, 1},     {2, 6000, 1, 2},    {3000, 3, 1, 1},    {40000, 3, 19988, 1},
-    {40000, 2, 35000, 2}, {1152, 12, 564, 6},
+    {40000, 2, 35000, 2}, {1152, 12, 564, 6},  {40, 9000, 20, 1},   {20000, 9, 9000, 3},
+    {20000, 5, 9000, 3},
 };
 
 // ---- Tests ----------------------------------------------------------------------
@@ -103,20 +105,25 @@ static void CheckEachPass(const ScaleCase &c, Work &work, unsigned seed, const s
     FreePackedDib(dst);
 }
 
-// The whole scaling: the destination and the averaged source it leaves.
+// The whole scaling: the destination, and the source it leaves: as it was
+// where the one pass ran, else averaged as the plain passes average it.
 static void CheckWholeScaling(const ScaleCase &c, Work &work, unsigned seed,
                               const std::string &label)
 {
     PackedDib *src = NewRandomDib(c.srcWidth, c.srcHeight, seed);
     PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
     FillPixels(dst, 0xCC);
-    PlainImage wantSrc = PlainCopy(src), wantDst = PlainCopy(dst);
+    PlainImage wantSrc = PlainCopy(src), wantDst = PlainCopy(dst), untouched = PlainCopy(src);
     ResizeGeometry g;
     ReadResizeGeometry(dst, src, &g);
+    int onePass = FitsOnePass(&g, &work.work);
     ScaleIntoDestination(dst, src, &g, &work.work);
     PlainScale(wantDst, wantSrc);
     ExpectSameBlock(dst, wantDst, label + ", destination");
-    ExpectSameBlock(src, wantSrc, label + ", averaged source");
+    if (onePass)
+        ExpectSameBlock(src, untouched, label + ", source after the one pass");
+    else
+        ExpectSameBlock(src, wantSrc, label + ", averaged source");
     FreePackedDib(dst);
     FreePackedDib(src);
 }
@@ -138,6 +145,29 @@ TEST(FastPathsReduce, WholeScalingMatchesThePlainVersion)
         unsigned seed = 100;
         for (const ScaleCase &c : scaleCases)
             CheckWholeScaling(c, work, seed++, Label(c) + KernelName(sse2));
+    }
+}
+
+// Where both directions shrink, the one pass takes the geometries whose
+// longest run of rows, each averaged along itself, fits the working rows;
+// the others go through the passes in place. Both kinds are among the
+// scaling cases above.
+TEST(FastPathsReduce, OnePassTakesWhatFitsItsRows)
+{
+    Work work(0);
+    const struct {
+        ScaleCase c;
+        int want;
+    } cases[] = {
+        {{640, 480, 308, 228}, 1},  {{6000, 4000, 2988, 1988}, 1}, {{3000, 3, 1, 1}, 1},
+        {{2, 6000, 1, 2}, 1},       {{37, 23, 37, 5}, 0},          {{37, 23, 5, 23}, 0},
+        {{40000, 3, 19988, 1}, 0},  {{40, 9000, 20, 1}, 0},        {{20000, 9, 9000, 3}, 0},
+        {{20000, 5, 9000, 3}, 1},   {{33333, 3999, 16654, 1988}, 0},
+    };
+    for (const auto &k : cases) {
+        ResizeGeometry g = {k.c.dstWidth, k.c.dstHeight, DibStride(24, k.c.dstWidth),
+                            k.c.srcWidth, k.c.srcHeight, DibStride(24, k.c.srcWidth)};
+        EXPECT_EQ(k.want, FitsOnePass(&g, &work.work)) << Label(k.c);
     }
 }
 
@@ -172,6 +202,46 @@ TEST(FastPathsReduce, RowsWalkedInPiecesMatch)
                 snprintf(label, sizeof label, "%d to %d, room for %d stretches%s", c.srcWidth,
                          c.dstWidth, capacity, KernelName(sse2));
                 ExpectSameBlock(src, want, label);
+                FreePackedDib(src);
+            }
+        }
+    }
+}
+
+// Two rows averaged along and then halved together, with the stretches in
+// pieces too: the row of the plain scaling of those two rows into one, and
+// not a byte written past it.
+TEST(FastPathsReduce, RowPairsWalkedInPiecesMatch)
+{
+    const struct {
+        int srcWidth, dstWidth;
+    } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
+                 {6000, 2988}, {61, 30}};
+    for (int sse2 : KernelSets()) {
+        for (const auto &c : cases) {
+            for (int capacity = 1; capacity <= 5; capacity += 4) {
+                std::vector<PairStretch> space(ResizeStretchCount);
+                RowRuns runs;
+                PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(),
+                               capacity == 5 ? ResizeStretchCount : capacity, sse2);
+                PackedDib *src = NewRandomDib(c.srcWidth, 2, c.srcWidth * 5 + capacity);
+                PackedDib *dst = AllocPackedDib(c.dstWidth, 1, 24);
+                PlainImage plainSrc = PlainCopy(src), want = PlainCopy(dst);
+                PlainScale(want, plainSrc);
+                size_t bytes = 3 * (size_t)c.dstWidth;
+                std::vector<BYTE> got(bytes + 16, 0xCC);
+                int stride = DibStride(24, c.srcWidth);
+                AverageRowPairInto(got.data(), DibRowAt(src, 2, stride, 0),
+                                   DibRowAt(src, 2, stride, 1), &runs);
+                char label[80];
+                snprintf(label, sizeof label, "%d to %d, %s%s", c.srcWidth, c.dstWidth,
+                         capacity == 5 ? "all stretches kept" : "one stretch at a time",
+                         KernelName(sse2));
+                const BYTE *wantRow = want.bytes.data() + sizeof(BITMAPINFOHEADER);
+                EXPECT_TRUE(std::equal(got.begin(), got.begin() + bytes, wantRow)) << label;
+                for (size_t i = bytes; i < got.size(); i++)
+                    EXPECT_EQ(0xCC, got[i]) << label << ": byte " << i << " written";
+                FreePackedDib(dst);
                 FreePackedDib(src);
             }
         }
