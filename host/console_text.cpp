@@ -131,14 +131,14 @@ int FormatTextV(char *text, int size, const char *format, va_list arguments)
             Append(text, size, &used, "%", 1);
         } else if (type) {
             // Numbers and characters: the C runtime formats the one conversion.
-            char spec[32], piece[64];
-            int specLength = (int)(p - start);
-            if (specLength >= (int)sizeof spec)
-                specLength = sizeof spec - 1;
-            memcpy(spec, start, specLength);
-            spec[specLength] = 0;
+            char conversion[32], piece[64];
+            int length = (int)(p - start);
+            if (length >= (int)sizeof conversion)
+                length = sizeof conversion - 1;
+            memcpy(conversion, start, length);
+            conversion[length] = 0;
             int value = va_arg(arguments, int);   // int and long are one size here
-            int n = spec[0] ? snprintf(piece, sizeof piece, spec, value) : 0;
+            int n = snprintf(piece, sizeof piece, conversion, value);
             if (n > 0)
                 Append(text, size, &used, piece, n < (int)sizeof piece ? n : (int)sizeof piece - 1);
         }
