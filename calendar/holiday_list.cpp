@@ -250,6 +250,21 @@ static int LoadHolidaySource(HolidayList *list, const char *name, int length, co
     return ReadListFile(list, path, skipped);
 }
 
+const char *NextListSource(const char *s, const char **name, int *length)
+{
+    const char *end = s;
+    while (*end && *end != ',')
+        end++;
+    const char *first = s, *last = end;
+    while (first < last && IsListBlank(*first))
+        first++;
+    while (last > first && IsListBlank(last[-1]))
+        last--;
+    *name = first;
+    *length = (int)(last - first);
+    return *end ? end + 1 : end;
+}
+
 int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const char *directory,
                                HolidaySourceReport *reports, int maxReports, int *seen)
 {
@@ -263,15 +278,10 @@ int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const cha
     int loaded = 0, index = 0;
     const char *s = sources;
     while (*s) {
-        const char *end = s;
-        while (*end && *end != ',')
-            end++;
-        const char *first = s, *last = end;
-        while (first < last && IsListBlank(*first))
-            first++;
-        while (last > first && IsListBlank(last[-1]))
-            last--;
-        int length = (int)(last - first), before = list->count, skipped = 0;
+        const char *first = NULL;
+        int length = 0;
+        s = NextListSource(s, &first, &length);
+        int before = list->count, skipped = 0;
         int found = LoadHolidaySource(list, first, length, directory, &skipped);
         loaded += found;
         if (length > 0 && reports && index < maxReports) {
@@ -285,7 +295,6 @@ int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const cha
             r->skipped = skipped;
         }
         index += length > 0;
-        s = *end ? end + 1 : end;
     }
     if (seen)
         *seen = index;

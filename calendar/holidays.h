@@ -41,6 +41,10 @@ int ParseListDate(const char *field, int length, HolidayDate *date);
 // never a folder or a device (CON, COM1, a pipe could block a read for
 // ever); INVALID_HANDLE_VALUE otherwise.
 HANDLE OpenListFile(const char *path);
+// One name of a comma-separated list of sources (holidays, notes) from s:
+// *name and *length the name without the blanks around it (length 0 for an
+// empty one); answers where the next name starts (the end when none).
+const char *NextListSource(const char *s, const char **name, int *length);
 
 // The national holidays' table alone, before the substitute and citizens'
 // holidays that the rules add (for tests and listings).

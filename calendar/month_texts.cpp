@@ -308,15 +308,10 @@ int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory
     int loaded = 0, index = 0;
     const char *s = sources;
     while (*s) {
-        const char *end = s;
-        while (*end && *end != ',')
-            end++;
-        const char *first = s, *last = end;
-        while (first < last && IsBlank(*first))
-            first++;
-        while (last > first && IsBlank(last[-1]))
-            last--;
-        int length = (int)(last - first), entries = 0, skipped = 0;
+        const char *first = NULL;
+        int length = 0;
+        s = NextListSource(s, &first, &length);
+        int entries = 0, skipped = 0;
         int found = length > 0 && LoadSource(texts, first, length, directory, holiday, japanese,
                                              &entries, &skipped);
         loaded += found;
@@ -330,7 +325,6 @@ int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory
             r->skipped = skipped;
         }
         index += length > 0;
-        s = *end ? end + 1 : end;
     }
     if (seen)
         *seen = index;
