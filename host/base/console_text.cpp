@@ -1,5 +1,5 @@
-#include "host/console_text.h"
-#include "host/shown_paths.h"
+#include "host/base/console_text.h"
+#include "host/base/shown_paths.h"
 #include <string.h>
 #include <wchar.h>
 

@@ -1,5 +1,4 @@
-#include "host/paths.h"
-#include "host/shared.h"
+#include "host/base/paths.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>

@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 
-enum { LongPathSize = 32768 };
+enum { LongPathSize = 32768, HostPathSize = MAX_PATH + 64 };
 
 // The path as the file calls take it: full ("." and ".." resolved, either
 // slash), in the \\?\ form when it is longer than MAX_PATH allows, or as

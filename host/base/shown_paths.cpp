@@ -1,6 +1,6 @@
 // The pairs are read from the environment at each message: messages are
 // few, and nothing is kept between them.
-#include "host/shown_paths.h"
+#include "host/base/shown_paths.h"
 #include <wchar.h>
 
 enum { PairsSize = 32768 };

@@ -2,9 +2,9 @@
 // thread of its own, and the page writers may too: every access is under
 // the lock, and each change goes to the run's journal in the same step, so
 // that the list and the journal never disagree.
-#include "host/console_text.h"
-#include "host/paths.h"
-#include "host/shared.h"
+#include "host/base/console_text.h"
+#include "host/base/paths.h"
+#include "host/cleanup/cleanup.h"
 #include <stdio.h>
 #include <wchar.h>
 

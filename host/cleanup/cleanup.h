@@ -1,27 +1,8 @@
-// What the commands of kvhost share: the settings folder as the plug-in
-// wants it, the owner window, and the files to take back when a run fails
-// or is interrupted (Ctrl+C, Ctrl+Break, the console closed).
+// The clean-up registry: what a run has made or moved, to take back when it
+// fails or is interrupted (Ctrl+C, Ctrl+Break, the console closed), and the
+// run's journal of it.
 #pragma once
 #include <windows.h>
-
-enum { HostPathSize = MAX_PATH + 64 };
-
-// The settings folder as the ANSI string the plug-in opens, with its
-// trailing backslash: the folder given (it must exist), or by default a
-// folder of the host's own under the user's application data. A name the
-// ANSI code page cannot spell is handed over as its short name. 0, with a
-// message in why, when there is no such folder or no spelling the plug-in
-// can open.
-int SettingsDirectory(const wchar_t *given, char *directory, int size, const char **why);
-HWND CreateOwnerWindow();
-// A copy of a movable block (a picture), or null.
-HGLOBAL CopyGlobal(HGLOBAL source);
-// "kvhost COMMAND: message[: what]" on standard error; answers 2, the exit
-// code of a mistake or a failed run.
-int CommandFail(const char *command, const char *message, const wchar_t *what);
-// Prints one line (FormatText's conversions) to standard output at once, so
-// that a pipe sees progress.
-void PrintLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // What a run has made or moved, to take back when it is interrupted or
 // fails: the interrupt handler and a failed command undo the same list, and

@@ -1,8 +1,8 @@
-#include "host/console_text.h"
-#include "host/output.h"
-#include "host/image_internal.h"
-#include "host/paths.h"
-#include "host/shared.h"
+#include "host/base/console_text.h"
+#include "host/cleanup/output.h"
+#include "host/pictures/image_internal.h"
+#include "host/base/paths.h"
+#include "host/cleanup/cleanup.h"
 #include "raster/dib.h"
 #include <stdio.h>
 #include <wchar.h>

@@ -6,7 +6,7 @@
 // first and puts it back if anything fails or the run is interrupted; the
 // earlier files go only once every output has its name.
 #pragma once
-#include "host/photo_details.h"
+#include "host/pictures/photo_details.h"
 #include <windows.h>
 
 struct OutputFile {

@@ -6,8 +6,8 @@
 // start finds its journal no longer held and undoes what it names, and
 // nothing else: the temporary names are the run's own unique ones, and an
 // output it placed goes only while it is as the run left it.
-#include "host/paths.h"
-#include "host/shared.h"
+#include "host/base/paths.h"
+#include "host/cleanup/cleanup.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -1,8 +1,8 @@
 // Taking back one thing a run made or moved: the same steps for the run's
 // own clean-up and for the sweep of a run that was killed, so that both
 // undo alike.
-#include "host/paths.h"
-#include "host/shared.h"
+#include "host/base/paths.h"
+#include "host/cleanup/cleanup.h"
 #include <wchar.h>
 
 static void RemoveFolderAndFiles(const wchar_t *folder)

@@ -1,16 +1,19 @@
-// The commands of kvhost and the command line they share.
+// kvhost's command line: the commands' rows, the record of what was asked
+// for, and the one parser that fills it from the option table
+// (host/cli/option_table.h). Every argument is checked here, before any
+// file is read or written.
 #pragma once
-#include "host/page_options.h"
-#include "host/plugin.h"
+#include "host/page/page_choices.h"
+#include "host/plugin/plugin.h"
 
-enum { MaxPositional = 16, DefaultQuality = 90 };
+enum { MaxPositional = 16, DefaultQuality = 90, UsageExit = 2 };
 
 struct HostArguments {
     const wchar_t *positional[MaxPositional];   // after the command's name
     int count;
     const wchar_t *dir;      // --dir: the settings folder
     const wchar_t *out;      // --out: the output folder of `year`
-    int format;              // --format, an Image* format; 0 not given
+    int format;              // --format, a row of the picture-format table; 0 not given
     int quality;             // --quality for JPEG; 0 not given
     const wchar_t *sheet;    // --sheet: a contact sheet of the year's pages
     int sample;              // --sample: paint onto the built-in picture
@@ -20,12 +23,37 @@ struct HostArguments {
     PageChoices page;
 };
 
-// A contact sheet: twelve pages (or pages) as thumbnails, four across,
-// three (or as many as they take) down.
-HGLOBAL CreateContactSheet(int pages = 12);
-void ContactSheetSize(int *width, int *height, int pages = 12);
-void PlaceOnSheet(HGLOBAL sheet, int index, const BYTE *page);
-int CommandView(Plugin *plugin, const wchar_t *in, const char *directory);
-int CommandApply(Plugin *plugin, const HostArguments *arguments);
-int CommandYear(Plugin *plugin, const HostArguments *arguments);
-int CommandSettings(Plugin *plugin, const HostArguments *arguments);
+// Each command's bit; an option's row names the commands that take it.
+enum {
+    ForApply = 1, ForYear = 2, ForOptions = 4, ForSettings = 8, ForView = 16, ForSample = 32,
+    ForTitle = 64, ForHelp = 128,
+    ForPage = ForApply | ForYear | ForSettings,   // the page options
+};
+
+typedef int (*CommandRun)(Plugin *plugin, const HostArguments *arguments);
+
+struct HostCommand {
+    const wchar_t *name;
+    unsigned bit;             // For*
+    int minCount, maxCount;   // arguments after the command's name
+    int needsPlugin;
+    CommandRun run;
+    const char *usage;
+    const char *help;
+};
+
+// What the parser made of a command line.
+enum { LineRuns, LineHelp, LineRefused };
+struct CommandLine {
+    const HostCommand *command;   // null for help without a command
+    HostArguments arguments;
+    char refusal[8192];           // LineRefused: the whole text for standard error
+};
+
+// argv[1] is the command's name, the rest its arguments and options.
+// LineHelp for no arguments or a help word anywhere, LineRefused (exit
+// UsageExit) with the reason and the command's usage in line->refusal.
+int ParseCommandLine(const HostCommand *commands, int commandCount, int argc, wchar_t **argv,
+                     CommandLine *line);
+// The help text of the commands and every option.
+void PrintHelp(const HostCommand *commands, int commandCount);

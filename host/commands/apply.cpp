@@ -6,17 +6,19 @@
 // checked (its folder takes a file and has room for the page) before IN is
 // decoded, and is written whole under a partial name of its own, then takes
 // its name; a failure or an interrupt leaves the folder as it was.
-#include "host/apply_report.h"
-#include "host/console_text.h"
-#include "host/host.h"
-#include "host/image_io.h"
-#include "host/output.h"
-#include "host/paper.h"
-#include "host/paths.h"
-#include "host/photo_details.h"
-#include "host/quality_note.h"
-#include "host/shared.h"
-#include "host/private_settings.h"
+#include "host/commands/apply_report.h"
+#include "host/base/console_text.h"
+#include "host/commands/command_table.h"
+#include "host/pictures/image_io.h"
+#include "host/cleanup/output.h"
+#include "host/page/paper.h"
+#include "host/base/paths.h"
+#include "host/pictures/photo_details.h"
+#include "host/pictures/quality_note.h"
+#include "host/cleanup/cleanup.h"
+#include "host/commands/command_messages.h"
+#include "host/commands/settings_folder.h"
+#include "host/commands/private_settings.h"
 #include <stdio.h>
 #include <string.h>
 

@@ -2,7 +2,7 @@
 // layout and size, and where the date came from.
 #pragma once
 #include "settings/settings_record.h"
-#include "host/page_options.h"
+#include "host/page/page_choices.h"
 
 // record: the settings the page was painted through, or null for the ones
 // stored in userDirectory (as the plug-in read them there).

@@ -3,7 +3,7 @@
 // reaches the watch whether a button was clicked, a key pressed or the
 // command posted. One watch at a time: the hook's procedure has no context
 // but this record.
-#include "host/dialog_watch.h"
+#include "host/commands/dialog_watch.h"
 
 static struct {
     HHOOK hook;

@@ -1,6 +1,6 @@
 // The catalogue and the font description are the plug-in's own, so that
 // the face named is the one its lettering gets.
-#include "host/face_check.h"
+#include "host/commands/face_check.h"
 #include "text/font_catalogue.h"
 #include "text/text_raster.h"
 #include <windows.h>

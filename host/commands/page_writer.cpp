@@ -1,8 +1,8 @@
-#include "host/page_writer.h"
-#include "host/image_io.h"
-#include "host/host.h"
-#include "host/output.h"
-#include "host/shared.h"
+#include "host/commands/page_writer.h"
+#include "host/pictures/image_io.h"
+#include "host/pictures/sheet.h"
+#include "host/cleanup/output.h"
+#include "host/cleanup/cleanup.h"
 #include <objbase.h>
 
 // Each page is left under its partial name, remembered for clean-up; the

@@ -1,7 +1,7 @@
-#include "host/private_holidays.h"
+#include "host/commands/private_holidays.h"
 #include "settings/calendar_extras.h"
-#include "host/console_text.h"
-#include "host/paths.h"
+#include "host/base/console_text.h"
+#include "host/base/paths.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>

@@ -3,7 +3,7 @@
 // folder it is handed, so each list is copied into the private folder under
 // a short name there, whatever the length of the folder it came from.
 #pragma once
-#include "host/private_settings.h"
+#include "host/commands/private_settings.h"
 
 // The comma-separated sources ("jp" and list files, relative names taken
 // from userDirectory) as the value for the copy's kv_calen.ini, each list

@@ -1,9 +1,9 @@
-#include "host/console_text.h"
-#include "host/private_settings.h"
+#include "host/base/console_text.h"
+#include "host/commands/private_settings.h"
 #include "settings/calendar_ini.h"
-#include "host/face_check.h"
-#include "host/paths.h"
-#include "host/private_holidays.h"
+#include "host/commands/face_check.h"
+#include "host/base/paths.h"
+#include "host/commands/private_holidays.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>

@@ -4,8 +4,9 @@
 // own files are only read.
 #pragma once
 #include "settings/settings.h"
-#include "host/page_options.h"
-#include "host/shared.h"
+#include "host/page/page_choices.h"
+#include "host/base/paths.h"
+#include "host/cleanup/cleanup.h"
 
 struct PrivateSettings {
     wchar_t folder[HostPathSize];   // without a trailing backslash

@@ -1,8 +1,5 @@
-#include "host/console_text.h"
-#include "host/shared.h"
-#include "host/paths.h"
-#include <stdarg.h>
-#include <stdio.h>
+#include "host/commands/settings_folder.h"
+#include "host/base/paths.h"
 #include <string.h>
 #include <wchar.h>
 
@@ -36,42 +33,4 @@ int SettingsDirectory(const wchar_t *given, char *directory, int size, const cha
     if (strlen(directory) > 243)
         return *why = "the settings folder's name is longer than the plug-in takes (243 bytes)", 0;
     return 1;
-}
-
-HWND CreateOwnerWindow()
-{
-    return CreateWindowExW(0, L"STATIC", L"kvhost", WS_OVERLAPPED, 0, 0, 100, 100,
-                           NULL, NULL, GetModuleHandleW(NULL), NULL);
-}
-
-HGLOBAL CopyGlobal(HGLOBAL source)
-{
-    SIZE_T size = GlobalSize(source);
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!copy)
-        return NULL;
-    memcpy(GlobalLock(copy), GlobalLock(source), size);
-    GlobalUnlock(copy);
-    GlobalUnlock(source);
-    return copy;
-}
-
-int CommandFail(const char *command, const char *message, const wchar_t *what)
-{
-    AwaitInterrupt();   // the failure is the interrupt's: it reports and ends the run
-    if (what)
-        Say(stderr, "kvhost %s: %s: %ls\n", command, message, what);
-    else
-        Say(stderr, "kvhost %s: %s\n", command, message);
-    return 2;
-}
-
-void PrintLine(const char *format, ...)
-{
-    char line[2048];
-    va_list arguments;
-    va_start(arguments, format);
-    FormatTextV(line, sizeof line, format, arguments);
-    va_end(arguments);
-    Say(stdout, "%s\n", line);
 }

@@ -11,10 +11,11 @@
 #include "calendar/month_texts.h"
 #include "settings/calendar_ini.h"
 #include "settings/settings_fields.h"
-#include "host/face_check.h"
-#include "host/console_text.h"
-#include "host/host.h"
-#include "host/private_settings.h"
+#include "host/commands/face_check.h"
+#include "host/base/console_text.h"
+#include "host/commands/command_table.h"
+#include "host/commands/private_settings.h"
+#include "host/commands/settings_folder.h"
 #include <stdio.h>
 #include <string.h>
 

@@ -1,12 +1,15 @@
 // kvhost view: a small window in which to try the plug-in the way an editor
 // uses it: a picture scaled to fit, and a menu to open a picture, apply the
 // calendar, change the options and save the page.
-#include "host/console_text.h"
-#include "host/host.h"
-#include "host/image_io.h"
-#include "host/output.h"
-#include "host/photo_details.h"
-#include "host/shared.h"
+#include "host/base/console_text.h"
+#include "host/commands/command_table.h"
+#include "host/base/paths.h"
+#include "host/commands/settings_folder.h"
+#include "host/commands/settings_stamp.h"
+#include "host/pictures/image_io.h"
+#include "host/cleanup/output.h"
+#include "host/pictures/photo_details.h"
+#include "host/cleanup/cleanup.h"
 #include "raster/dib.h"
 #include <commdlg.h>
 #include <stdio.h>
@@ -94,29 +97,16 @@ static void ApplyCalendar(HWND window)
     InvalidateRect(window, NULL, TRUE);
 }
 
-static int SettingsStamp(FILETIME *stamp)
-{
-    char path[MAX_PATH * 2 + 16];
-    sprintf(path, "%skv_calen.dat", view.directory);
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
-        return 0;
-    *stamp = data.ftLastWriteTime;
-    return 1;
-}
-
 // The options export always answers 1; OK is told by the settings file
 // having been written.
 static void ChangeOptions(HWND window)
 {
     if (!view.plugin->option)
         return;
-    FILETIME before = {}, after = {};
-    int had = SettingsStamp(&before);
+    SettingsStamp before;
+    int had = TakeSettingsStamp(view.directory, &before);
     view.plugin->option(window, view.directory);
-    int has = SettingsStamp(&after);
-    int saved = has && (!had || CompareFileTime(&before, &after) != 0);
-    if (saved && view.pageShown)
+    if (SettingsSaved(view.directory, had ? &before : NULL) && view.pageShown)
         ApplyCalendar(window);
 }
 
@@ -266,7 +256,7 @@ static HMENU CreateViewMenu()
     return bar;
 }
 
-int CommandView(Plugin *plugin, const wchar_t *in, const char *directory)
+static int RunView(Plugin *plugin, const wchar_t *in, const char *directory)
 {
     view.plugin = plugin;
     strcpy(view.directory, directory);
@@ -304,4 +294,15 @@ int CommandView(Plugin *plugin, const wchar_t *in, const char *directory)
     GlobalFree(view.shown);
     FreePhotoDetails(&view.details);
     return 0;
+}
+
+int CommandView(Plugin *plugin, const HostArguments *arguments)
+{
+    char directory[HostPathSize];
+    const char *why = NULL;
+    if (!SettingsDirectory(arguments->dir, directory, sizeof directory, &why)) {
+        Say(stderr, "kvhost view: %s: %ls\n", why, arguments->dir ? arguments->dir : L"");
+        return 2;
+    }
+    return RunView(plugin, arguments->count ? arguments->positional[0] : NULL, directory);
 }

@@ -1,7 +1,7 @@
 // One line a file: "STAMP<tab>PATH" (the path as the file calls take it),
 // UTF-16, after a first line that names the list.
-#include "host/year_list.h"
-#include "host/paths.h"
+#include "host/commands/year_list.h"
+#include "host/base/paths.h"
 #include <string.h>
 #include <wchar.h>
 

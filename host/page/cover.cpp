@@ -2,10 +2,10 @@
 // one routine that letters text into a box: the largest size up to a fifth
 // of the page's height that fits the width, and a shadow offset of the
 // size's 24th as AutoSize gives the pages.
-#include "host/cover.h"
+#include "host/page/cover.h"
 #include "calendar/fitted_text.h"
-#include "host/paper.h"
-#include "host/shared.h"
+#include "host/page/paper.h"
+#include "host/plugin/plugin.h"
 #include "text/font_catalogue.h"
 #include <stdio.h>
 #include <wchar.h>

@@ -3,7 +3,7 @@
 // top, in the title's face and blue with its shadow.
 #pragma once
 #include <windows.h>
-#include "host/page_options.h"
+#include "host/page/page_choices.h"
 #include "settings/settings_record.h"
 
 // The span's words: "2027" for a calendar year, "Sep 2027 – Aug 2028" for

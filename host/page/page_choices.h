@@ -32,22 +32,11 @@ struct PageChoices {
     int dpi;                  // 0: DefaultDpi
 };
 
-// Parses option name (with its value, or null for a flag) into choices.
-// Answers 1 when done, 0 when refused (message says why, with the range),
-// -1 when name is not a page option. forYear: the `year` command, which
-// takes the year as its argument and paints every month.
-int ParsePageOption(const wchar_t *name, const wchar_t *value, int forYear, PageChoices *choices,
-                    char *message, int size);
-// Whether name is a page option that takes a value (1), a flag (0), or
-// not a page option (-1).
-int PageOptionArity(const wchar_t *name);
 // Some change to the record or kv_calen.ini was asked for.
 int HasSettingsChoices(const PageChoices *choices);
 // Applies the record changes to a record of 332 bytes; answers the end of
 // the last field written.
 size_t ApplyRecordChanges(const PageChoices *choices, void *record);
-// After the last option: paper implies AutoSize unless a font size or
-// AutoSize itself was chosen.
+// After the last option (host/cli): paper implies AutoSize unless a font
+// size or AutoSize itself was chosen.
 void FinishPageChoices(PageChoices *choices);
-// The help lines of the page options.
-void PrintPageOptionHelp();

@@ -3,7 +3,7 @@
 // in pixels (scaled by area averaging to cover it, the middle kept).
 #pragma once
 #include <windows.h>
-#include "host/page_options.h"
+#include "host/page/page_choices.h"
 
 enum { DefaultDpi = 300, MinDpi = 50, MaxDpi = 1200 };
 enum PaperOrientation { PaperAsPhoto = 0, PaperPortrait = 1, PaperLandscape = 2 };

@@ -1,5 +1,6 @@
-#include "host/host_dib.h"
+#include "host/pictures/host_dib.h"
 #include "raster/dib.h"
+#include <string.h>
 
 HGLOBAL AllocHostDib(int width, int height)
 {
@@ -15,4 +16,16 @@ HGLOBAL AllocHostDib(int width, int height)
     *(BITMAPINFOHEADER *)GlobalLock(memory) = header;
     GlobalUnlock(memory);
     return memory;
+}
+
+HGLOBAL CopyGlobal(HGLOBAL source)
+{
+    SIZE_T size = GlobalSize(source);
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!copy)
+        return NULL;
+    memcpy(GlobalLock(copy), GlobalLock(source), size);
+    GlobalUnlock(copy);
+    GlobalUnlock(source);
+    return copy;
 }

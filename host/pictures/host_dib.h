@@ -6,3 +6,5 @@
 // Width x height, bottom-up rows; null when the size overflows or memory
 // runs out.
 HGLOBAL AllocHostDib(int width, int height);
+// A copy of a movable block (a picture), or null.
+HGLOBAL CopyGlobal(HGLOBAL source);

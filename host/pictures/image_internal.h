@@ -2,8 +2,8 @@
 #pragma once
 #include <windows.h>
 #include <wincodec.h>
-#include "host/image_io.h"
-#include "host/photo_details.h"
+#include "host/pictures/image_io.h"
+#include "host/pictures/photo_details.h"
 
 IWICImagingFactory *CreateImagingFactory();
 // The EXIF orientation (1-8) of a decoded frame, 1 when it has none.

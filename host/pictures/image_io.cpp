@@ -1,5 +1,5 @@
-#include "host/image_io.h"
-#include "host/image_internal.h"
+#include "host/pictures/image_io.h"
+#include "host/pictures/image_internal.h"
 #include "raster/dib.h"
 #include <wincodec.h>
 #include <stdio.h>

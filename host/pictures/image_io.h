@@ -4,7 +4,7 @@
 // memory; and a packed DIB out as BMP, PNG or JPEG.
 #pragma once
 #include <windows.h>
-#include "host/host_dib.h"
+#include "host/pictures/host_dib.h"
 
 enum { ReasonBytes = 256 };
 // why (UTF-8, size bytes, may be null) says what stopped it when null is

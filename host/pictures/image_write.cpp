@@ -4,7 +4,7 @@
 // the caller or this file opened. A photo's colour profile and EXIF details
 // go into the encoder's bytes afterwards (host/photo_details.cpp), and into
 // a BMP by its version 5 header.
-#include "host/image_internal.h"
+#include "host/pictures/image_internal.h"
 #include "raster/dib.h"
 #include <ocidl.h>
 #include <string.h>

@@ -3,8 +3,8 @@
 // profile from WIC's colour contexts otherwise. Pages carry a new EXIF
 // block of the few tags worth keeping, not the photo's: its orientation,
 // sizes and thumbnail would be wrong for the page.
-#include "host/photo_details.h"
-#include "host/image_internal.h"
+#include "host/pictures/photo_details.h"
+#include "host/pictures/image_internal.h"
 #include <string.h>
 
 static void *Alloc(SIZE_T size) { return HeapAlloc(GetProcessHeap(), 0, size ? size : 1); }

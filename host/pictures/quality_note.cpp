@@ -1,6 +1,6 @@
-#include "host/quality_note.h"
-#include "host/console_text.h"
-#include "host/image_io.h"
+#include "host/pictures/quality_note.h"
+#include "host/base/console_text.h"
+#include "host/pictures/image_io.h"
 #include <stdio.h>
 
 void NoteQuality(const char *command, int quality, int format)

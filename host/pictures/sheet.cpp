@@ -1,8 +1,8 @@
 // The contact sheet of a year: twelve pages (thirteen with a cover, which
 // comes first) scaled into cells of a grey sheet, four across and as many
 // rows down as they take, each keeping its proportions.
-#include "host/host.h"
-#include "host/image_io.h"
+#include "host/pictures/sheet.h"
+#include "host/pictures/image_io.h"
 #include "raster/dib.h"
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "host/plugin.h"
+#include "host/plugin/plugin.h"
 #include <wchar.h>
 
 // The folder of the running executable, with its trailing backslash.
@@ -29,4 +29,10 @@ void UnloadPlugin(Plugin *plugin)
     if (plugin->module)
         FreeLibrary(plugin->module);
     plugin->module = NULL;
+}
+
+HWND CreateOwnerWindow()
+{
+    return CreateWindowExW(0, L"STATIC", L"kvhost", WS_OVERLAPPED, 0, 0, 100, 100,
+                           NULL, NULL, GetModuleHandleW(NULL), NULL);
 }

@@ -17,3 +17,5 @@ struct Plugin {
 int LoadPlugin(Plugin *plugin);
 void UnloadPlugin(Plugin *plugin);
 void HostFolder(wchar_t *folder, int size);
+// A hidden window of the host's own, the owner the exports are handed.
+HWND CreateOwnerWindow();
