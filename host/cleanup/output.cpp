@@ -94,9 +94,12 @@ int CheckOutputPath(const wchar_t *path, int format, const wchar_t *const *input
         return FormatText(message, size, "%ls is a folder", path), 0;
     int byName = ImageFormatOf(path);
     *chosen = format ? format : byName;
-    if (!*chosen)
+    if (!*chosen) {
+        char accepted[128];
+        AcceptedImageFormats(accepted, sizeof accepted);
         return FormatText(message, size, "%ls: name the format by the extension (%s)", path,
-                        acceptedImageFormats), 0;
+                          accepted), 0;
+    }
     if (format && byName && byName != format)
         return FormatText(message, size, "%ls: the extension names another format than --format",
                         path), 0;
@@ -121,9 +124,8 @@ static ULONGLONG EncodedBytes(int width, int height, int format)
 {
     ULONGLONG raw = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
                     (ULONGLONG)DibStride(24, width) * height;
-    // Photos keep well above these; a page of flat colour may fall below,
-    // and then the write itself tells.
-    return format == ImageBmp ? raw : format == ImagePng ? raw / 16 : raw / 64;
+    const PictureFormat *row = PictureFormatOf(format);
+    return row && row->leastFraction ? raw / row->leastFraction : raw;
 }
 
 ULONGLONG EstimatedBytes(int width, int height, int fitWidth, int fitHeight, int format)

@@ -4,9 +4,10 @@
 // file is read or written.
 #pragma once
 #include "host/page/page_choices.h"
+#include "host/pictures/picture_formats.h"
 #include "host/plugin/plugin.h"
 
-enum { MaxPositional = 16, DefaultQuality = 90, UsageExit = 2 };
+enum { MaxPositional = 16, UsageExit = 2 };
 
 struct HostArguments {
     const wchar_t *positional[MaxPositional];   // after the command's name

@@ -3,7 +3,7 @@
 #include "host/cli/command_line.h"
 #include "host/base/console_text.h"
 #include "host/cli/option_table.h"
-#include "host/pictures/image_io.h"
+#include "host/pictures/picture_formats.h"
 #include <wchar.h>
 
 void PrintHelp(const HostCommand *commands, int commandCount)
@@ -23,7 +23,10 @@ void PrintHelp(const HostCommand *commands, int commandCount)
     Say(stdout, "\nPage options of apply and year (written into a private copy of the settings,\n"
            "never into your own files):\n");
     PrintOptionHelp(1);
-    Say(stdout, "\nPictures in: BMP, PNG, JPEG, GIF, TIFF; out: %s.\n"
+    char read[128], written[128];
+    ReadFormatNames(read, sizeof read);
+    AcceptedImageFormats(written, sizeof written);
+    Say(stdout, "\nPictures in: %s; out: %s.\n"
            "Names of any length: long paths and \\\\?\\ forms are taken as they are.\n"
            "Exit: 0 done, 1 the page drew nothing, 2 a mistake in the command or a file that\n"
            "cannot be read or written, 3 the plug-in lacks an export, 130 interrupted.\n\n"
@@ -33,5 +36,5 @@ void PrintHelp(const HostCommand *commands, int commandCount)
            "  kvhost year --from 2027-09 photo.jpg --out pages --format jpg --paper A4 --photo-area "
            "top-half --cover cover.jpg\n"
            "  kvhost settings\n",
-           acceptedImageFormats);
+           read, written);
 }

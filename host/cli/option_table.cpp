@@ -131,7 +131,10 @@ const int hostOptionCount = sizeof hostOptions / sizeof hostOptions[0];
 
 static void FormatHelp(char *text, int size)
 {
-    FormatText(text, size, "bmp, png or jpg (apply: by OUT's extension; year: png)");
+    char words[128];
+    WrittenFormatWords(words, sizeof words);
+    FormatText(text, size, "%s (apply: by OUT's extension; year: %ls)", words,
+               PageExtension(DefaultPageFormat));
 }
 
 static void QualityHelpText(char *text, int size)
@@ -156,8 +159,10 @@ OPTION_PARSER(ParseSwitch)
 OPTION_PARSER(ParseFormat)
 {
     arguments->format = ImageFormatOf(value);
+    char accepted[128];
+    AcceptedImageFormats(accepted, sizeof accepted);
     if (!arguments->format)
-        FormatText(message, size, "--format %ls: give one of %s", value, acceptedImageFormats);
+        FormatText(message, size, "--format %ls: give one of %s", value, accepted);
     return arguments->format != 0;
 }
 

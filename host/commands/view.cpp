@@ -112,11 +112,12 @@ static void ChangeOptions(HWND window)
 
 static void OpenPicture(HWND window)
 {
-    wchar_t path[MAX_PATH] = L"";
+    wchar_t path[MAX_PATH] = L"", filter[512];
+    OpenDialogFilter(filter, 512);
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = window;
-    dialog.lpstrFilter = L"Pictures\0*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff\0All files\0*.*\0";
+    dialog.lpstrFilter = filter;
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
@@ -132,12 +133,15 @@ static void OpenPicture(HWND window)
 
 static void SavePicture(HWND window)
 {
-    wchar_t path[MAX_PATH] = L"calendar.png";
+    wchar_t path[MAX_PATH], filter[512];
+    const wchar_t *extension = NULL;
+    SaveDialogFilter(filter, 512, &extension);
+    swprintf(path, MAX_PATH, L"calendar.%ls", extension);
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = window;
-    dialog.lpstrFilter = L"PNG picture\0*.png\0JPEG picture\0*.jpg;*.jpeg\0BMP picture\0*.bmp\0";
-    dialog.lpstrDefExt = L"png";
+    dialog.lpstrFilter = filter;
+    dialog.lpstrDefExt = extension;
     dialog.lpstrFile = path;
     dialog.nMaxFile = MAX_PATH;
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;

@@ -401,8 +401,8 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         return Fail("give one photo for every month or twelve, one per month", NULL);
     if (!arguments->out || !*arguments->out)
         return Fail("name the output folder with --out", NULL);
-    job->format = arguments->format ? arguments->format : ImagePng;
-    job->extension = job->format == ImageBmp ? L"bmp" : job->format == ImageJpeg ? L"jpg" : L"png";
+    job->format = arguments->format ? arguments->format : DefaultPageFormat;
+    job->extension = PageExtension(job->format);
     job->quality = arguments->quality ? arguments->quality : DefaultQuality;
     job->photoCount = photoCount;
     job->page = &arguments->page;
@@ -417,10 +417,11 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         return Fail("the output folder's name is too long", arguments->out);
     if (!OpenOutputs(job, arguments->sheet))
         return Fail("the names of the pages are too long", arguments->out);
-    char message[1024];
+    char message[1024], accepted[128];
     if (arguments->sheet && !ImageFormatOf(arguments->sheet)) {
+        AcceptedImageFormats(accepted, sizeof accepted);
         FormatText(message, sizeof message, "%ls: name the format by the extension (%s)",
-                   arguments->sheet, acceptedImageFormats);
+                   arguments->sheet, accepted);
         return Fail(message, NULL);
     }
     if (CheckPageNames(job, arguments->sheet))

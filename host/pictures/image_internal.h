@@ -12,6 +12,13 @@ int ReadOrientation(IWICBitmapFrameDecode *frame, const wchar_t *path);
 // new one (the old freed); null when memory runs out.
 HGLOBAL OrientDib(HGLOBAL dib, int orientation);
 
+// The picture-format table's writers, and the PNG encoder's row filter.
+int WriteBmpPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureFormat *format,
+                    int quality, const PhotoDetails *details, DWORD *error);
+int WriteEncodedPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureFormat *format,
+                        int quality, const PhotoDetails *details, DWORD *error);
+void SetPngFilter(IPropertyBag2 *options, int filter);
+
 // PNG with the given row filter (a WICPngFilterOption); pages use
 // PngPageFilter.
 int WritePngFiltered(const wchar_t *path, const BYTE *dib, int filter);

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include "host/pictures/host_dib.h"
+#include "host/pictures/picture_formats.h"
 
 enum { ReasonBytes = 256 };
 // why (UTF-8, size bytes, may be null) says what stopped it when null is
@@ -18,10 +19,8 @@ HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size);
 int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int size);
 HGLOBAL ReadImageFile(const wchar_t *path);
 
-enum { ImageUnknown = 0, ImageBmp = 1, ImagePng = 2, ImageJpeg = 3 };
-int ImageFormatOf(const wchar_t *nameOrPath);   // "png", "x.JPG", "jpeg" ...; 0 unknown
-extern const char acceptedImageFormats[];       // "bmp, png, jpg/jpeg" for messages
-// quality 1-100 counts for JPEG only.
+// format: a row of the picture-format table; quality 1-100 counts where the
+// row takes it (JPEG).
 int WriteImageFileAs(const wchar_t *path, const BYTE *dib, int format, int quality);
 // By the path's extension, JPEG at quality 90.
 int WriteImageFile(const wchar_t *path, const BYTE *dib);

@@ -1,32 +1,15 @@
-// A packed 24-bit DIB out as BMP (written directly), PNG or JPEG (through
-// WIC's encoders, fed in bands of top-down rows: one WritePixels call per
-// row costs the encoder a round trip each), always through a file handle
-// the caller or this file opened. A photo's colour profile and EXIF details
-// go into the encoder's bytes afterwards (host/photo_details.cpp), and into
-// a BMP by its version 5 header.
+// A packed 24-bit DIB out through its format's writer (the picture-format
+// table): BMP written directly, the others through WIC's encoders, fed in
+// bands of top-down rows (one WritePixels call per row costs the encoder a
+// round trip each), always through a file handle the caller or this file
+// opened. A photo's colour profile and EXIF details go into the encoder's
+// bytes afterwards (host/pictures/photo_details.cpp), and into a BMP by its
+// version 5 header.
 #include "host/pictures/image_internal.h"
 #include "raster/dib.h"
 #include <ocidl.h>
 #include <string.h>
 #include <wchar.h>
-
-const char acceptedImageFormats[] = "bmp, png, jpg/jpeg";
-
-int ImageFormatOf(const wchar_t *nameOrPath)
-{
-    if (!nameOrPath)
-        return ImageUnknown;
-    const wchar_t *dot = wcsrchr(nameOrPath, L'.');
-    const wchar_t *slash = wcspbrk(dot ? dot : nameOrPath, L"\\/");
-    const wchar_t *name = dot && !slash ? dot + 1 : nameOrPath;
-    static const struct { const wchar_t *name; int format; } names[] = {
-        {L"bmp", ImageBmp}, {L"png", ImagePng}, {L"jpg", ImageJpeg}, {L"jpeg", ImageJpeg},
-    };
-    for (const auto &n : names)
-        if (_wcsicmp(name, n.name) == 0)
-            return n.format;
-    return ImageUnknown;
-}
 
 // A short write is tried again for the rest: the second one tells why (a
 // full volume answers ERROR_DISK_FULL); one that takes nothing at all is
@@ -86,14 +69,15 @@ static int HasDetails(const PhotoDetails *details)
     return details && (details->profile || details->exif);
 }
 
-// The encoder's bytes out, with the photo's details put in.
-static int WriteWithDetails(HANDLE out, const BYTE *bytes, DWORD size, int format,
+// The encoder's bytes out, with the photo's details put in where the
+// format takes them.
+static int WriteWithDetails(HANDLE out, const BYTE *bytes, DWORD size, DetailsEmbedder embed,
                             const PhotoDetails *details, DWORD *error)
 {
-    if (!HasDetails(details))
+    if (!HasDetails(details) || !embed)
         return WriteAll(out, bytes, size, error);
     DWORD madeSize = 0;
-    BYTE *made = AllocEmbedded(bytes, size, format, details, &madeSize);
+    BYTE *made = embed(bytes, size, details, &madeSize);
     if (!made) {
         *error = ERROR_NOT_ENOUGH_MEMORY;
         return 0;
@@ -103,26 +87,15 @@ static int WriteWithDetails(HANDLE out, const BYTE *bytes, DWORD size, int forma
     return ok;
 }
 
-static void SetOption(IPropertyBag2 *bag, const wchar_t *name, VARIANT *value)
-{
-    PROPBAG2 option = {};
-    option.pstrName = (LPOLESTR)name;
-    bag->Write(1, &option, value);
-}
-
-static void SetEncoderOptions(IPropertyBag2 *bag, int format, int quality)
+void SetPngFilter(IPropertyBag2 *bag, int filter)
 {
     VARIANT value;
     VariantInit(&value);
-    if (format == ImageJpeg) {
-        value.vt = VT_R4;
-        value.fltVal = (quality < 1 ? 1 : quality > 100 ? 100 : quality) / 100.0f;
-        SetOption(bag, L"ImageQuality", &value);
-    } else {
-        value.vt = VT_UI1;
-        value.bVal = (BYTE)quality;
-        SetOption(bag, L"FilterOption", &value);
-    }
+    value.vt = VT_UI1;
+    value.bVal = (BYTE)filter;
+    PROPBAG2 option = {};
+    option.pstrName = (LPOLESTR)L"FilterOption";
+    bag->Write(1, &option, &value);
 }
 
 static const int BandRows = 256;
@@ -135,14 +108,16 @@ static DWORD ErrorOf(HRESULT result)
 
 // The encoder writes into memory and the bytes go out through the caller's
 // handle: the file is only ever the one the caller opened, and a failed
-// write (a full disk) says why.
-// quality: for PNG the row filter (WICPngFilterOption). Without a handle,
-// the size of the bytes goes to *encodedSize alone.
-static int WriteEncoded(HANDLE out, const BYTE *dib, int format, int quality,
+// write (a full disk) says why. The encoder is the row's container, set by
+// setOptions with value (the row's own options take the quality). Without
+// a handle, the size of the bytes goes to *encodedSize alone.
+static int WriteEncoded(HANDLE out, const BYTE *dib, const PictureFormat *format,
+                        void (*setOptions)(IPropertyBag2 *, int), int value,
                         const PhotoDetails *details, DWORD *error, DWORD *encodedSize)
 {
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
-    int width = header->biWidth, height = header->biHeight, stride = DibStride(24, width);
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    int stride = DibStride(24, width);
     int ok = 0;
     HRESULT result = E_OUTOFMEMORY;
     IWICImagingFactory *factory = CreateImagingFactory();
@@ -151,7 +126,7 @@ static int WriteEncoded(HANDLE out, const BYTE *dib, int format, int quality,
     IWICBitmapFrameEncode *frame = NULL;
     IPropertyBag2 *options = NULL;
     WICPixelFormatGUID pixels = GUID_WICPixelFormat24bppBGR;
-    const GUID &container = format == ImageJpeg ? GUID_ContainerFormatJpeg : GUID_ContainerFormatPng;
+    const GUID &container = *format->container;
     BYTE *band = NULL;
     HGLOBAL bytes = NULL;
     ULARGE_INTEGER end = {};
@@ -165,8 +140,8 @@ static int WriteEncoded(HANDLE out, const BYTE *dib, int format, int quality,
         FAILED(result = encoder->Initialize(stream, WICBitmapEncoderNoCache)) ||
         FAILED(result = encoder->CreateNewFrame(&frame, &options)))
         goto done;
-    if (options)
-        SetEncoderOptions(options, format, quality);
+    if (options && setOptions)
+        setOptions(options, value);
     if (FAILED(result = frame->Initialize(options)) || FAILED(result = frame->SetSize(width, height)) ||
         FAILED(result = frame->SetPixelFormat(&pixels)))
         goto done;
@@ -191,8 +166,8 @@ static int WriteEncoded(HANDLE out, const BYTE *dib, int format, int quality,
     if (encodedSize)
         *encodedSize = (DWORD)end.QuadPart;
     ok = out == INVALID_HANDLE_VALUE ||
-         WriteWithDetails(out, (const BYTE *)GlobalLock(bytes), (DWORD)end.QuadPart, format, details,
-                          error);
+         WriteWithDetails(out, (const BYTE *)GlobalLock(bytes), (DWORD)end.QuadPart, format->embed,
+                          details, error);
     if (out != INVALID_HANDLE_VALUE)
         GlobalUnlock(bytes);
     result = S_OK;
@@ -208,23 +183,31 @@ done:
     return ok;
 }
 
+int WriteEncodedPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureFormat *format,
+                        int quality, const PhotoDetails *details, DWORD *error)
+{
+    return WriteEncoded(out, dib, format, format->encoderOptions, quality, details, error, NULL);
+}
+
+int WriteBmpPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureFormat *format,
+                    int quality, const PhotoDetails *details, DWORD *error)
+{
+    if (details && details->profile)
+        return WriteBmpWithProfile(out, dib, size, details, error);
+    return WriteBmp(out, dib, size, error);
+}
+
+// Through the format's writer, a 24-bit bottom-up picture only.
 static int WriteToHandle(HANDLE out, const BYTE *dib, int format, int quality,
                          const PhotoDetails *details, DWORD *error)
 {
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
+    const PictureFormat *row = PictureFormatOf(format);
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
     *error = ERROR_INVALID_DATA;
-    if (header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight <= 0)
+    if (bitCount != 24 || width <= 0 || height <= 0 || !row || !row->write)
         return 0;
-    DWORD size = sizeof(BITMAPINFOHEADER) + (DWORD)DibStride(24, header->biWidth) * header->biHeight;
-    if (format == ImageBmp && details && details->profile)
-        return WriteBmpWithProfile(out, dib, size, details, error);
-    if (format == ImageBmp)
-        return WriteBmp(out, dib, size, error);
-    if (format == ImagePng)
-        return WriteEncoded(out, dib, ImagePng, PngPageFilter, details, error, NULL);
-    if (format == ImageJpeg)
-        return WriteEncoded(out, dib, format, quality, details, error, NULL);
-    return 0;
+    return row->write(out, dib, PackedDibSize(dib), row, quality, details, error);
 }
 
 int WriteImageToHandle(HANDLE file, const BYTE *dib, int format, int quality,
@@ -254,7 +237,9 @@ int JpegQualityTaken()
         dib[sizeof(BITMAPINFOHEADER) + i] = (BYTE)(seed >> 16);
     }
     for (int i = 0; i < 2; i++)
-        ok = ok && WriteEncoded(INVALID_HANDLE_VALUE, dib, ImageJpeg, qualities[i], NULL, &error, &sizes[i]);
+        ok = ok && WriteEncoded(INVALID_HANDLE_VALUE, dib, PictureFormatOf(ImageJpeg),
+                                PictureFormatOf(ImageJpeg)->encoderOptions, qualities[i], NULL,
+                                &error, &sizes[i]);
     GlobalUnlock(picture);
     GlobalFree(picture);
     if (initialised)
@@ -268,7 +253,8 @@ static int WriteNamed(const wchar_t *path, const BYTE *dib, int format, int qual
     if (out == INVALID_HANDLE_VALUE)
         return 0;
     DWORD error = 0;
-    int ok = pngFilter >= 0 ? WriteEncoded(out, dib, ImagePng, pngFilter, NULL, &error, NULL)
+    int ok = pngFilter >= 0 ? WriteEncoded(out, dib, PictureFormatOf(ImagePng), SetPngFilter,
+                                           pngFilter, NULL, &error, NULL)
                             : WriteToHandle(out, dib, format, quality, NULL, &error);
     CloseHandle(out);
     return ok;
@@ -286,5 +272,5 @@ int WriteImageFileAs(const wchar_t *path, const BYTE *dib, int format, int quali
 
 int WriteImageFile(const wchar_t *path, const BYTE *dib)
 {
-    return WriteImageFileAs(path, dib, ImageFormatOf(path), 90);
+    return WriteImageFileAs(path, dib, ImageFormatOf(path), DefaultQuality);
 }

@@ -292,7 +292,7 @@ static const DWORD JpegChunkBytes = 65519, StoredBlockBytes = 65535;
 
 // The APP1 and APP2 segments after SOI (and the JFIF segment that the
 // encoder writes first), so that readers meet them before the frame.
-static BYTE *AllocJpegWith(const BYTE *jpeg, DWORD size, const PhotoDetails *d, DWORD *madeSize)
+BYTE *EmbedInJpeg(const BYTE *jpeg, DWORD size, const PhotoDetails *d, DWORD *madeSize)
 {
     if (size < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8)
         return NULL;
@@ -385,7 +385,7 @@ static BYTE *AllocIccpData(const PhotoDetails *d, DWORD *madeSize)
 }
 
 // The chunks after IHDR: iCCP must come before the palette and the data.
-static BYTE *AllocPngWith(const BYTE *png, DWORD size, const PhotoDetails *d, DWORD *madeSize)
+BYTE *EmbedInPng(const BYTE *png, DWORD size, const PhotoDetails *d, DWORD *madeSize)
 {
     enum { AfterHeader = 8 + 12 + 13 };
     if (size < AfterHeader || memcmp(png + 12, "IHDR", 4) != 0 || Get32(png + 8, 0) != 13)
@@ -407,16 +407,6 @@ static BYTE *AllocPngWith(const BYTE *png, DWORD size, const PhotoDetails *d, DW
     }
     Free(iccp);
     return out;
-}
-
-BYTE *AllocEmbedded(const BYTE *encoded, DWORD size, int format, const PhotoDetails *details,
-                    DWORD *madeSize)
-{
-    if (format == ImageJpeg)
-        return AllocJpegWith(encoded, size, details, madeSize);
-    if (format == ImagePng)
-        return AllocPngWith(encoded, size, details, madeSize);
-    return NULL;
 }
 
 void FreeEmbedded(BYTE *bytes) { Free(bytes); }

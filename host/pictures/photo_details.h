@@ -16,10 +16,11 @@ struct PhotoDetails {
 // 0 only without memory.
 int ReadPhotoDetails(const wchar_t *path, PhotoDetails *details);
 void FreePhotoDetails(PhotoDetails *details);
-// The encoded page (JPEG or PNG bytes) with the details put in: the profile
-// as APP2 segments or an iCCP chunk, the EXIF block as an APP1 segment or
-// an eXIf chunk. A new block (FreeEmbedded), or null without memory or
-// when the page's bytes are not what the format's encoder writes.
-BYTE *AllocEmbedded(const BYTE *encoded, DWORD size, int format, const PhotoDetails *details,
-                    DWORD *madeSize);
+// The encoded page with the details put in: the profile as APP2 segments
+// (JPEG) or an iCCP chunk (PNG), the EXIF block as an APP1 segment or an
+// eXIf chunk. A new block (FreeEmbedded), or null without memory or when
+// the page's bytes are not what the format's encoder writes. The picture
+// formats' table names which goes with which format.
+BYTE *EmbedInJpeg(const BYTE *encoded, DWORD size, const PhotoDetails *details, DWORD *madeSize);
+BYTE *EmbedInPng(const BYTE *encoded, DWORD size, const PhotoDetails *details, DWORD *madeSize);
 void FreeEmbedded(BYTE *bytes);

@@ -7,7 +7,8 @@ void NoteQuality(const char *command, int quality, int format)
 {
     if (!quality)
         return;
-    if (format != ImageJpeg)
+    const PictureFormat *row = PictureFormatOf(format);
+    if (!row || !row->takesQuality)
         Say(stderr, "kvhost %s: note: --quality %d does nothing here: it counts for JPEG pages only\n",
             command, quality);
     else if (!JpegQualityTaken())
