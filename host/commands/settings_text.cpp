@@ -10,6 +10,7 @@
 #include "calendar/locale_names.h"
 #include "calendar/month_texts.h"
 #include "settings/calendar_ini.h"
+#include "settings/ini_keys.h"
 #include "settings/settings_fields.h"
 #include "host/commands/face_check.h"
 #include "host/base/console_text.h"
@@ -49,11 +50,6 @@ static const ListedField listedFields[] = {
     {FIELD(language), "0 English, other kanji"},
 };
 #undef FIELD
-
-static const char *const iniKeys[] = {"FirstDay", "Holidays", "HolidayColour", "SaturdayColour",
-                                      "SundayColour", "TitleYear", "AutoSize", "Locale",
-                                      "Notes", "NoteColour", "HolidayNames", "WeekNumbers",
-                                      "PhotoArea"};
 
 // The face as the plug-in takes it, and what becomes of a name it cuts or
 // that no installed face answers to.
@@ -143,7 +139,9 @@ static void PrintIniKeys(const char *directory)
     static char value[MaxHolidaySourcesLength * 4];
     char ini[HostPathSize + 16];
     snprintf(ini, sizeof ini, "%skv_calen.ini", directory);
-    for (const char *key : iniKeys) {
+    // Every key of the plug-in's ini key table, in its order.
+    for (int i = 0; i < iniKeyCount; i++) {
+        const char *key = iniKeys[i].name;
         if (!GetPrivateProfileStringA("Calendar", key, "\x01", value, sizeof value, ini) ||
             value[0] == '\x01')
             continue;
