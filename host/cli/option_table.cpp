@@ -227,10 +227,14 @@ static const HostOption *MakeIniOption(const IniKey *key, MadeOption *made)
     row->ini = 1;
     row->flagValue = flag;
     row->negatable = flag;
-    FormatText(made->help, sizeof made->help, "%s in kv_calen.ini", key->name);
+    if (flag)
+        FormatText(made->help, sizeof made->help, "%s=1 in kv_calen.ini (--no-%s: 0)", key->name,
+                   key->flagName + 2);
+    else
+        FormatText(made->help, sizeof made->help, "%s in kv_calen.ini", key->name);
     row->help = made->help;
     row->page = 1;
-    row->range = IniRange;
+    row->range = flag ? NULL : IniRange;
     return row;
 }
 
