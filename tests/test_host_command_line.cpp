@@ -378,3 +378,33 @@ TEST(HostCommandLine, EveryIniFlagIsAnOption)
         }
     }
 }
+
+// What --help shows after an option and what scripts/kvhost is told
+// follows it (--list-options) agree: a value where help names one, a flag
+// where it names none; every path-valued option names a file or folder.
+TEST(HostCommandLine, OptionValuesAgreeWithTheirHelp)
+{
+    for (int i = 0; i < hostOptionCount; i++) {
+        const HostOption &option = hostOptions[i];
+        std::string name = Narrow(option.name);
+        EXPECT_EQ(option.valueHelp != NULL, option.value != ValueNone) << name;
+        EXPECT_EQ(option.negatable != 0 && option.value != ValueNone, false) << name;
+        EXPECT_TRUE(option.help || option.helpText) << name;
+    }
+    const struct {
+        const char *name;
+        OptionValue want;
+    } kinds[] = {
+        {"--dir", ValuePath}, {"--out", ValuePath}, {"--sheet", ValuePath}, {"--cover", ValuePath},
+        {"--holidays", ValuePaths}, {"--notes", ValuePaths}, {"--from", ValueText},
+        {"--format", ValueText}, {"--sample", ValueNone}, {"--bold", ValueNone},
+    };
+    for (const auto &k : kinds) {
+        MadeOption made;
+        int negated = 0;
+        std::wstring name(k.name, k.name + strlen(k.name));
+        const HostOption *option = FindOption(name.c_str(), &made, &negated);
+        ASSERT_TRUE(option) << k.name;
+        EXPECT_EQ(option->value, k.want) << k.name;
+    }
+}
