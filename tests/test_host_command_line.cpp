@@ -39,11 +39,14 @@ struct Argv {
 };
 
 CommandLine line;   // large; one at a time
+Argv *words;        // the words line points into, kept until the next parse
 
 int Parse(const std::string &text)
 {
-    Argv argv(text);
-    return ParseCommandLine(hostCommands, hostCommandCount, argv.Count(), argv.pointers.data(), &line);
+    delete words;
+    words = new Argv(text);
+    return ParseCommandLine(hostCommands, hostCommandCount, words->Count(), words->pointers.data(),
+                            &line);
 }
 
 std::string Narrow(const wchar_t *text)
