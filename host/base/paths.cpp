@@ -1,4 +1,5 @@
 #include "host/base/paths.h"
+#include <shlwapi.h>
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
@@ -94,22 +95,18 @@ int IsFile(const wchar_t *path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// shlwapi keeps a root's backslash ("C:\name" gives "C:\", "\\?\C:\name"
+// "\\?\C:\") and takes names of any length (Wine's does as well).
 wchar_t *AllocParentFolder(const wchar_t *path)
 {
     wchar_t *file = AllocFilePath(path);
-    if (!file)
-        return NULL;
-    wchar_t *slash = wcsrchr(file, L'\\');
-    size_t prefix = wcsncmp(file, longPrefix, 4) == 0 ? 4 : 0;
-    if (!slash || !slash[1] || (size_t)(slash - file) < prefix + 2) {
+    size_t length = file ? wcslen(file) : 0;
+    // A name ending in a backslash names a folder, not a file in one.
+    if (!file || length == 0 || file[length - 1] == L'\\' || !PathRemoveFileSpecW(file) ||
+        !file[0]) {
         FreePath(file);
         return NULL;
     }
-    // "C:\name" keeps the root's backslash.
-    if (slash - file == (ptrdiff_t)prefix + 2 && file[prefix + 1] == L':')
-        slash[1] = 0;
-    else
-        *slash = 0;
     return file;
 }
 

@@ -4,6 +4,7 @@
 #include "host/base/paths.h"
 #include "host/cleanup/cleanup.h"
 #include "raster/dib.h"
+#include <shlwapi.h>
 #include <stdio.h>
 #include <wchar.h>
 
@@ -13,9 +14,7 @@ static volatile LONG uniqueCounter;
 // none), N counting through the process: a name no other run makes.
 static wchar_t *AllocTaggedName(const wchar_t *path, const wchar_t *tag)
 {
-    const wchar_t *slash = wcsrchr(path, L'\\');
-    const wchar_t *dot = wcsrchr(slash ? slash : path, L'.');
-    size_t stem = dot ? (size_t)(dot - path) : wcslen(path);
+    size_t stem = (size_t)(PathFindExtensionW(path) - path);
     wchar_t middle[64];
     swprintf(middle, 64, L".%ls-%lu-%ld", tag, GetCurrentProcessId(),
              InterlockedIncrement(&uniqueCounter));

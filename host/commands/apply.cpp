@@ -33,7 +33,7 @@ static HGLOBAL ReadPicture(const wchar_t *in, const PageChoices *page, PhotoDeta
     char why[ReasonBytes] = "no memory for the sample";
     wchar_t *file = in ? AllocFilePath(in) : NULL;   // a long name in the \\?\ form
     HGLOBAL image = in ? ReadImageFileWhy(file ? file : in, why, sizeof why)
-                       : MakeSamplePicture(640, 480);
+                       : MakeSamplePicture(SampleWidth, SampleHeight);
     if (image && in && !ReadPhotoDetails(file ? file : in, details)) {
         GlobalFree(image);
         image = NULL;
@@ -88,7 +88,7 @@ static int PaintPage(Plugin *plugin, HGLOBAL image, const char *directory, int *
 // (the sample's is known). 0 after saying why.
 static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, const PageChoices *page)
 {
-    int width = 640, height = 480;
+    int width = SampleWidth, height = SampleHeight;
     char why[ReasonBytes], message[1024];
     wchar_t *file = in ? AllocFilePath(in) : NULL;
     int probed = !in || ProbeImageFile(file ? file : in, &width, &height, why, sizeof why);

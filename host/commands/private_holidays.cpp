@@ -2,6 +2,7 @@
 #include "settings/calendar_extras.h"
 #include "host/base/console_text.h"
 #include "host/base/paths.h"
+#include <shlwapi.h>
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
@@ -25,8 +26,7 @@ static int CopyExists(const wchar_t *folder, const char *name)
 static void ChooseCopyName(const wchar_t *full, const char *taken, int index, const char *stem,
                            const wchar_t *folder, char *name)
 {
-    const wchar_t *base = wcsrchr(full, L'\\');
-    base = base ? base + 1 : full;
+    const wchar_t *base = PathFindFileNameW(full);
     BOOL lossy = FALSE;
     int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, base, -1, name, MaxCopyName,
                                      NULL, &lossy);

@@ -15,7 +15,7 @@ int CommandSample(Plugin *plugin, const HostArguments *arguments)
     if (!CheckOutputPath(out, arguments->format, NULL, 0, &format, message, sizeof message))
         return CommandFail("sample", message, NULL);
     OutputFile output;
-    HGLOBAL sample = MakeSamplePicture(640, 480);
+    HGLOBAL sample = MakeSamplePicture(SampleWidth, SampleHeight);
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
     NoteQuality("sample", arguments->quality, format);
     int opened = OpenOutput(&output, out);

@@ -174,8 +174,9 @@ static void SavePicture(HWND window)
 // stretching under Wine drops rows and columns.
 static const BYTE *ScaledForView(const BYTE *dib, int drawW, int drawH)
 {
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
-    if (drawW >= header->biWidth || drawH >= header->biHeight)
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    if (drawW >= width || drawH >= height)
         return dib;
     if (scaledView.scaled && (scaledView.width != drawW || scaledView.height != drawH))
         ForgetScaledView();
@@ -197,8 +198,8 @@ static void PaintView(HWND window)
     FillRect(dc, &client, (HBRUSH)GetStockObject(GRAY_BRUSH));
     if (view.shown) {
         BYTE *dib = (BYTE *)GlobalLock(view.shown);
-        BITMAPINFOHEADER *header = (BITMAPINFOHEADER *)dib;
-        int width = header->biWidth, height = header->biHeight;
+        int width = 0, height = 0, bitCount = 0, fromWidth = 0, fromHeight = 0;
+        GetDibInfo(dib, &width, &height, &bitCount);
         int areaW = client.right, areaH = client.bottom;
         int drawW = areaW, drawH = (int)((long long)height * areaW / width);
         if (drawH > areaH) {
@@ -206,10 +207,10 @@ static void PaintView(HWND window)
             drawW = (int)((long long)width * areaH / height);
         }
         const BYTE *source = drawW > 0 && drawH > 0 ? ScaledForView(dib, drawW, drawH) : dib;
-        const BITMAPINFOHEADER *from = (const BITMAPINFOHEADER *)source;
+        GetDibInfo(source, &fromWidth, &fromHeight, &bitCount);
         SetStretchBltMode(dc, HALFTONE);
         StretchDIBits(dc, (areaW - drawW) / 2, (areaH - drawH) / 2, drawW, drawH, 0, 0,
-                      from->biWidth, from->biHeight, DibPixels(source), (const BITMAPINFO *)source,
+                      fromWidth, fromHeight, DibPixels(source), (const BITMAPINFO *)source,
                       DIB_RGB_COLORS, SRCCOPY);
         if (source != dib)
             GlobalUnlock(scaledView.scaled);
@@ -273,7 +274,7 @@ static int RunView(Plugin *plugin, const wchar_t *in, const char *directory)
     RegisterClassW(&windowClass);
     HWND window = CreateWindowExW(0, L"KvHostView", L"kvhost", WS_OVERLAPPEDWINDOW, 40, 40, 800,
                                   640, NULL, CreateViewMenu(), instance, NULL);
-    HGLOBAL picture = in ? ReadImageFile(in) : MakeSamplePicture(640, 480);
+    HGLOBAL picture = in ? ReadImageFile(in) : MakeSamplePicture(SampleWidth, SampleHeight);
     if (!window || !picture) {
         Say(stderr, "kvhost view: cannot read %ls\n", in ? in : L"the sample");
         if (window)

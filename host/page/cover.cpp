@@ -3,6 +3,7 @@
 // of the page's height that fits the width, and a shadow offset of the
 // size's 24th as AutoSize gives the pages.
 #include "host/page/cover.h"
+#include "raster/dib.h"
 #include "calendar/fitted_text.h"
 #include "host/page/paper.h"
 #include "host/plugin/plugin.h"
@@ -33,8 +34,8 @@ HGLOBAL PaintCover(HGLOBAL photo, const PageChoices *page, const CalendarSetting
     if (!image)
         return NULL;
     BYTE *dib = (BYTE *)GlobalLock(image);
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
-    int width = header->biWidth, height = header->biHeight;
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
     wchar_t text[64];
     CoverText(year, firstMonth, record->language, text, 64);
     FittedText request = {};

@@ -109,9 +109,9 @@ static HGLOBAL CutMiddle(const BYTE *dib, int width, int height, int cutW, int c
 
 HGLOBAL CoverDib(const BYTE *dib, int width, int height)
 {
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
-    int w = header->biWidth, h = header->biHeight;
-    if (header->biBitCount != 24 || w <= 0 || h <= 0 || width < 1 || height < 1)
+    int w = 0, h = 0, bitCount = 0;
+    GetDibInfo(dib, &w, &h, &bitCount);
+    if (bitCount != 24 || w <= 0 || h <= 0 || width < 1 || height < 1)
         return NULL;
     int cutW = w, cutH = (int)(((long long)w * height * 2 + width) / (2LL * width));
     if (cutH > h) {
@@ -141,10 +141,11 @@ HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page)
     HGLOBAL fitted = FitImage(image, page->fitWidth, page->fitHeight);
     if (!fitted || !page->paperShort)
         return fitted;
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)GlobalLock(fitted);
-    int width = 0, height = 0;
-    PaperPagePixels(page, header->biWidth, header->biHeight, &width, &height);
-    HGLOBAL covered = CoverDib((const BYTE *)header, width, height);
+    const BYTE *dib = (const BYTE *)GlobalLock(fitted);
+    int width = 0, height = 0, photoWidth = 0, photoHeight = 0, bitCount = 0;
+    GetDibInfo(dib, &photoWidth, &photoHeight, &bitCount);
+    PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
+    HGLOBAL covered = CoverDib(dib, width, height);
     GlobalUnlock(fitted);
     GlobalFree(fitted);
     return covered;

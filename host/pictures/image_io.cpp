@@ -312,43 +312,50 @@ static void ClosePicture(OpenedPicture *picture)
     if (picture->factory) picture->factory->Release();
 }
 
-HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size)
+// The picture's first frame opened once, for both its size and its
+// pixels: with image, decoded (and turned upright) into *image; without,
+// only its size read. The reason of a failure is told as closely as the
+// file allows, into why: "" when the picture is there, null when why holds
+// the message already (a size too large).
+static const char *ExaminePicture(const wchar_t *path, HGLOBAL *image, UINT *width, UINT *height,
+                                  char *why, int size)
 {
     OpenedPicture picture;
-    HGLOBAL result = NULL;
     const char *reason = OpenFirstFrame(path, &picture);
-    if (!reason) {
+    if (!reason && image) {
         reason = "truncated";
-        result = DecodeFrame(picture.factory, picture.frame, &reason, why, size);
-        if (result)
-            result = OrientDib(result, ReadOrientation(picture.frame, path));
+        *image = DecodeFrame(picture.factory, picture.frame, &reason, why, size);
+        if (*image)
+            *image = OrientDib(*image, ReadOrientation(picture.frame, path));
+        if (*image)
+            reason = "";
+    } else if (!reason) {
+        if (FAILED(picture.frame->GetSize(width, height)) || !*width || !*height)
+            reason = "truncated";
+        else
+            reason = TooLarge(*width, *height, why, size) ? NULL : "";
     }
-    if (!result)
-        reason = CloserReason(&picture, reason, why, size);
+    reason = CloserReason(&picture, reason, why, size);
     ClosePicture(&picture);
-    if (result || reason)
-        SetReason(why, size, result ? "" : reason);
-    return result;
+    if (reason)
+        SetReason(why, size, reason);
+    return reason;
+}
+
+HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size)
+{
+    HGLOBAL image = NULL;
+    ExaminePicture(path, &image, NULL, NULL, why, size);
+    return image;
 }
 
 HGLOBAL ReadImageFile(const wchar_t *path) { return ReadImageFileWhy(path, NULL, 0); }
 
 int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int size)
 {
-    OpenedPicture picture;
     UINT w = 0, h = 0;
-    const char *reason = OpenFirstFrame(path, &picture);
-    if (!reason) {
-        if (FAILED(picture.frame->GetSize(&w, &h)) || !w || !h)
-            reason = "truncated";
-        else
-            reason = TooLarge(w, h, why, size) ? NULL : "";
-    }
-    reason = CloserReason(&picture, reason, why, size);
-    ClosePicture(&picture);
+    const char *reason = ExaminePicture(path, NULL, &w, &h, why, size);
     *width = (int)w;
     *height = (int)h;
-    if (reason)
-        SetReason(why, size, reason);
     return reason && !reason[0];
 }

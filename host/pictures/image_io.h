@@ -28,6 +28,9 @@ int WriteImageFile(const wchar_t *path, const BYTE *dib);
 // writes one fixed quality whatever it is asked for). Tried once a call.
 int JpegQualityTaken();
 
+// The built-in sample picture, at any size; kvhost's own is SampleWidth x
+// SampleHeight.
+enum { SampleWidth = 640, SampleHeight = 480 };
 HGLOBAL MakeSamplePicture(int width, int height);
 // area averaging, keeps aspect, never enlarges; new block
 HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight);

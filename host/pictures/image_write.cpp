@@ -60,7 +60,7 @@ static int WriteBmpWithProfile(HANDLE out, const BYTE *dib, DWORD size, const Ph
     file.bfSize = sizeof file + sizeof header + pixels + details->profileSize;
     file.bfOffBits = sizeof file + sizeof header;
     return WriteAll(out, &file, sizeof file, error) && WriteAll(out, &header, sizeof header, error) &&
-           WriteAll(out, dib + sizeof(BITMAPINFOHEADER), pixels, error) &&
+           WriteAll(out, DibPixels(dib), pixels, error) &&
            WriteAll(out, details->profile, details->profileSize, error);
 }
 
@@ -234,7 +234,7 @@ int JpegQualityTaken()
     BYTE *dib = (BYTE *)GlobalLock(picture);
     for (int i = 0; i < DibStride(24, Side) * Side; i++) {
         seed = seed * 1103515245 + 12345;
-        dib[sizeof(BITMAPINFOHEADER) + i] = (BYTE)(seed >> 16);
+        DibPixels(dib)[i] = (BYTE)(seed >> 16);
     }
     for (int i = 0; i < 2; i++)
         ok = ok && WriteEncoded(INVALID_HANDLE_VALUE, dib, PictureFormatOf(ImageJpeg),

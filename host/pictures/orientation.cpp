@@ -104,8 +104,9 @@ HGLOBAL OrientDib(HGLOBAL dib, int orientation)
 {
     if (orientation <= 1 || orientation > 8)
         return dib;
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)GlobalLock(dib);
-    int w = header->biWidth, h = header->biHeight;
+    const BYTE *header = (const BYTE *)GlobalLock(dib);
+    int w = 0, h = 0, bitCount = 0;
+    GetDibInfo(header, &w, &h, &bitCount);
     int swap = orientation >= 5;
     int outW = swap ? h : w, outH = swap ? w : h;
     int ax = 0, bx = 0, cx = 0, ay = 0, by = 0, cy = 0;

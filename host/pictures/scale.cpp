@@ -83,9 +83,9 @@ static void ReduceRow(const BYTE *row, int width, int outW, const Spread *across
 
 HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight)
 {
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
-    int width = header->biWidth, height = header->biHeight, outW, outH;
-    if (header->biBitCount != 24 || width <= 0 || height <= 0 || maxWidth < 1 || maxHeight < 1)
+    int width = 0, height = 0, bitCount = 0, outW, outH;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    if (bitCount != 24 || width <= 0 || height <= 0 || maxWidth < 1 || maxHeight < 1)
         return NULL;
     FitSize(width, height, maxWidth, maxHeight, &outW, &outH);
     return ScaleDibTo(dib, outW, outH);
@@ -93,9 +93,9 @@ HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight)
 
 HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH)
 {
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)dib;
-    int width = header->biWidth, height = header->biHeight;
-    if (header->biBitCount != 24 || width <= 0 || height <= 0 || outW < 1 || outH < 1 ||
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    if (bitCount != 24 || width <= 0 || height <= 0 || outW < 1 || outH < 1 ||
         outW > width || outH > height)
         return NULL;
     HGLOBAL scaled = AllocHostDib(outW, outH);

@@ -41,13 +41,13 @@ void PlaceOnSheet(HGLOBAL sheet, int index, const BYTE *page)
     if (!scaled)
         return;
     const BYTE *cell = (const BYTE *)GlobalLock(scaled);
-    const BITMAPINFOHEADER *header = (const BITMAPINFOHEADER *)cell;
-    int drawW = header->biWidth, drawH = header->biHeight;
+    int drawW = 0, drawH = 0, bitCount = 0, sheetWidth = 0, sheetHeight = 0;
+    GetDibInfo(cell, &drawW, &drawH, &bitCount);
     int x = Gap + (index % Columns) * (CellWidth + Gap) + (CellWidth - drawW) / 2;
     int y = Gap + (index / Columns) * (CellHeight + Gap) + (CellHeight - drawH) / 2;
     int cellStride = DibStride(24, drawW), sheetStride = DibStride(24, SheetWidth);
     BYTE *dib = (BYTE *)GlobalLock(sheet);
-    int sheetHeight = ((const BITMAPINFOHEADER *)dib)->biHeight;
+    GetDibInfo(dib, &sheetWidth, &sheetHeight, &bitCount);
     for (int row = 0; row < drawH && y + row < sheetHeight; row++)
         memcpy(DibRowAt(dib, sheetHeight, sheetStride, y + row) + 3 * x,
                DibRowAt(cell, drawH, cellStride, row), 3 * drawW);

@@ -1,13 +1,17 @@
 #include "host/plugin/plugin.h"
+#include <shlwapi.h>
 #include <wchar.h>
 
 // The folder of the running executable, with its trailing backslash.
 void HostFolder(wchar_t *folder, int size)
 {
     DWORD length = GetModuleFileNameW(NULL, folder, size);
-    while (length > 0 && folder[length - 1] != L'\\' && folder[length - 1] != L'/')
-        length--;
-    folder[length] = 0;
+    if (length == 0 || length >= (DWORD)size) {
+        folder[0] = 0;
+        return;
+    }
+    PathRemoveFileSpecW(folder);
+    PathAddBackslashW(folder);
 }
 
 int LoadPlugin(Plugin *plugin)
