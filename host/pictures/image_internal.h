@@ -12,17 +12,9 @@ int ReadOrientation(IWICBitmapFrameDecode *frame, const wchar_t *path);
 // new one (the old freed); null when memory runs out.
 HGLOBAL OrientDib(HGLOBAL dib, int orientation);
 
-// The picture-format table's writers, and the PNG encoder's row filter.
-int WriteBmpPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureFormat *format,
-                    int quality, const PhotoDetails *details, DWORD *error);
-int WriteEncodedPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureFormat *format,
-                        int quality, const PhotoDetails *details, DWORD *error);
-void SetPngFilter(IPropertyBag2 *options, int filter);
-
 // PNG with the given row filter (a WICPngFilterOption); pages use
-// PngPageFilter.
+// PngPageFilter (host/pictures/image_write.h).
 int WritePngFiltered(const wchar_t *path, const BYTE *dib, int filter);
-enum { PngPageFilter = WICPngFilterSub };
 // The picture through an open file handle (at its position, which ends
 // past it), keeping the photo's details where there are any (details may
 // be null): 1, or 0 with the system's error code in error (may be null).

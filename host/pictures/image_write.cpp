@@ -1,10 +1,11 @@
-// A packed 24-bit DIB out through its format's writer (the picture-format
-// table): BMP written directly, the others through WIC's encoders, fed in
+// The picture-format table's writers: a packed 24-bit DIB out as BMP
+// (written directly) or through a WIC encoder, fed in
 // bands of top-down rows (one WritePixels call per row costs the encoder a
 // round trip each), always through a file handle the caller or this file
 // opened. A photo's colour profile and EXIF details go into the encoder's
 // bytes afterwards (host/pictures/photo_details.cpp), and into a BMP by its
 // version 5 header.
+#include "host/pictures/image_write.h"
 #include "host/pictures/image_internal.h"
 #include "raster/dib.h"
 #include <ocidl.h>
@@ -108,12 +109,10 @@ static DWORD ErrorOf(HRESULT result)
 
 // The encoder writes into memory and the bytes go out through the caller's
 // handle: the file is only ever the one the caller opened, and a failed
-// write (a full disk) says why. The encoder is the row's container, set by
-// setOptions with value (the row's own options take the quality). Without
-// a handle, the size of the bytes goes to *encodedSize alone.
-static int WriteEncoded(HANDLE out, const BYTE *dib, const PictureFormat *format,
-                        void (*setOptions)(IPropertyBag2 *, int), int value,
-                        const PhotoDetails *details, DWORD *error, DWORD *encodedSize)
+// write (a full disk) says why.
+int EncodePicture(HANDLE out, const BYTE *dib, const PictureEncoder *kind,
+                  void (*setOptions)(IPropertyBag2 *, int), int value, const PhotoDetails *details,
+                  DWORD *error, DWORD *encodedSize)
 {
     int width = 0, height = 0, bitCount = 0;
     GetDibInfo(dib, &width, &height, &bitCount);
@@ -126,7 +125,7 @@ static int WriteEncoded(HANDLE out, const BYTE *dib, const PictureFormat *format
     IWICBitmapFrameEncode *frame = NULL;
     IPropertyBag2 *options = NULL;
     WICPixelFormatGUID pixels = GUID_WICPixelFormat24bppBGR;
-    const GUID &container = *format->container;
+    const GUID &container = *kind->container;
     BYTE *band = NULL;
     HGLOBAL bytes = NULL;
     ULARGE_INTEGER end = {};
@@ -166,7 +165,7 @@ static int WriteEncoded(HANDLE out, const BYTE *dib, const PictureFormat *format
     if (encodedSize)
         *encodedSize = (DWORD)end.QuadPart;
     ok = out == INVALID_HANDLE_VALUE ||
-         WriteWithDetails(out, (const BYTE *)GlobalLock(bytes), (DWORD)end.QuadPart, format->embed,
+         WriteWithDetails(out, (const BYTE *)GlobalLock(bytes), (DWORD)end.QuadPart, kind->embed,
                           details, error);
     if (out != INVALID_HANDLE_VALUE)
         GlobalUnlock(bytes);
@@ -183,94 +182,16 @@ done:
     return ok;
 }
 
-int WriteEncodedPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureFormat *format,
+int WriteEncodedPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
                         int quality, const PhotoDetails *details, DWORD *error)
 {
-    return WriteEncoded(out, dib, format, format->encoderOptions, quality, details, error, NULL);
+    return EncodePicture(out, dib, encoder, encoder->options, quality, details, error, NULL);
 }
 
-int WriteBmpPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureFormat *format,
+int WriteBmpPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
                     int quality, const PhotoDetails *details, DWORD *error)
 {
     if (details && details->profile)
         return WriteBmpWithProfile(out, dib, size, details, error);
     return WriteBmp(out, dib, size, error);
-}
-
-// Through the format's writer, a 24-bit bottom-up picture only.
-static int WriteToHandle(HANDLE out, const BYTE *dib, int format, int quality,
-                         const PhotoDetails *details, DWORD *error)
-{
-    const PictureFormat *row = PictureFormatOf(format);
-    int width = 0, height = 0, bitCount = 0;
-    GetDibInfo(dib, &width, &height, &bitCount);
-    *error = ERROR_INVALID_DATA;
-    if (bitCount != 24 || width <= 0 || height <= 0 || !row || !row->write)
-        return 0;
-    return row->write(out, dib, PackedDibSize(dib), row, quality, details, error);
-}
-
-int WriteImageToHandle(HANDLE file, const BYTE *dib, int format, int quality,
-                       const PhotoDetails *details, DWORD *error)
-{
-    DWORD ignored = 0;
-    return WriteToHandle(file, dib, format, quality, details, error ? error : &ignored);
-}
-
-// A small picture of noise at the two ends of the scale: an encoder that
-// takes the quality makes files of very different sizes from it.
-int JpegQualityTaken()
-{
-    enum { Side = 32 };
-    HGLOBAL picture = AllocHostDib(Side, Side);
-    DWORD sizes[2] = {}, error = 0, seed = 12345;
-    static const int qualities[2] = {5, 100};
-    int initialised = SUCCEEDED(CoInitializeEx(NULL, COINIT_APARTMENTTHREADED)), ok = 1;
-    if (!picture) {
-        if (initialised)
-            CoUninitialize();
-        return 1;   // nothing known: no note
-    }
-    BYTE *dib = (BYTE *)GlobalLock(picture);
-    for (int i = 0; i < DibStride(24, Side) * Side; i++) {
-        seed = seed * 1103515245 + 12345;
-        DibPixels(dib)[i] = (BYTE)(seed >> 16);
-    }
-    for (int i = 0; i < 2; i++)
-        ok = ok && WriteEncoded(INVALID_HANDLE_VALUE, dib, PictureFormatOf(ImageJpeg),
-                                PictureFormatOf(ImageJpeg)->encoderOptions, qualities[i], NULL,
-                                &error, &sizes[i]);
-    GlobalUnlock(picture);
-    GlobalFree(picture);
-    if (initialised)
-        CoUninitialize();
-    return !ok || sizes[0] != sizes[1];
-}
-
-static int WriteNamed(const wchar_t *path, const BYTE *dib, int format, int quality, int pngFilter)
-{
-    HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (out == INVALID_HANDLE_VALUE)
-        return 0;
-    DWORD error = 0;
-    int ok = pngFilter >= 0 ? WriteEncoded(out, dib, PictureFormatOf(ImagePng), SetPngFilter,
-                                           pngFilter, NULL, &error, NULL)
-                            : WriteToHandle(out, dib, format, quality, NULL, &error);
-    CloseHandle(out);
-    return ok;
-}
-
-int WritePngFiltered(const wchar_t *path, const BYTE *dib, int filter)
-{
-    return WriteNamed(path, dib, ImagePng, 0, filter);
-}
-
-int WriteImageFileAs(const wchar_t *path, const BYTE *dib, int format, int quality)
-{
-    return WriteNamed(path, dib, format, quality, -1);
-}
-
-int WriteImageFile(const wchar_t *path, const BYTE *dib)
-{
-    return WriteImageFileAs(path, dib, ImageFormatOf(path), DefaultQuality);
 }

@@ -1,6 +1,6 @@
 // The picture-format table and what reads it.
 #include "host/pictures/picture_formats.h"
-#include "host/pictures/image_internal.h"
+#include "host/pictures/image_write.h"
 #include "host/base/console_text.h"
 #include <ocidl.h>
 #include <wincodec.h>
@@ -32,13 +32,13 @@ static void PngPageOptions(IPropertyBag2 *bag, int quality)
 // Photos keep well above these fractions of their BMP size; a page of flat
 // colour may fall below, and then the write itself tells.
 const PictureFormat pictureFormats[] = {
-    {"BMP", {L"bmp"}, WriteBmpPicture, NULL, NULL, 0, 1, NULL, L"BMP picture", 3},
-    {"PNG", {L"png"}, WriteEncodedPicture, &GUID_ContainerFormatPng, PngPageOptions, 0, 16,
-     EmbedInPng, L"PNG picture", 1},
-    {"JPEG", {L"jpg", L"jpeg"}, WriteEncodedPicture, &GUID_ContainerFormatJpeg, JpegOptions, 1, 64,
-     EmbedInJpeg, L"JPEG picture", 2},
-    {"GIF", {L"gif"}, NULL, NULL, NULL, 0, 0, NULL, NULL, 4},
-    {"TIFF", {L"tif", L"tiff"}, NULL, NULL, NULL, 0, 0, NULL, NULL, 5},
+    {"BMP", {L"bmp"}, WriteBmpPicture, {}, 0, 1, L"BMP picture", 3},
+    {"PNG", {L"png"}, WriteEncodedPicture, {&GUID_ContainerFormatPng, PngPageOptions, EmbedInPng}, 0,
+     16, L"PNG picture", 1},
+    {"JPEG", {L"jpg", L"jpeg"}, WriteEncodedPicture,
+     {&GUID_ContainerFormatJpeg, JpegOptions, EmbedInJpeg}, 1, 64, L"JPEG picture", 2},
+    {"GIF", {L"gif"}, NULL, {}, 0, 0, NULL, 4},
+    {"TIFF", {L"tif", L"tiff"}, NULL, {}, 0, 0, NULL, 5},
 };
 const int pictureFormatCount = sizeof pictureFormats / sizeof pictureFormats[0];
 

@@ -7,29 +7,15 @@
 // read. Adding a format is one row here (and any encoder code it needs).
 #pragma once
 #include <windows.h>
-#include "host/pictures/photo_details.h"
-
-struct IPropertyBag2;
-struct PictureFormat;
-
-// The whole 24-bit packed DIB (size bytes) written through out, with the
-// photo's details where there are any: 1, or 0 with the system's error code.
-typedef int (*PictureWriter)(HANDLE out, const BYTE *dib, DWORD size, const PictureFormat *format,
-                             int quality, const PhotoDetails *details, DWORD *error);
-// The encoded picture with the details put in: a block (FreeEmbedded), or
-// null when its bytes are not what the encoder writes or memory runs out.
-typedef BYTE *(*DetailsEmbedder)(const BYTE *encoded, DWORD size, const PhotoDetails *details,
-                                 DWORD *madeSize);
+#include "host/pictures/image_write.h"
 
 struct PictureFormat {
     const char *name;                  // in help, as "Pictures in: BMP, ..."
     const wchar_t *extensions[3];      // the first names the pages; null-ended
     PictureWriter write;               // null: read, not written
-    const GUID *container;             // the WIC encoder's, for WriteEncodedPicture
-    void (*encoderOptions)(IPropertyBag2 *options, int quality);   // or null
+    PictureEncoder encoder;            // WIC's container, its options, the details' embedder
     int takesQuality;                  // --quality counts for it
     DWORD leastFraction;               // a page is at least its BMP size / this
-    DetailsEmbedder embed;             // null: a page of it keeps no details
     const wchar_t *dialogName;         // in Save As; null: read only
     int dialogPlace;                   // its place in the Open and Save As lists, from 1
 };
