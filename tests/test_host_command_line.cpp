@@ -382,6 +382,15 @@ TEST(HostCommandLine, EveryIniFlagIsAnOption)
     }
 }
 
+// Each row that sets an ini key names a key of the table by its flag.
+TEST(HostCommandLine, EveryIniRowHasItsKey)
+{
+    for (int i = 0; i < hostOptionCount; i++)
+        if (hostOptions[i].ini) {
+            EXPECT_TRUE(IniKeyOfOption(&hostOptions[i]) != NULL) << Narrow(hostOptions[i].name);
+        }
+}
+
 // What --help shows after an option and what scripts/kvhost is told
 // follows it (--list-options) agree: a value where help names one, a flag
 // where it names none; every path-valued option names a file or folder.
