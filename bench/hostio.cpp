@@ -8,8 +8,8 @@
 // usage: kvhostbench --photos FOLDER [--runs N]
 #include "bench/timing.h"
 #include "bench/photo.h"
-#include "host/image_io.h"
-#include "host/image_internal.h"
+#include "host/pictures/image_io.h"
+#include "host/pictures/image_internal.h"
 #include "raster/dib.h"
 #include <objbase.h>
 #include <wincodec.h>

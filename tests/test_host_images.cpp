@@ -2,8 +2,8 @@
 // pixels (greys, palettes, transparency onto white, EXIF turned upright),
 // damaged files say why, down-scaling keeps thin lines, and pages go out as
 // PNG exactly and as JPEG closely.
-#include "host/host.h"
-#include "host/image_io.h"
+#include "host/pictures/sheet.h"
+#include "host/pictures/image_io.h"
 #include "raster/dib.h"
 #include "tests/support/host_files.h"
 #include "tests/support/picture_maker.h"
@@ -496,6 +496,44 @@ TEST(HostImages, ScalingDownAveragesAreasAndKeepsProportions)
         GlobalUnlock(source);
         GlobalFree(source);
     }
+}
+
+// The picture-format table's words and the view's file lists, as messages,
+// --help and the dialogs have always spelt them.
+TEST(HostImages, FormatTableTexts)
+{
+    char text[256];
+    AcceptedImageFormats(text, sizeof text);
+    EXPECT_STREQ(text, "bmp, png, jpg/jpeg");
+    WrittenFormatWords(text, sizeof text);
+    EXPECT_STREQ(text, "bmp, png or jpg");
+    ReadFormatNames(text, sizeof text);
+    EXPECT_STREQ(text, "BMP, PNG, JPEG, GIF, TIFF");
+    const struct {
+        int format;
+        const wchar_t *want;
+    } extensions[] = {{ImageBmp, L"bmp"}, {ImagePng, L"png"}, {ImageJpeg, L"jpg"}, {ImageUnknown, L""}};
+    for (const auto &e : extensions)
+        EXPECT_EQ(std::wstring(PageExtension(e.format)), e.want) << e.format;
+    EXPECT_EQ(DefaultPageFormat, ImagePng);
+
+    // Lists of null-ended entries, ended by one more null.
+    wchar_t filter[512];
+    OpenDialogFilter(filter, 512);
+    const wchar_t openWant[] = L"Pictures\0*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tif;*.tiff\0All files\0*.*\0";
+    EXPECT_EQ(std::wstring(filter, sizeof openWant / sizeof openWant[0]),
+              std::wstring(openWant, sizeof openWant / sizeof openWant[0]));
+    const wchar_t *extension = NULL;
+    SaveDialogFilter(filter, 512, &extension);
+    const wchar_t saveWant[] = L"PNG picture\0*.png\0JPEG picture\0*.jpg;*.jpeg\0BMP picture\0*.bmp\0";
+    EXPECT_EQ(std::wstring(filter, sizeof saveWant / sizeof saveWant[0]),
+              std::wstring(saveWant, sizeof saveWant / sizeof saveWant[0]));
+    ASSERT_TRUE(extension != NULL);
+    EXPECT_EQ(std::wstring(extension), L"png");
+    // Too small a buffer gives a list that is still ended.
+    wchar_t small[12];
+    OpenDialogFilter(small, 12);
+    EXPECT_EQ(std::wstring(small, 10), std::wstring(L"Pictures\0\0", 10));
 }
 
 TEST(HostImages, PagesGoOutAsNamed)

@@ -1,7 +1,7 @@
 // Messages keep every name whole: composed as UTF-8 from wide names of any
 // script, cut only between characters, and printed by kvhost as UTF-8 when
 // its output is a pipe.
-#include "host/console_text.h"
+#include "host/base/console_text.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // orientation of the photo or the one asked for, the photo cut to cover the
 // paper's shape; AutoSize implied by paper; twelve months from any month;
 // a cover page lettered with the span.
-#include "host/image_io.h"
-#include "host/cover.h"
-#include "host/paper.h"
+#include "host/pictures/image_io.h"
+#include "host/page/cover.h"
+#include "host/page/paper.h"
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"

@@ -1,5 +1,5 @@
 #include "tests/support/host_files.h"
-#include "host/image_io.h"
+#include "host/pictures/image_io.h"
 #include "tests/support/support.h"
 
 bool WriteSamplePhoto(const std::string &path, int width, int height)

@@ -1,0 +1,184 @@
+// The run's list of what to take back. The console handler runs on a
+// thread of its own, and the page writers may too: every access is under
+// the lock, and each change goes to the run's journal in the same step, so
+// that the list and the journal never disagree.
+#include "host/base/console_text.h"
+#include "host/base/paths.h"
+#include "host/cleanup/cleanup.h"
+#include <stdio.h>
+#include <wchar.h>
+
+enum { MaxRemembered = 96 };
+struct RememberedPath {
+    wchar_t *path;
+    wchar_t *other;   // the final name of an aside; the stamp of a placed output
+    int kind;
+};
+static CRITICAL_SECTION cleanupLock;
+// Made before main, so that every user (the tests' too) finds it ready.
+static const int cleanupLockMade = (InitializeCriticalSection(&cleanupLock), 1);
+static RememberedPath remembered[MaxRemembered];
+static int rememberedCount;
+static volatile LONG holders;
+static volatile LONG interrupted;
+static volatile LONG finished;
+
+int Interrupted() { return interrupted != 0; }
+
+static int Add(const wchar_t *path, const wchar_t *other, int kind)
+{
+    int ok = 0;
+    EnterCriticalSection(&cleanupLock);
+    if (!interrupted && rememberedCount < MaxRemembered) {
+        RememberedPath *entry = &remembered[rememberedCount];
+        entry->path = AllocJoined(path, NULL);
+        entry->other = other ? AllocJoined(other, NULL) : NULL;
+        entry->kind = kind;
+        ok = entry->path && (!other || entry->other);
+        if (ok) {
+            rememberedCount++;
+            JournalAdd(kind, path, other);
+        } else {
+            FreePath(entry->path);
+            FreePath(entry->other);
+        }
+    }
+    LeaveCriticalSection(&cleanupLock);
+    return ok;
+}
+
+int Remember(const wchar_t *path, int kind)
+{
+    wchar_t stamp[64];
+    if (kind == CleanupPlaced)
+        FileStamp(path, stamp, 64);
+    return Add(path, kind == CleanupPlaced ? stamp : NULL, kind);
+}
+
+int RememberAside(const wchar_t *aside, const wchar_t *final)
+{
+    return Add(aside, final, CleanupRestore);
+}
+
+static void Drop(int i)
+{
+    FreePath(remembered[i].path);
+    FreePath(remembered[i].other);
+    remembered[i] = remembered[--rememberedCount];
+}
+
+void Forget(const wchar_t *path)
+{
+    EnterCriticalSection(&cleanupLock);
+    for (int i = rememberedCount - 1; i >= 0; i--)
+        if (wcscmp(remembered[i].path, path) == 0) {
+            JournalForget(path);
+            Drop(i);
+            break;
+        }
+    LeaveCriticalSection(&cleanupLock);
+}
+
+int HoldCleanup()
+{
+    EnterCriticalSection(&cleanupLock);
+    int ok = !interrupted;
+    if (ok)
+        InterlockedIncrement(&holders);
+    LeaveCriticalSection(&cleanupLock);
+    return ok;
+}
+
+void ReleaseCleanup() { InterlockedDecrement(&holders); }
+
+int BeginCleanupStep()
+{
+    EnterCriticalSection(&cleanupLock);
+    if (!interrupted)
+        return 1;
+    LeaveCriticalSection(&cleanupLock);
+    return 0;
+}
+
+void EndCleanupStep() { LeaveCriticalSection(&cleanupLock); }
+
+void RemoveRemembered(const wchar_t *path)
+{
+    EnterCriticalSection(&cleanupLock);
+    for (int i = rememberedCount - 1; i >= 0; i--)
+        if (wcscmp(remembered[i].path, path) == 0) {
+            UndoPath(remembered[i].kind, remembered[i].path, remembered[i].other);
+            JournalForget(path);
+            Drop(i);
+            break;
+        }
+    LeaveCriticalSection(&cleanupLock);
+}
+
+void CleanUpRemembered()
+{
+    EnterCriticalSection(&cleanupLock);
+    for (int pass = 0; pass < UndoPasses; pass++)
+        for (int i = rememberedCount - 1; i >= 0; i--)
+            if (UndoPassOf(remembered[i].kind) == pass)
+                UndoPath(remembered[i].kind, remembered[i].path, remembered[i].other);
+    while (rememberedCount > 0)
+        Drop(rememberedCount - 1);
+    JournalClear();
+    LeaveCriticalSection(&cleanupLock);
+}
+
+void ForgetRemembered()
+{
+    EnterCriticalSection(&cleanupLock);
+    while (rememberedCount > 0)
+        Drop(rememberedCount - 1);
+    JournalClear();
+    LeaveCriticalSection(&cleanupLock);
+}
+
+void FinishRun()
+{
+    EnterCriticalSection(&cleanupLock);
+    InterlockedExchange(&finished, 1);
+    LeaveCriticalSection(&cleanupLock);
+}
+
+void AwaitInterrupt()
+{
+    if (interrupted)
+        Sleep(INFINITE);   // the handler ends the process
+}
+
+// Stops new holds, waits (a while) for the holders to close their files,
+// undoes what is remembered and ends the process: the page loop may be deep
+// inside the plug-in, so it is not asked to come back.
+static BOOL WINAPI OnConsoleEvent(DWORD event)
+{
+    EnterCriticalSection(&cleanupLock);
+    int done = finished != 0;
+    if (!done)
+        InterlockedExchange(&interrupted, 1);
+    LeaveCriticalSection(&cleanupLock);
+    if (done)
+        return TRUE;   // everything is in place: the command ends as it would
+    // A closing console gives the process about five seconds in all.
+    DWORD patience = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 30000 : 3000;
+    for (DWORD start = GetTickCount(); holders > 0 && GetTickCount() - start < patience;)
+        Sleep(10);
+    CleanUpRemembered();
+    CloseJournal();
+    Say(stderr, "kvhost: interrupted; the files of this run are removed\n");
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), InterruptedExit);
+    return TRUE;
+}
+
+void InstallInterruptHandler()
+{
+    // A process started in a group of its own begins with Ctrl+C ignored;
+    // kvhost takes it in any case.
+    SetConsoleCtrlHandler(NULL, FALSE);
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+    SweepDeadRuns();
+}

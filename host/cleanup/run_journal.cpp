@@ -1,0 +1,230 @@
+// The run's journal: each change to the list of what the run would take
+// back, as a line of a file of its own under %TEMP%\kvhost-runs named by
+// the process id and creation time. The run holds it open (sharing only
+// reading) while it lives. A run killed outright (the terminal closed, the
+// process ended from outside) undoes nothing itself; the next kvhost to
+// start finds its journal no longer held and undoes what it names, and
+// nothing else: the temporary names are the run's own unique ones, and an
+// output it placed goes only while it is as the run left it.
+#include "host/base/paths.h"
+#include "host/cleanup/cleanup.h"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+
+static HANDLE journal = INVALID_HANDLE_VALUE;
+static wchar_t *journalPath;
+static wchar_t *runsFolder;
+static int journalEntries;   // remembered now, as the journal says
+
+static const wchar_t *RunsFolder()
+{
+    if (!runsFolder) {
+        wchar_t temp[MAX_PATH + 1];
+        DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+        if (length == 0 || length > MAX_PATH)
+            return NULL;
+        runsFolder = AllocJoined(temp, L"kvhost-runs");
+    }
+    return runsFolder;
+}
+
+static FILETIME ProcessCreated(HANDLE process)
+{
+    FILETIME created = {}, exited, kernel, user;
+    GetProcessTimes(process, &created, &exited, &kernel, &user);
+    return created;
+}
+
+static void JournalAtExit()
+{
+    // A run that ends with things still remembered leaves its journal for
+    // the next one to undo.
+    int keep = journalEntries > 0;
+    if (journal != INVALID_HANDLE_VALUE)
+        CloseHandle(journal);
+    journal = INVALID_HANDLE_VALUE;
+    if (!keep && journalPath && DeleteFileW(journalPath) && runsFolder)
+        RemoveDirectoryW(runsFolder);   // refused while other runs keep theirs there
+}
+
+static int OpenJournal()
+{
+    if (journal != INVALID_HANDLE_VALUE)
+        return 1;
+    const wchar_t *folder = RunsFolder();
+    if (!folder || (!CreateDirectoryW(folder, NULL) && GetLastError() != ERROR_ALREADY_EXISTS))
+        return 0;
+    FILETIME created = ProcessCreated(GetCurrentProcess());
+    wchar_t name[64];
+    swprintf(name, 64, L"\\%lu-%08lx%08lx.journal", GetCurrentProcessId(), created.dwHighDateTime,
+             created.dwLowDateTime);
+    FreePath(journalPath);
+    journalPath = AllocJoined(folder, name);
+    if (!journalPath)
+        return 0;
+    journal = CreateFileW(journalPath, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, NULL);
+    if (journal == INVALID_HANDLE_VALUE)
+        return 0;
+    atexit(JournalAtExit);
+    return 1;
+}
+
+static void WriteLine(const wchar_t *a, const wchar_t *b, const wchar_t *c)
+{
+    if (!OpenJournal())
+        return;
+    const wchar_t *parts[] = {a, L"\t", b, L"\t", c, L"\n"};
+    for (const wchar_t *part : parts) {
+        DWORD put = 0;
+        if (part)
+            WriteFile(journal, part, (DWORD)(wcslen(part) * sizeof(wchar_t)), &put, NULL);
+    }
+}
+
+void JournalAdd(int kind, const wchar_t *path, const wchar_t *other)
+{
+    wchar_t mark[4] = {L'+', (wchar_t)(L'0' + kind), 0};
+    WriteLine(mark, path, other ? other : L"");
+    journalEntries++;
+}
+
+void JournalForget(const wchar_t *path)
+{
+    WriteLine(L"-", path, L"");
+    journalEntries--;
+}
+
+void JournalClear()
+{
+    if (journal != INVALID_HANDLE_VALUE)
+        WriteLine(L"=", L"", L"");
+    journalEntries = 0;
+}
+
+void CloseJournal()
+{
+    JournalAtExit();
+}
+
+// One line of a journal: the mark, the path, the other field, cut in place.
+struct JournalLine {
+    wchar_t mark;
+    int kind;
+    wchar_t *path, *other;
+};
+
+static int SplitLine(wchar_t *line, JournalLine *parsed)
+{
+    wchar_t *tab = wcschr(line, L'\t');
+    wchar_t *tab2 = tab ? wcschr(tab + 1, L'\t') : NULL;
+    if (!tab || !tab2)
+        return 0;
+    *tab = *tab2 = 0;
+    parsed->mark = line[0];
+    parsed->kind = line[0] == L'+' ? line[1] - L'0' : -1;
+    parsed->path = tab + 1;
+    parsed->other = *(tab2 + 1) ? tab2 + 1 : NULL;
+    return parsed->mark == L'+' || parsed->mark == L'-' || parsed->mark == L'=';
+}
+
+// The journal's lines replayed into the list they leave, then undone as the
+// run's own clean-up would have.
+static void UndoJournal(wchar_t *text, size_t length)
+{
+    size_t lines = 1;
+    for (size_t i = 0; i < length; i++)
+        lines += text[i] == L'\n';
+    JournalLine *list = (JournalLine *)HeapAlloc(GetProcessHeap(), 0, lines * sizeof *list);
+    if (!list)
+        return;
+    size_t count = 0;
+    for (wchar_t *line = text; line < text + length;) {
+        wchar_t *end = wcschr(line, L'\n');
+        if (!end)
+            break;   // the last line cut off: the run died writing it
+        *end = 0;
+        JournalLine parsed;
+        if (SplitLine(line, &parsed)) {
+            if (parsed.mark == L'=')
+                count = 0;
+            else if (parsed.mark == L'+')
+                list[count++] = parsed;
+            for (size_t i = count; parsed.mark == L'-' && i-- > 0;)
+                if (wcscmp(list[i].path, parsed.path) == 0) {
+                    list[i] = list[--count];
+                    break;
+                }
+        }
+        line = end + 1;
+    }
+    for (int pass = 0; pass < UndoPasses; pass++)
+        for (size_t i = count; i-- > 0;)
+            if (UndoPassOf(list[i].kind) == pass)
+                UndoPath(list[i].kind, list[i].path, list[i].other);
+    HeapFree(GetProcessHeap(), 0, list);
+}
+
+// The run named by a journal's name ("PID-CREATED.journal") still lives.
+static int RunAlive(const wchar_t *name)
+{
+    unsigned long pid = 0, high = 0, low = 0;
+    if (swscanf(name, L"%lu-%8lx%8lx", &pid, &high, &low) != 3)
+        return 0;
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+    if (!process)
+        return 0;
+    FILETIME created = ProcessCreated(process);
+    DWORD code = 0;
+    int alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE &&
+                created.dwHighDateTime == high && created.dwLowDateTime == low;
+    CloseHandle(process);
+    return alive;
+}
+
+static void SweepJournal(const wchar_t *path, const wchar_t *name)
+{
+    if (RunAlive(name))
+        return;
+    // A live run holds its journal without sharing deletion: this open
+    // fails for it, whatever the process table says.
+    HANDLE file = CreateFileW(path, GENERIC_READ | DELETE, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                              FILE_FLAG_DELETE_ON_CLOSE, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER size = {};
+    if (GetFileSizeEx(file, &size) && size.QuadPart < 64 * 1024 * 1024) {
+        DWORD bytes = (DWORD)size.QuadPart, got = 0;
+        wchar_t *text = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, bytes + sizeof(wchar_t));
+        if (text && ReadFile(file, text, bytes, &got, NULL)) {
+            text[got / sizeof(wchar_t)] = 0;
+            UndoJournal(text, got / sizeof(wchar_t));
+        }
+        if (text)
+            HeapFree(GetProcessHeap(), 0, text);
+    }
+    CloseHandle(file);
+}
+
+void SweepDeadRuns()
+{
+    const wchar_t *folder = RunsFolder();
+    wchar_t *pattern = folder ? AllocJoined(folder, L"\\*.journal") : NULL;
+    WIN32_FIND_DATAW found;
+    HANDLE search = pattern ? FindFirstFileW(pattern, &found) : INVALID_HANDLE_VALUE;
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            wchar_t *path = AllocJoined(folder, L"\\");
+            wchar_t *full = path ? AllocJoined(path, found.cFileName) : NULL;
+            if (full)
+                SweepJournal(full, found.cFileName);
+            FreePath(full);
+            FreePath(path);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+        RemoveDirectoryW(folder);
+    }
+    FreePath(pattern);
+}

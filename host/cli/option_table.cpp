@@ -1,0 +1,326 @@
+// The option table and what reads it: the lookup (with the --no- forms and
+// the ini keys that have a flag but no row), the general options' parsers,
+// the help lines and the list for scripts/kvhost.
+#include "host/cli/option_parsers.h"
+#include "host/base/console_text.h"
+#include "host/page/paper.h"
+#include "host/pictures/image_io.h"
+#include "host/pictures/quality_note.h"
+#include "settings/settings_record.h"
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+enum { LinesAcross = 1, LinesDown = 2 };
+
+#define ARGUMENT(member) offsetof(HostArguments, member), NoField
+#define FIELD(member) NoField, offsetof(CalendarSettings, member)
+#define NEITHER NoField, NoField
+
+static const Word layoutWords[] = {{L"0", 0}, {L"1", 1}, {NULL, 0}};
+static const Word languageWords[] = {{L"en", 0}, {L"kanji", 1}, {NULL, 0}};
+static const Word numberWords[] = {{L"centred", 0}, {L"centered", 0}, {L"corner", 1}, {NULL, 0}};
+static const Word lineWords[] = {{L"h", LinesAcross}, {L"v", LinesDown},
+                                 {L"hv", LinesAcross | LinesDown}, {L"vh", LinesAcross | LinesDown},
+                                 {L"none", 0}, {NULL, 0}};
+static const Word photoAreaWords[] = {{L"quarter", 0}, {L"top-half", 1}, {NULL, 0}};
+
+static void FormatHelp(char *text, int size);
+static void QualityHelpText(char *text, int size);
+
+static const char notForYear[] = "not an option of year, which paints every month of its year";
+
+// name, value, its help name, commands, refused by (why), parser, member or
+// field set, ini key, flag's value, --no- form, words, help, page option,
+// range, help made here.
+const HostOption hostOptions[] = {
+    {L"--dir", ValuePath, "DIR", ForApply | ForYear | ForOptions | ForSettings | ForView, 0, NULL,
+     ParseArgumentText, ARGUMENT(dir), 0, 0, 0, NULL, "the settings folder (default %APPDATA%\\kvhost)"},
+    {L"--sample", ValueNone, NULL, ForApply, 0, NULL, ParseSwitch, ARGUMENT(sample), 0, 1, 0, NULL,
+     "apply: paint onto the built-in sample picture"},
+    {L"--out", ValuePath, "FOLDER", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(out), 0, 0, 0,
+     NULL, "year: the folder for the pages"},
+    {L"--format", ValueText, "F", ForApply | ForYear | ForSample, 0, NULL, ParseFormat, NEITHER, 0,
+     0, 0, NULL, NULL, 0, NULL, FormatHelp},
+    {L"--quality", ValueText, "N", ForApply | ForYear | ForSample, 0, NULL, ParseQuality, NEITHER, 0,
+     0, 0, NULL, NULL, 0, NULL, QualityHelpText},
+    {L"--sheet", ValuePath, "FILE", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(sheet), 0, 0, 0,
+     NULL, "year: also a contact sheet of the twelve pages"},
+    {L"--from", ValueText, "YYYY-MM", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(from), 0, 0, 0,
+     NULL, "year: the twelve months from this one on, in place of YEAR"},
+    {L"--cover", ValuePath, "PHOTO", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(cover), 0, 0, 0,
+     NULL, "year: also a cover page (cover.EXT) with the year on PHOTO"},
+    {L"--overwrite", ValueNone, NULL, ForYear, 0, NULL, ParseSwitch, ARGUMENT(overwrite), 0, 1, 0,
+     NULL, "year: replace files in the way that an earlier year did not write"},
+
+    {L"--year", ValueText, "N", ForPage, ForYear, notForYear, ParseField, FIELD(year), 0, 0, 0,
+     NULL, "the year", 1, FieldRange},
+    {L"--month", ValueText, "N", ForPage, ForYear, notForYear, ParseField, FIELD(month), 0, 0, 0,
+     NULL, "the month", 1, FieldRange},
+    {L"--layout", ValueText, "0|1", ForPage, 0, NULL, ParseWord, FIELD(layout), 0, 0, 0,
+     layoutWords, "0 picture on top, 1 semi-transparent", 1},
+    {L"--language", ValueText, "en|kanji", ForPage, 0, NULL, ParseWord, FIELD(language), 0, 0, 0,
+     languageWords, "the names of the month and the weekdays", 1},
+    {L"--font", ValueText, "NAME", ForPage, 0, NULL, ParseFont, NEITHER, 0, 0, 0, NULL,
+     "the face of the lettering", 1},
+    {L"--font-size", ValueText, "N", ForPage, 0, NULL, ParseField, FIELD(fontSize), 0, 0, 0, NULL,
+     "the day numbers' size in pixels", 1, FieldRange},
+    {L"--bold", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, FIELD(bold), 0, 1, 1, NULL,
+     "bold lettering (--no-bold: not)", 1},
+    {L"--italic", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, FIELD(italic), 0, 1, 1, NULL,
+     "italic lettering (--no-italic: upright)", 1},
+    {L"--shadow", ValueText, "OFFSET[,BLUR]", ForPage, 0, NULL, ParseShadow, NEITHER, 0, 0, 0, NULL,
+     "the shadow's offset (0: none) and blur", 1, ShadowRange},
+    {L"--shadow-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, FIELD(shadowRed), 0, 0,
+     0, NULL, "the shadow's colour", 1},
+    {L"--lines", ValueText, "h|v|hv|none", ForPage, 0, NULL, ParseLines, NEITHER, 0, 0, 0, lineWords,
+     "the grid's lines: across, down, both or none", 1},
+    {L"--line-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, FIELD(lineRed), 0, 0, 0,
+     NULL, "the lines' colour", 1},
+    {L"--margin", ValueText, "N", ForPage, 0, NULL, ParseField, FIELD(margin), 0, 0, 0, NULL,
+     "the margin in pixels", 1, FieldRange},
+    {L"--numbers", ValueText, "centred|corner", ForPage, 0, NULL, ParseWord, FIELD(numberPosition),
+     0, 0, 0, numberWords, "day numbers centred in their cells or in the corner", 1},
+    // The kv_calen.ini keys, each by its flag in the ini key table.
+    {L"--first-day", ValueText, "N", ForPage, 0, NULL, ParseFirstDay, NEITHER, 1, 0, 0, NULL,
+     "the weekday of the first column, 0 Sunday to 6 Saturday", 1},
+    {L"--holidays", ValuePaths, "SOURCES", ForPage, 0, NULL, ParseHolidays, NEITHER, 1, 0, 0, NULL,
+     "jp and/or holiday list files (relative to the settings folder), by commas", 1},
+    {L"--holiday-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
+     "the holidays' numbers", 1},
+    {L"--saturday-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0,
+     NULL, "Saturday's numbers and name", 1},
+    {L"--sunday-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
+     "Sunday's numbers and name", 1},
+    {L"--title-year", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+     "the year in the month's title (--no-title-year: not)", 1},
+    {L"--auto-size", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+     "lettering and margin fitted to the page, every text in its cell (--no-auto-size: stored)", 1},
+    {L"--locale", ValueText, "NAME", ForPage, 0, NULL, ParseLocale, NEITHER, 1, 0, 0, NULL,
+     "month and weekday names from the system's locale NAME, such as fr-FR", 1},
+    {L"--notes", ValuePaths, "FILES", ForPage, 0, NULL, ParseNotes, NEITHER, 1, 0, 0, NULL,
+     "note list files (relative to the settings folder), by commas", 1},
+    {L"--note-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
+     "the notes' ink (without: each day's own)", 1},
+    {L"--holiday-names", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+     "holidays' names in their cells (--no-holiday-names: not)", 1},
+    {L"--week-numbers", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+     "each row's week number (--no-week-numbers: not)", 1},
+    {L"--fit", ValueText, "WxH", ForPage, 0, NULL, ParseFit, NEITHER, 0, 1, 0, NULL,
+     "scale the photo down to fit WxH pixels first", 1},
+    {L"--long-side", ValueText, "N", ForPage, 0, NULL, ParseFit, NEITHER, 0, 0, 0, NULL,
+     "scale the photo down to N pixels on its long side first", 1},
+    {L"--photo-area", ValueText, "quarter|top-half", ForPage, 0, NULL, ParseIniWord, NEITHER, 1, 0,
+     0, photoAreaWords,
+     "picture on top: the photo in the upper right quarter, or over the upper half (wall)", 1},
+    {L"--paper", ValueText, "SIZE", ForPage, 0, NULL, ParsePaperOption, NEITHER, 0, 0, 0, NULL,
+     "A5|A4|A3|Letter|Legal|Tabloid|WxHmm: the photo cut to cover the paper (implies --auto-size)",
+     1},
+    {L"--portrait", ValueNone, NULL, ForPage, 0, NULL, ParseOrientation, NEITHER, 0, PaperPortrait,
+     0, NULL, "the paper upright (default: as the photo)", 1},
+    {L"--landscape", ValueNone, NULL, ForPage, 0, NULL, ParseOrientation, NEITHER, 0,
+     PaperLandscape, 0, NULL, "the paper on its side", 1},
+    {L"--dpi", ValueText, "N", ForPage, 0, NULL, ParseDpi, NEITHER, 0, 0, 0, NULL,
+     "the paper's pixels per inch (300)", 1},
+};
+const int hostOptionCount = sizeof hostOptions / sizeof hostOptions[0];
+
+#undef ARGUMENT
+#undef FIELD
+#undef NEITHER
+
+static void FormatHelp(char *text, int size)
+{
+    char words[128];
+    WrittenFormatWords(words, sizeof words);
+    FormatText(text, size, "%s (apply: by OUT's extension; year: %ls)", words,
+               PageExtension(DefaultPageFormat));
+}
+
+static void QualityHelpText(char *text, int size)
+{
+    FormatText(text, size, "%s", QualityHelp());
+}
+
+// --- The general options' parsers ------------------------------------------
+
+OPTION_PARSER(ParseArgumentText)
+{
+    *(const wchar_t **)((char *)arguments + option->argument) = value;
+    return 1;
+}
+
+OPTION_PARSER(ParseSwitch)
+{
+    *(int *)((char *)arguments + option->argument) = option->flagValue;
+    return 1;
+}
+
+OPTION_PARSER(ParseFormat)
+{
+    arguments->format = ImageFormatOf(value);
+    char accepted[128];
+    AcceptedImageFormats(accepted, sizeof accepted);
+    if (!arguments->format)
+        FormatText(message, size, "--format %ls: give one of %s", value, accepted);
+    return arguments->format != 0;
+}
+
+OPTION_PARSER(ParseQuality)
+{
+    wchar_t *end = NULL;
+    long number = wcstol(value, &end, 10);
+    if (!*value || *end || number < 1 || number > 100)
+        return FormatText(message, size, "--quality %ls: a whole number from 1 to 100", value), 0;
+    arguments->quality = (int)number;
+    return 1;
+}
+
+// --- The lookup ------------------------------------------------------------
+
+static const HostOption *FindRow(const wchar_t *name)
+{
+    for (int i = 0; i < hostOptionCount; i++)
+        if (wcscmp(hostOptions[i].name, name) == 0)
+            return &hostOptions[i];
+    return NULL;
+}
+
+// The flag's name as the ini key table spells it (ANSI); 0 when it is no
+// plain ASCII name.
+static int FlagNameOf(const wchar_t *name, char *flag, int size)
+{
+    int i = 0;
+    for (; name[i]; i++) {
+        if (name[i] >= 0x80 || i + 1 >= size)
+            return 0;
+        flag[i] = (char)name[i];
+    }
+    flag[i] = 0;
+    return 1;
+}
+
+const IniKey *IniKeyOfOption(const HostOption *option)
+{
+    char flag[48];
+    if (!option->ini || !FlagNameOf(option->name, flag, sizeof flag))
+        return NULL;
+    return FindIniKeyByFlag(flag);
+}
+
+// An ini key without a row of its own, read by its kind: an integer of
+// 0 and 1 is a flag with its --no- form, another integer a number in its
+// range, a colour R,G,B, a text as it is.
+static const HostOption *MakeIniOption(const IniKey *key, MadeOption *made)
+{
+    HostOption *row = &made->row;
+    int flag = key->kind == IniInteger && key->minimum == 0 && key->maximum == 1;
+    MultiByteToWideChar(CP_ACP, 0, key->flagName, -1, made->name, 48);
+    memset(row, 0, sizeof *row);
+    row->name = made->name;
+    row->value = flag ? ValueNone : ValueText;
+    row->valueHelp = flag ? NULL : key->kind == IniColour ? "R,G,B" : key->kind == IniText ? "TEXT" : "N";
+    row->commands = ForPage;
+    row->parse = flag ? ParseFlag : key->kind == IniColour ? ParseColour
+                 : key->kind == IniText ? ParseIniText : ParseIniNumber;
+    row->argument = row->field = NoField;
+    row->ini = 1;
+    row->flagValue = flag;
+    row->negatable = flag;
+    if (flag)
+        FormatText(made->help, sizeof made->help, "%s=1 in kv_calen.ini (--no-%s: 0)", key->name,
+                   key->flagName + 2);
+    else
+        FormatText(made->help, sizeof made->help, "%s in kv_calen.ini", key->name);
+    row->help = made->help;
+    row->page = 1;
+    row->range = flag ? NULL : IniRange;
+    return row;
+}
+
+static int HasRow(const IniKey *key)
+{
+    for (int i = 0; i < hostOptionCount; i++)
+        if (hostOptions[i].ini && IniKeyOfOption(&hostOptions[i]) == key)
+            return 1;
+    return 0;
+}
+
+const HostOption *OptionOfIniKey(int index, MadeOption *made)
+{
+    for (int i = 0; i < iniKeyCount; i++)
+        if (iniKeys[i].flagName && iniKeys[i].flagName[0] && !HasRow(&iniKeys[i]) && index-- == 0)
+            return MakeIniOption(&iniKeys[i], made);
+    return NULL;
+}
+
+// The row of name itself: the table's, or an ini key's made one.
+static const HostOption *FindNamed(const wchar_t *name, MadeOption *made)
+{
+    const HostOption *row = FindRow(name);
+    char flag[48];
+    if (row)
+        return row;
+    const IniKey *key = FlagNameOf(name, flag, sizeof flag) ? FindIniKeyByFlag(flag) : NULL;
+    return key && !HasRow(key) ? MakeIniOption(key, made) : NULL;
+}
+
+const HostOption *FindOption(const wchar_t *name, MadeOption *made, int *negated)
+{
+    *negated = 0;
+    const HostOption *row = FindNamed(name, made);
+    if (row || wcsncmp(name, L"--no-", 5) != 0)
+        return row;
+    wchar_t positive[48];
+    if (wcslen(name) >= 48)
+        return NULL;
+    swprintf(positive, 48, L"--%ls", name + 5);
+    row = FindNamed(positive, made);
+    if (!row || !row->negatable)
+        return NULL;
+    *negated = 1;
+    return row;
+}
+
+// --- Help and the list for the script ----------------------------------------
+
+static void PrintOptionLine(const HostOption *option)
+{
+    char left[64], help[512], range[64] = "";
+    FormatText(left, sizeof left, "%ls%s%s", option->name, option->valueHelp ? " " : "",
+               option->valueHelp ? option->valueHelp : "");
+    if (option->helpText)
+        option->helpText(help, sizeof help);
+    else
+        FormatText(help, sizeof help, "%s", option->help);
+    if (option->range)
+        option->range(option, range, sizeof range);
+    Say(stdout, "  %-30s %s%s\n", left, help, range);
+}
+
+void PrintOptionHelp(int page)
+{
+    for (int i = 0; i < hostOptionCount; i++)
+        if (hostOptions[i].page == page)
+            PrintOptionLine(&hostOptions[i]);
+    MadeOption made;
+    for (int i = 0; page && OptionOfIniKey(i, &made); i++)
+        PrintOptionLine(&made.row);
+}
+
+static void ListOption(const HostOption *option)
+{
+    static const char *const kinds[] = {"flag", "value", "path", "paths"};
+    Say(stdout, "%ls %s\n", option->name, kinds[option->value]);
+    if (option->negatable)
+        Say(stdout, "--no-%ls %s\n", option->name + 2, kinds[option->value]);
+}
+
+void ListOptions()
+{
+    for (int i = 0; i < hostOptionCount; i++)
+        ListOption(&hostOptions[i]);
+    MadeOption made;
+    for (int i = 0; OptionOfIniKey(i, &made); i++)
+        ListOption(&made.row);
+}

@@ -1,0 +1,387 @@
+// The page options' parsers: each reads its value into the page's choices
+// (a record field, a kv_calen.ini key, the photo's size or the paper).
+// Numeric record fields take their ranges from the settings field table,
+// the one the plug-in's loader and dialog use, and ini keys theirs from the
+// ini key table.
+#include "host/cli/option_parsers.h"
+#include "host/base/console_text.h"
+#include "calendar/locale_names.h"
+#include "host/page/paper.h"
+#include "settings/settings.h"
+#include "settings/settings_fields.h"
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+enum { MaxPictureSide = 60000 };
+
+// The ini key's name, which its changes are written under.
+static const char *IniName(const HostOption *option)
+{
+    const IniKey *key = IniKeyOfOption(option);
+    return key ? key->name : "";
+}
+
+int Refuse(char *message, int size, const HostOption *option, const wchar_t *value,
+           const char *format, ...)
+{
+    int used = value ? FormatText(message, size, "%ls %ls: ", option->name, value)
+                     : FormatText(message, size, "%ls: ", option->name);
+    if (used < 0 || used >= size)
+        used = 0;
+    va_list arguments;
+    va_start(arguments, format);
+    FormatTextV(message + used, size - used, format, arguments);
+    va_end(arguments);
+    return 0;
+}
+
+int ParseInteger(const wchar_t *text, int *value)
+{
+    wchar_t *end = NULL;
+    if (!*text || iswspace(*text))
+        return 0;
+    long number = wcstol(text, &end, 10);
+    if (*end || number < -2000000000L || number > 2000000000L)
+        return 0;
+    *value = (int)number;
+    return 1;
+}
+
+// count whole numbers separated by `separator`; answers how many were read,
+// or -1 when the text has more or is malformed.
+static int ParseNumbers(const wchar_t *text, wchar_t separator, int *values, int count)
+{
+    wchar_t part[32];
+    int got = 0;
+    while (*text) {
+        const wchar_t *end = wcschr(text, separator);
+        size_t length = end ? (size_t)(end - text) : wcslen(text);
+        if (got == count || length == 0 || length >= 32)
+            return -1;
+        wmemcpy(part, text, length);
+        part[length] = 0;
+        if (!ParseInteger(part, &values[got++]))
+            return -1;
+        if (!end)
+            break;
+        text = end + 1;
+        if (!*text)
+            return -1;
+    }
+    return got;
+}
+
+static void SetChange(PageChoices *choices, size_t offset, int value)
+{
+    for (int i = 0; i < choices->changeCount; i++)
+        if (choices->changes[i].offset == offset) {
+            choices->changes[i].value = value;
+            return;
+        }
+    if (choices->changeCount < MaxRecordChanges)
+        choices->changes[choices->changeCount++] = {offset, value};
+}
+
+static void SetIni(PageChoices *choices, const char *key, const char *value)
+{
+    IniChange *change = NULL;
+    for (int i = 0; i < choices->iniCount; i++)
+        if (strcmp(choices->ini[i].key, key) == 0)
+            change = &choices->ini[i];
+    if (!change && choices->iniCount < MaxIniChanges)
+        change = &choices->ini[choices->iniCount++];
+    if (change) {
+        change->key = key;
+        snprintf(change->value, IniValueSize, "%s", value);
+    }
+}
+
+// A numeric record field within its range from the settings field table.
+OPTION_PARSER(ParseField)
+{
+    PageChoices *choices = &arguments->page;
+    const SettingsField *field = FindSettingsField(option->field);
+    int number = 0;
+    if (!ParseInteger(value, &number) || number < field->minimum || number > field->maximum)
+        return Refuse(message, size, option, value, "%s is a whole number from %d to %d",
+                      field->name, field->minimum, field->maximum);
+    SetChange(choices, option->field, number);
+    return 1;
+}
+
+OPTION_PARSER(ParseFlag)
+{
+    PageChoices *choices = &arguments->page;
+    int on = negated ? !option->flagValue : option->flagValue;
+    if (option->field != NoField)
+        SetChange(choices, option->field, on);
+    else
+        SetIni(choices, IniName(option), on ? "1" : "0");
+    return 1;
+}
+
+static int FindWord(const HostOption *option, const wchar_t *value, int *found)
+{
+    for (const Word *word = option->words; word->text; word++)
+        if (_wcsicmp(value, word->text) == 0)
+            return *found = word->value, 1;
+    return 0;
+}
+
+static int RefuseWord(const HostOption *option, const wchar_t *value, char *message, int size)
+{
+    char list[128] = "";
+    for (const Word *word = option->words; word->text; word++) {
+        size_t used = strlen(list);
+        FormatText(list + used, sizeof list - used, "%s%ls", used ? ", " : "", word->text);
+    }
+    return Refuse(message, size, option, value, "give one of %s", list);
+}
+
+OPTION_PARSER(ParseWord)
+{
+    PageChoices *choices = &arguments->page;
+    int found = 0;
+    if (!FindWord(option, value, &found))
+        return RefuseWord(option, value, message, size);
+    SetChange(choices, option->field, found);
+    return 1;
+}
+
+enum { LinesAcross = 1, LinesDown = 2 };
+
+OPTION_PARSER(ParseLines)
+{
+    PageChoices *choices = &arguments->page;
+    int found = 0;
+    if (!FindWord(option, value, &found))
+        return RefuseWord(option, value, message, size);
+    SetChange(choices, offsetof(CalendarSettings, horizontalLines), (found & LinesAcross) != 0);
+    SetChange(choices, offsetof(CalendarSettings, verticalLines), (found & LinesDown) != 0);
+    return 1;
+}
+
+// R,G,B into three consecutive record fields, or as text into an ini key.
+OPTION_PARSER(ParseColour)
+{
+    PageChoices *choices = &arguments->page;
+    int rgb[3];
+    if (ParseNumbers(value, L',', rgb, 3) != 3 || rgb[0] < 0 || rgb[0] > 255 || rgb[1] < 0 ||
+        rgb[1] > 255 || rgb[2] < 0 || rgb[2] > 255)
+        return Refuse(message, size, option, value, "give R,G,B, each from 0 to 255");
+    if (option->field != NoField) {
+        for (int i = 0; i < 3; i++)
+            SetChange(choices, option->field + i * sizeof(int), rgb[i]);
+    } else {
+        char text[IniValueSize];
+        snprintf(text, sizeof text, "%d,%d,%d", rgb[0], rgb[1], rgb[2]);
+        SetIni(choices, IniName(option), text);
+    }
+    return 1;
+}
+
+OPTION_PARSER(ParseShadow)
+{
+    PageChoices *choices = &arguments->page;
+    const SettingsField *offset = FindSettingsField(offsetof(CalendarSettings, shadowOffset));
+    const SettingsField *blur = FindSettingsField(offsetof(CalendarSettings, shadowBlur));
+    int numbers[2];
+    int got = ParseNumbers(value, L',', numbers, 2);
+    if (got < 1 || numbers[0] < offset->minimum || numbers[0] > offset->maximum ||
+        (got == 2 && (numbers[1] < blur->minimum || numbers[1] > blur->maximum)))
+        return Refuse(message, size, option, value,
+                      "give OFFSET[,BLUR]: %s from %d to %d (0: no shadow), %s from %d to %d",
+                      offset->name, offset->minimum, offset->maximum, blur->name, blur->minimum,
+                      blur->maximum);
+    SetChange(choices, offset->offset, numbers[0]);
+    if (got == 2)
+        SetChange(choices, blur->offset, numbers[1]);
+    return 1;
+}
+
+// The face name as the record keeps it: ANSI, at most 31 bytes.
+OPTION_PARSER(ParseFont)
+{
+    PageChoices *choices = &arguments->page;
+    char face[64];
+    BOOL lossy = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, value, -1, face, sizeof face,
+                                     NULL, &lossy);
+    if (!*value || length <= 0 || lossy || length - 1 > 31)
+        return Refuse(message, size, option, value,
+                      "a face name of 1 to 31 bytes in the system's code page");
+    memcpy(choices->faceName, face, length);
+    return 1;
+}
+
+OPTION_PARSER(ParseFirstDay)
+{
+    PageChoices *choices = &arguments->page;
+    const IniKey *key = IniKeyOfOption(option);
+    int day = 0;
+    if (!ParseInteger(value, &day) || day < key->minimum || day > key->maximum)
+        return Refuse(message, size, option, value, "the first column's weekday, %d (Sunday) to %d",
+                      key->minimum, key->maximum);
+    char text[8];
+    snprintf(text, sizeof text, "%d", day);
+    SetIni(choices, IniName(option), text);
+    return 1;
+}
+
+OPTION_PARSER(ParseHolidays)
+{
+    PageChoices *choices = &arguments->page;
+    // Long values are judged when the lists are handed over under short
+    // names; this bound only keeps the text within a command line's.
+    if (!*value || wcslen(value) > 32767)
+        return Refuse(message, size, option, value,
+                      "give jp and/or list files, separated by commas");
+    choices->holidays = value;
+    return 1;
+}
+
+OPTION_PARSER(ParseNotes)
+{
+    PageChoices *choices = &arguments->page;
+    if (!*value || wcslen(value) > 32767)
+        return Refuse(message, size, option, value, "give note list files, separated by commas");
+    choices->notes = value;
+    return 1;
+}
+
+// Only names the system's locale data answers to are taken.
+OPTION_PARSER(ParseLocale)
+{
+    PageChoices *choices = &arguments->page;
+    char name[MaxLocaleNameLength + 1];
+    size_t length = wcslen(value);
+    int plain = length > 0 && length <= MaxLocaleNameLength;
+    for (size_t i = 0; plain && i <= length; i++) {
+        plain = value[i] < 0x80;
+        name[i] = (char)value[i];
+    }
+    if (!plain || !LocaleIsKnown(name))
+        return Refuse(message, size, option, value,
+                      "not a locale the system knows; give a name such as fr-FR, de-DE or ko-KR");
+    SetIni(choices, IniName(option), name);
+    return 1;
+}
+
+OPTION_PARSER(ParseFit)
+{
+    PageChoices *choices = &arguments->page;
+    int side[2];
+    int got = option->flagValue ? ParseNumbers(value, L'x', side, 2)
+                                : ParseNumbers(value, L',', side, 1);
+    if (got == 1 && !option->flagValue)
+        side[1] = side[0];
+    if (got != (option->flagValue ? 2 : 1) || side[0] < 1 || side[0] > MaxPictureSide ||
+        side[1] < 1 || side[1] > MaxPictureSide)
+        return Refuse(message, size, option, value, "%s, each from 1 to %d pixels",
+                      option->flagValue ? "give WIDTHxHEIGHT" : "give the long side", MaxPictureSide);
+    choices->fitWidth = side[0];
+    choices->fitHeight = side[1];
+    return 1;
+}
+
+OPTION_PARSER(ParsePaperOption)
+{
+    PageChoices *choices = &arguments->page;
+    if (!ParsePaper(value, &choices->paperShort, &choices->paperLong))
+        return Refuse(message, size, option, value, "give %s (each side 10-2000 mm)", paperNames);
+    return 1;
+}
+
+OPTION_PARSER(ParseOrientation)
+{
+    PageChoices *choices = &arguments->page;
+    choices->orientation = option->flagValue;
+    return 1;
+}
+
+OPTION_PARSER(ParseDpi)
+{
+    PageChoices *choices = &arguments->page;
+    int dpi = 0;
+    if (!ParseInteger(value, &dpi) || dpi < MinDpi || dpi > MaxDpi)
+        return Refuse(message, size, option, value, "a whole number from %d to %d", MinDpi,
+                      MaxDpi);
+    choices->dpi = dpi;
+    return 1;
+}
+
+// A word into an ini key, spelt as the ini spells it.
+OPTION_PARSER(ParseIniWord)
+{
+    PageChoices *choices = &arguments->page;
+    int found = 0;
+    if (!FindWord(option, value, &found))
+        return RefuseWord(option, value, message, size);
+    static const char *const photoAreas[] = {"Quarter", "TopHalf"};
+    SetIni(choices, IniName(option), photoAreas[found]);
+    return 1;
+}
+
+// An integer key of kv_calen.ini within the key table's range.
+OPTION_PARSER(ParseIniNumber)
+{
+    const IniKey *key = IniKeyOfOption(option);
+    int number = 0;
+    if (!ParseInteger(value, &number) || number < key->minimum || number > key->maximum)
+        return Refuse(message, size, option, value, "%s", key->refusal);
+    char text[16];
+    snprintf(text, sizeof text, "%d", number);
+    SetIni(&arguments->page, key->name, text);
+    return 1;
+}
+
+// A text key of kv_calen.ini, as it is in the system's code page.
+OPTION_PARSER(ParseIniText)
+{
+    char text[IniValueSize];
+    BOOL lossy = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, value, -1, text, sizeof text,
+                                     NULL, &lossy);
+    if (!*value || length <= 0 || lossy)
+        return Refuse(message, size, option, value, "a text of 1 to %d bytes in the system's code page",
+                      IniValueSize - 1);
+    SetIni(&arguments->page, IniName(option), text);
+    return 1;
+}
+
+void FieldRange(const HostOption *option, char *text, int size)
+{
+    const SettingsField *field = FindSettingsField(option->field);
+    FormatText(text, size, ", %d-%d", field->minimum, field->maximum);
+}
+
+void ShadowRange(const HostOption *option, char *text, int size)
+{
+    const SettingsField *offset = FindSettingsField(offsetof(CalendarSettings, shadowOffset));
+    const SettingsField *blur = FindSettingsField(offsetof(CalendarSettings, shadowBlur));
+    FormatText(text, size, ", %d-%d and %d-%d", offset->minimum, offset->maximum, blur->minimum,
+               blur->maximum);
+}
+
+void IniRange(const HostOption *option, char *text, int size)
+{
+    const IniKey *key = IniKeyOfOption(option);
+    text[0] = 0;
+    if (key && key->kind == IniInteger)
+        FormatText(text, size, ", %d-%d", key->minimum, key->maximum);
+}
+
+void FinishPageChoices(PageChoices *choices)
+{
+    if (!choices->paperShort)
+        return;
+    for (int i = 0; i < choices->changeCount; i++)
+        if (choices->changes[i].offset == offsetof(CalendarSettings, fontSize))
+            return;
+    for (int i = 0; i < choices->iniCount; i++)
+        if (strcmp(choices->ini[i].key, "AutoSize") == 0)
+            return;
+    SetIni(choices, "AutoSize", "1");
+}

@@ -1,0 +1,65 @@
+// The line after `result: N`. The values are the plug-in's own after its
+// guard, the size the written file's, so the line says what is in the file.
+#include "host/commands/apply_report.h"
+#include "settings/calendar_ini.h"
+#include "settings/settings.h"
+#include "host/base/console_text.h"
+#include "host/pictures/image_io.h"
+#include "host/commands/private_settings.h"
+#include <stdio.h>
+#include <string.h>
+
+static const char *const monthNames[12] = {"January", "February", "March", "April", "May", "June",
+                                           "July", "August", "September", "October", "November",
+                                           "December"};
+static const char *const layoutNames[2] = {"picture on top", "semi-transparent"};
+
+static int Chosen(const PageChoices *page, size_t offset)
+{
+    for (int i = 0; i < page->changeCount; i++)
+        if (page->changes[i].offset == offset)
+            return 1;
+    return 0;
+}
+
+// Where the date came from: the command line's options, or the settings.
+static const char *DateNote(const PageChoices *page)
+{
+    static const char *const notes[4] = {"month from the settings; --year/--month choose",
+                                         "--year", "--month", "--year, --month"};
+    int year = Chosen(page, offsetof(CalendarSettings, year));
+    int month = Chosen(page, offsetof(CalendarSettings, month));
+    return notes[year + 2 * month];
+}
+
+// AutoSize as the plug-in reads it: the user's kv_calen.ini, then the
+// command line's choice written over it.
+static int AutoSizeOn(const char *userDirectory, const PageChoices *page)
+{
+    CalendarExtras extras;
+    LoadCalendarExtras(userDirectory, &extras);
+    for (int i = 0; i < page->iniCount; i++)
+        if (strcmp(page->ini[i].key, "AutoSize") == 0)
+            ParseIniInteger(page->ini[i].value, 0, 1, &extras.autoSize);
+    return extras.autoSize;
+}
+
+void ReportAppliedPage(const wchar_t *out, const CalendarSettings *record,
+                       const char *userDirectory, const PageChoices *page)
+{
+    CalendarSettings used;
+    if (record)
+        used = *record;
+    else
+        ReadStoredRecord(userDirectory, &used);
+    GuardLoadedSettings(&used);
+    int width = 0, height = 0;
+    char why[ReasonBytes];
+    if (!ProbeImageFile(out, &width, &height, why, sizeof why))
+        return;
+    Say(stdout, "%ls: %s %d, %s, %d \u00d7 %d (%s)\n", out, monthNames[used.month - 1], used.year,
+        layoutNames[used.layout != 0], width, height, DateNote(page));
+    if (used.fontSize * 100 < height && !AutoSizeOn(userDirectory, page))
+        Say(stdout, "hint: the lettering is %d pixels high, under 1 %% of the page's %d; "
+            "--auto-size sizes it to the page\n", used.fontSize, height);
+}

@@ -1,0 +1,10 @@
+// What `apply` made, in words: the page as the user named it, its month,
+// layout and size, and where the date came from.
+#pragma once
+#include "settings/settings_record.h"
+#include "host/page/page_choices.h"
+
+// record: the settings the page was painted through, or null for the ones
+// stored in userDirectory (as the plug-in read them there).
+void ReportAppliedPage(const wchar_t *out, const CalendarSettings *record,
+                       const char *userDirectory, const PageChoices *page);

@@ -1,0 +1,112 @@
+#include "host/commands/page_writer.h"
+#include "host/pictures/image_io.h"
+#include "host/pictures/sheet.h"
+#include "host/cleanup/output.h"
+#include "host/cleanup/cleanup.h"
+#include <objbase.h>
+
+// Each page is left under its partial name, remembered for clean-up; the
+// year commits them all once every one is whole.
+static void WritePage(PageTask *task)
+{
+    BYTE *dib = (BYTE *)GlobalLock(task->page);
+    task->ok = WritePartialOutput(task->output, dib, task->format, task->quality);
+    if (task->ok && task->sheet)
+        PlaceOnSheet(task->sheet, task->sheetIndex, dib);
+    GlobalUnlock(task->page);
+    GlobalFree(task->page);
+    task->page = NULL;
+}
+
+static DWORD WINAPI PageWorker(void *parameter)
+{
+    PageWriter *writer = (PageWriter *)parameter;
+    CoInitializeEx(NULL, COINIT_MULTITHREADED);
+    for (;;) {
+        WaitForSingleObject(writer->queued, INFINITE);
+        EnterCriticalSection(&writer->lock);
+        int index = writer->taken < writer->submitted ? writer->taken++ : -1;
+        LeaveCriticalSection(&writer->lock);
+        if (index < 0)
+            break;   // released without a task: the writer stops
+        WritePage(&writer->tasks[index]);
+        SetEvent(writer->tasks[index].done);
+        ReleaseSemaphore(writer->room, 1, NULL);
+    }
+    CoUninitialize();
+    return 0;
+}
+
+int StartPageWriter(PageWriter *writer)
+{
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    int workers = (int)system.dwNumberOfProcessors;
+    workers = workers < 1 ? 1 : workers > MaxPageWorkers ? MaxPageWorkers : workers;
+    ZeroMemory(writer, sizeof *writer);
+    InitializeCriticalSection(&writer->lock);
+    // One page waiting beside each one being written: enough to keep the
+    // workers busy while the next is painted, and bounded in memory.
+    writer->queued = CreateSemaphoreW(NULL, 0, MaxQueuedPages + MaxPageWorkers, NULL);
+    writer->room = CreateSemaphoreW(NULL, workers + 1, workers + 1, NULL);
+    if (!writer->queued || !writer->room)
+        return 0;
+    for (int i = 0; i < workers; i++) {
+        writer->threads[i] = CreateThread(NULL, 0, PageWorker, writer, 0, NULL);
+        if (!writer->threads[i])
+            break;
+        writer->threadCount++;
+    }
+    return writer->threadCount > 0;
+}
+
+int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, int format, int quality,
+               HGLOBAL sheet, int sheetIndex)
+{
+    if (writer->submitted >= MaxQueuedPages || Interrupted()) {
+        GlobalFree(page);
+        return -1;
+    }
+    WaitForSingleObject(writer->room, INFINITE);
+    PageTask *task = &writer->tasks[writer->submitted];
+    task->page = page;
+    task->output = output;
+    task->format = format;
+    task->quality = quality;
+    task->sheet = sheet;
+    task->sheetIndex = sheetIndex;
+    task->ok = 0;
+    task->done = CreateEventW(NULL, TRUE, FALSE, NULL);
+    if (!task->done) {
+        GlobalFree(page);
+        ReleaseSemaphore(writer->room, 1, NULL);
+        return -1;
+    }
+    EnterCriticalSection(&writer->lock);
+    int index = writer->submitted++;
+    LeaveCriticalSection(&writer->lock);
+    ReleaseSemaphore(writer->queued, 1, NULL);
+    return index;
+}
+
+int PageResult(PageWriter *writer, int index, int wait)
+{
+    PageTask *task = &writer->tasks[index];
+    if (WaitForSingleObject(task->done, wait ? INFINITE : 0) != WAIT_OBJECT_0)
+        return -1;
+    return task->ok;
+}
+
+void StopPageWriter(PageWriter *writer)
+{
+    if (writer->threadCount)
+        ReleaseSemaphore(writer->queued, writer->threadCount, NULL);
+    WaitForMultipleObjects(writer->threadCount, writer->threads, TRUE, INFINITE);
+    for (int i = 0; i < writer->threadCount; i++)
+        CloseHandle(writer->threads[i]);
+    for (int i = 0; i < writer->submitted; i++)
+        CloseHandle(writer->tasks[i].done);
+    if (writer->queued) CloseHandle(writer->queued);
+    if (writer->room) CloseHandle(writer->room);
+    DeleteCriticalSection(&writer->lock);
+}

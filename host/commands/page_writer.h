@@ -1,0 +1,44 @@
+// Pages written on worker threads: the painting thread hands over each page
+// and goes on to the next while the encoders run side by side. Each page is
+// written whole under a partial name of its own (through WritePartialOutput,
+// so an interrupt's clean-up knows every file a worker makes), in whatever
+// order the workers finish; the caller reports them in page order and
+// commits them (CommitOutputs) when all are whole.
+#pragma once
+#include "host/cleanup/output.h"
+#include <windows.h>
+
+enum { MaxQueuedPages = 12, MaxPageWorkers = 4 };
+
+struct PageTask {
+    HGLOBAL page;                       // the writer's from submission, freed when written
+    OutputFile *output;                 // the caller's, until the task is done
+    int format, quality;
+    HGLOBAL sheet;                      // a contact sheet to place the page on, or null
+    int sheetIndex;
+    int ok;                             // written whole under its partial name
+    HANDLE done;                        // set when the task has finished either way
+};
+
+struct PageWriter {
+    HANDLE threads[MaxPageWorkers];
+    int threadCount;
+    HANDLE queued;                      // counts tasks waiting for a worker
+    HANDLE room;                        // counts pages that may be in hand at once
+    CRITICAL_SECTION lock;
+    PageTask tasks[MaxQueuedPages];
+    int submitted, taken;
+};
+
+// Workers: one per processor, at most MaxPageWorkers.
+int StartPageWriter(PageWriter *writer);
+// Takes the page over (also on failure); waits while the workers have as
+// many pages in hand as they can take. Returns the task's index or -1.
+// Refused once the run is interrupted.
+int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, int format, int quality,
+               HGLOBAL sheet, int sheetIndex);
+// 1 when the page is on disk under its partial name, 0 when it failed; with
+// wait 0, -1 while it is still being written.
+int PageResult(PageWriter *writer, int index, int wait);
+// Waits for every submitted page, then ends the workers.
+void StopPageWriter(PageWriter *writer);

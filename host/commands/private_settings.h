@@ -1,0 +1,32 @@
+// The private copy of the settings that `apply` and `year` paint through: a
+// fresh folder under the temporary folder holding the user's kv_calen.dat
+// and kv_calen.ini with the command line's choices written in. The user's
+// own files are only read.
+#pragma once
+#include "settings/settings.h"
+#include "host/page/page_choices.h"
+#include "host/base/paths.h"
+#include "host/cleanup/cleanup.h"
+
+struct PrivateSettings {
+    wchar_t folder[HostPathSize];   // without a trailing backslash
+    char directory[HostPathSize];   // ANSI, with its backslash, for the plug-in
+    CalendarSettings record;
+    DWORD recordSize;               // the bytes of the record that the copy holds
+    wchar_t savedTmp[HostPathSize]; // TMP as it was, restored on removal
+    int hadTmp, tmpRedirected;
+};
+
+// The settings record as the plug-in reads it from directory: the defaults,
+// then as many bytes as the file has (a face cut by the file's end is cut
+// there). Answers the bytes read, 0 when there is no file.
+DWORD ReadStoredRecord(const char *directory, CalendarSettings *record);
+// Makes the private folder (remembered for clean-up) with the user's
+// settings from userDirectory and the choices. The plug-in's own temporary
+// files go there too, so that nothing of an interrupted run is left
+// elsewhere. 0, with the reason in message, when it cannot.
+int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
+                        PrivateSettings *settings, char *message, int size);
+// Writes the record (as far as recordSize) into the copy's kv_calen.dat.
+int WritePrivateRecord(const PrivateSettings *settings);
+void RemovePrivateSettings(PrivateSettings *settings);

@@ -1,0 +1,514 @@
+// kvhost year: twelve calendar pages, January to December (or the twelve
+// months from --from on), from one photo (used for every month) or twelve
+// (one per month), and a cover when asked for. Each page goes through
+// FilterProc with the user's own settings, the command line's choices and
+// the month, through a private copy of the settings in a temporary folder,
+// so the user's files are never written. Every input and output is checked
+// before the first photo is decoded: the pages replace only files an
+// earlier year wrote there (its list tells) unless --overwrite is given.
+// Every page is written under a partial name of its own, and the pages, the
+// sheet and the list take their names in one commit at the end: a failure
+// or an interrupt leaves the folder as it was.
+#include "settings/settings_fields.h"
+#include "host/base/console_text.h"
+#include "host/page/cover.h"
+#include "host/commands/command_table.h"
+#include "host/pictures/image_io.h"
+#include "host/cleanup/output.h"
+#include "host/page/paper.h"
+#include "host/commands/page_writer.h"
+#include "host/base/paths.h"
+#include "host/commands/private_settings.h"
+#include "host/cleanup/cleanup.h"
+#include "host/commands/command_messages.h"
+#include "host/commands/settings_folder.h"
+#include "host/commands/year_list.h"
+#include "host/pictures/sheet.h"
+#include "host/pictures/photo_details.h"
+#include "host/pictures/quality_note.h"
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+enum { MaxYearOutputs = 15 };
+
+struct YearJob {
+    int year, firstMonth;         // of the first page; firstMonth 1 for a calendar year
+    const wchar_t *photos[12];
+    int photoCount;
+    int photoWidth[12], photoHeight[12];   // as their files state
+    PhotoDetails details[12];     // each photo's, kept by its pages
+    int format, quality, sheetFormat;
+    const wchar_t *extension;     // of the pages' names
+    wchar_t *shownOut;            // --out as given, without a trailing slash
+    wchar_t *out;                 // the same for the file calls
+    const PageChoices *page;
+    PrivateSettings settings;
+    HGLOBAL sheetImage;           // contact sheet, when asked for
+    HGLOBAL photo;                // the one photo of every month, decoded once
+    const wchar_t *coverPhoto;    // --cover, or null
+    int coverWidth, coverHeight;  // as its file states
+    // The pages, then the cover and the sheet when asked for, then the
+    // list: committed together.
+    OutputFile outputs[MaxYearOutputs];
+    int outputCount;
+    OutputFile *cover, *sheet, *list;
+};
+
+// Year and month of page index 0-11.
+static void MonthOfPage(const YearJob *job, int index, int *year, int *month)
+{
+    int months = job->firstMonth - 1 + index;
+    *year = job->year + months / 12;
+    *month = months % 12 + 1;
+}
+
+// "YYYY-MM" with a year the settings allow.
+static int ParseFrom(const wchar_t *text, int *year, int *month)
+{
+    const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
+    wchar_t *end = NULL;
+    long y = wcstol(text, &end, 10);
+    if (end == text || *end != L'-' || !iswdigit(end[1]))
+        return 0;
+    long m = wcstol(end + 1, &end, 10);
+    // The last page's year must be one the settings allow too.
+    if (*end || wcslen(text) != 7 || m < 1 || m > 12 || y < field->minimum ||
+        y + (m > 1) > field->maximum)
+        return 0;
+    *year = (int)y;
+    *month = (int)m;
+    return 1;
+}
+
+static int Fail(const char *message, const wchar_t *what)
+{
+    return CommandFail("year", message, what);
+}
+
+static int ParseYear(const wchar_t *text, int *year)
+{
+    const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
+    wchar_t *end = NULL;
+    long value = wcstol(text, &end, 10);
+    if (!*text || *end || value < field->minimum || value > field->maximum)
+        return 0;
+    *year = (int)value;
+    return 1;
+}
+
+static int OpenChildOutput(YearJob *job, const wchar_t *name)
+{
+    wchar_t *shown = AllocChildPath(job->shownOut, name);
+    int ok = shown && OpenOutput(&job->outputs[job->outputCount++], shown);
+    FreePath(shown);
+    return ok;
+}
+
+// The names of the twelve pages, the cover, the sheet and the list.
+static int OpenOutputs(YearJob *job, const wchar_t *sheet)
+{
+    for (int index = 0; index < 12; index++) {
+        wchar_t name[32];
+        int year = 0, month = 0;
+        MonthOfPage(job, index, &year, &month);
+        swprintf(name, 32, L"%04d-%02d.%ls", year, month, job->extension);
+        if (!OpenChildOutput(job, name))
+            return 0;
+    }
+    if (job->coverPhoto) {
+        wchar_t name[32];
+        swprintf(name, 32, L"cover.%ls", job->extension);
+        job->cover = &job->outputs[job->outputCount];
+        if (!OpenChildOutput(job, name))
+            return 0;
+    }
+    job->sheet = sheet ? &job->outputs[job->outputCount] : NULL;
+    if (sheet && !OpenOutput(&job->outputs[job->outputCount++], sheet))
+        return 0;
+    wchar_t *list = AllocYearListPath(job->shownOut);
+    job->list = &job->outputs[job->outputCount];
+    int ok = list && OpenOutput(&job->outputs[job->outputCount++], list);
+    FreePath(list);
+    return ok;
+}
+
+// The output folder exists (or is made, and then taken back on failure) and
+// takes a file.
+static int CheckOutputFolder(YearJob *job)
+{
+    char message[1024];
+    if (!IsFolder(job->out)) {
+        if (!HoldCleanup())
+            return 0;
+        int made = Remember(job->out, CleanupEmptyFolder) && CreateDirectoryW(job->out, NULL);
+        DWORD error = GetLastError();
+        ReleaseCleanup();
+        if (!made) {
+            char reason[256];
+            SystemReason(error, reason, sizeof reason);
+            FormatText(message, sizeof message, "cannot write into the output folder (%s)", reason);
+            return Fail(message, job->shownOut), 0;
+        }
+    }
+    if (!CheckFolderTakesFiles(job->out, message, sizeof message))
+        return Fail(message, NULL), 0;
+    return 1;
+}
+
+// No page (nor the cover) may land on a photo or on the sheet.
+static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
+{
+    int pages = job->cover ? 13 : 12;
+    for (int index = 0; index < pages; index++) {
+        const wchar_t *page = job->outputs[index].shown;
+        for (int i = 0; i < job->photoCount; i++)
+            if (SamePath(page, job->photos[i]))
+                return Fail("a page would overwrite the photo; name another --out", job->photos[i]);
+        if (job->coverPhoto && SamePath(page, job->coverPhoto))
+            return Fail("a page would overwrite the cover's photo; name another --out",
+                        job->coverPhoto);
+        if (sheet && SamePath(page, sheet))
+            return Fail("the sheet would be overwritten by a page", sheet);
+    }
+    return 0;
+}
+
+// Every output that is already there: a file of an earlier year (listed and
+// unchanged), or, with --overwrite, any file; and replaceable.
+static int CheckEarlierFiles(const YearJob *job, int overwrite)
+{
+    char message[1024];
+    if (!IsYearList(job->list->path) && !overwrite)
+        return Fail("the folder's year list is not kvhost's; move it or give --overwrite",
+                    job->list->shown);
+    for (int i = 0; i < job->outputCount; i++) {
+        const OutputFile *output = &job->outputs[i];
+        if (IsFolder(output->path))
+            return Fail("a folder is in the way of an output", output->shown);
+        if (!IsFile(output->path))
+            continue;
+        if (output != job->list && !overwrite && !IsListedUnchanged(job->list->path, output->path))
+            return Fail("a file that kvhost year did not write is in the way (move it, or give "
+                        "--overwrite to replace it)", output->shown);
+        if (!CheckReplaceable(output->shown, message, sizeof message))
+            return Fail(message, NULL);
+    }
+    return 0;
+}
+
+// The pages' (and sheet's) bytes at least, against the room on their
+// volumes.
+static int CheckRoom(const YearJob *job, const wchar_t *sheet)
+{
+    ULONGLONG pages = 0;
+    for (int month = 0; month < 12; month++) {
+        int i = job->photoCount == 1 ? 0 : month;
+        pages += PageBytes(job->page, job->photoWidth[i], job->photoHeight[i], job->format);
+    }
+    if (job->coverPhoto)
+        pages += PageBytes(job->page, job->coverWidth, job->coverHeight, job->format);
+    char message[1024];
+    if (!CheckFreeSpace(job->out, pages, "the pages", message, sizeof message))
+        return Fail(message, NULL);
+    wchar_t *folder = sheet ? AllocParentFolder(sheet) : NULL;
+    int width = 0, height = 0;
+    ContactSheetSize(&width, &height, job->coverPhoto ? 13 : 12);
+    int room = !folder || CheckFreeSpace(folder, EstimatedBytes(width, height, 0, 0, job->sheetFormat),
+                                         "the contact sheet", message, sizeof message);
+    FreePath(folder);
+    return room ? 0 : Fail(message, NULL);
+}
+
+// The decoded file, or null after saying why.
+static HGLOBAL ReadPhotoFile(const wchar_t *photo, const char *what)
+{
+    char why[ReasonBytes];
+    wchar_t *file = AllocFilePath(photo);   // a long name in the \\?\ form
+    HGLOBAL image = ReadImageFileWhy(file ? file : photo, why, sizeof why);
+    FreePath(file);
+    if (!image)
+        Say(stderr, "kvhost year: cannot read %s %ls: %s\n", what, photo, why);
+    return image;
+}
+
+static HGLOBAL ReadPhoto(const YearJob *job, const wchar_t *photo)
+{
+    HGLOBAL image = ReadPhotoFile(photo, "the photo");
+    if (!image)
+        return NULL;
+    HGLOBAL scaled = PhotoForPage(image, job->page);
+    if (!scaled)
+        Fail("no memory to scale the photo", photo);
+    return scaled;
+}
+
+// Paints the month on a fresh copy of its photo and hands the page to the
+// writers, which write it through its partial name while the next month is
+// painted.
+static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PageWriter *writer)
+{
+    const wchar_t *photo = job->photos[job->photoCount == 1 ? 0 : month - 1];
+    // The one photo of every month is decoded (and fitted) once, for January.
+    if (job->photoCount == 1 && !job->photo && !(job->photo = ReadPhoto(job, photo)))
+        return 0;
+    HGLOBAL image = job->photo ? CopyGlobal(job->photo) : ReadPhoto(job, photo);
+    if (!image)
+        return job->photo ? (Fail("no memory for the page", NULL), 0) : 0;
+    // Held while the settings copy is written and read: an interrupt waits
+    // for it instead of racing its files.
+    if (!HoldCleanup()) {
+        GlobalFree(image);
+        return 0;
+    }
+    MonthOfPage(job, month - 1, &job->settings.record.year, &job->settings.record.month);
+    if (job->settings.recordSize < 8)
+        job->settings.recordSize = 8;
+    if (!WritePrivateRecord(&job->settings)) {
+        ReleaseCleanup();
+        GlobalFree(image);
+        return Fail("cannot write the private settings copy", NULL), 0;
+    }
+    BYTE *dib = (BYTE *)GlobalLock(image);
+    plugin->proc(owner, dib, 0, job->settings.directory);
+    GlobalUnlock(image);
+    ReleaseCleanup();
+    OutputFile *output = &job->outputs[month - 1];
+    if (SubmitPage(writer, image, output, job->format, job->quality, job->sheetImage,
+                   month - 1 + (job->coverPhoto ? 1 : 0)) < 0)
+        return Fail("cannot write the page", output->shown), 0;
+    return 1;
+}
+
+// Reports the pages written so far in page order, from *reported on; with
+// wait, waits for each up to `upTo`. 0 when a page failed.
+static int ReportPages(PageWriter *writer, YearJob *job, int *reported, int upTo, int wait)
+{
+    while (*reported < upTo) {
+        int result = PageResult(writer, *reported, wait);
+        if (result < 0)
+            return 1;
+        const OutputFile *output = &job->outputs[*reported];
+        if (!result) {
+            char message[1024];
+            OutputFailure(output, "the page", message, sizeof message);
+            return Fail(message, NULL), 0;
+        }
+        PrintLine("page %2d/12: %ls", *reported + 1, output->shown);
+        ++*reported;
+    }
+    return 1;
+}
+
+// All twelve pages: painted here in order, written by the workers beside.
+static int PaintYear(Plugin *plugin, YearJob *job)
+{
+    PageWriter writer;
+    if (!StartPageWriter(&writer)) {
+        StopPageWriter(&writer);
+        return Fail("cannot start the page writers", NULL);
+    }
+    HWND owner = CreateOwnerWindow();
+    int month = 1, reported = 0, ok = 1;
+    while (ok && month <= 12 && PaintPage(plugin, job, owner, month, &writer)) {
+        month++;
+        ok = ReportPages(&writer, job, &reported, month - 1, 0);
+    }
+    if (ok && month > 12)
+        ok = ReportPages(&writer, job, &reported, 12, 1);
+    StopPageWriter(&writer);
+    if (owner)
+        DestroyWindow(owner);
+    return ok && month > 12 ? 0 : 2;
+}
+
+// The cover painted and written under its partial name; 0 when done.
+static int WriteCover(YearJob *job)
+{
+    char message[1024];
+    HGLOBAL photo = ReadPhotoFile(job->coverPhoto, "the cover's photo");
+    HGLOBAL cover = photo ? PaintCover(photo, job->page, &job->settings.record, job->year,
+                                       job->firstMonth)
+                          : NULL;
+    if (!cover)
+        return photo ? Fail("no memory for the cover", NULL) : 2;
+    BYTE *page = (BYTE *)GlobalLock(cover);
+    if (job->sheetImage)
+        PlaceOnSheet(job->sheetImage, 0, page);
+    int written = WritePartialOutput(job->cover, page, job->format, job->quality);
+    GlobalUnlock(cover);
+    GlobalFree(cover);
+    if (!written) {
+        OutputFailure(job->cover, "the cover", message, sizeof message);
+        return Fail(message, NULL);
+    }
+    PrintLine("cover: %ls", job->cover->shown);
+    return 0;
+}
+
+// The sheet under its partial name, then the list of what the run wrote,
+// then everything takes its name at once. Only a whole year (and its sheet)
+// replaces the files of an earlier run.
+static int CommitYear(YearJob *job)
+{
+    char message[1024];
+    if (job->cover && WriteCover(job))
+        return 2;
+    if (job->sheetImage) {
+        OutputFile *sheet = job->sheet;
+        int written = WritePartialOutput(sheet, (BYTE *)GlobalLock(job->sheetImage),
+                                         job->sheetFormat, job->quality);
+        GlobalUnlock(job->sheetImage);
+        if (!written) {
+            OutputFailure(sheet, "the contact sheet", message, sizeof message);
+            return Fail(message, NULL);
+        }
+        PrintLine("sheet: %ls", sheet->shown);
+    }
+    DWORD bytes = 0;
+    void *list = AllocYearList(job->list->path, job->outputs, job->outputCount - 1, &bytes);
+    int written = list && WritePartialBytes(job->list, list, bytes);
+    if (list)
+        HeapFree(GetProcessHeap(), 0, list);
+    if (!written) {
+        OutputFailure(job->list, "the list of the pages", message, sizeof message);
+        return Fail(message, NULL);
+    }
+    int failed = 0;
+    if (CommitOutputs(job->outputs, job->outputCount, 1, &failed))
+        return 0;
+    if (failed < 0)
+        return Fail("interrupted", NULL);
+    const OutputFile *output = &job->outputs[failed];
+    const char *what = failed < 12 ? "the page" : output == job->list ? "the list of the pages"
+                     : output == job->cover ? "the cover" : "the contact sheet";
+    OutputFailure(&job->outputs[failed], what, message, sizeof message);
+    return Fail(message, NULL);
+}
+
+// Everything that can be checked before the first photo is decoded.
+static int PrepareYear(const HostArguments *arguments, YearJob *job)
+{
+    int first = arguments->from ? 0 : 1, photoCount = arguments->count - first;
+    job->firstMonth = 1;
+    if (arguments->from && !ParseFrom(arguments->from, &job->year, &job->firstMonth))
+        return Fail("--from takes YYYY-MM, a year from 100 to 2500 and a month 01 to 12",
+                    arguments->from);
+    if (!arguments->from && !ParseYear(arguments->positional[0], &job->year))
+        return Fail("the year must be a number from 100 to 2500", arguments->positional[0]);
+    job->coverPhoto = arguments->cover;
+    if (photoCount != 1 && photoCount != 12)
+        return Fail("give one photo for every month or twelve, one per month", NULL);
+    if (!arguments->out || !*arguments->out)
+        return Fail("name the output folder with --out", NULL);
+    job->format = arguments->format ? arguments->format : DefaultPageFormat;
+    job->extension = PageExtension(job->format);
+    job->quality = arguments->quality ? arguments->quality : DefaultQuality;
+    job->photoCount = photoCount;
+    job->page = &arguments->page;
+    for (int i = 0; i < photoCount; i++)
+        job->photos[i] = arguments->positional[first + i];
+    job->shownOut = AllocJoined(arguments->out, NULL);
+    size_t length = job->shownOut ? wcslen(job->shownOut) : 0;
+    while (length > 1 && (job->shownOut[length - 1] == L'\\' || job->shownOut[length - 1] == L'/') &&
+           job->shownOut[length - 2] != L':')
+        job->shownOut[--length] = 0;
+    if (!job->shownOut || !(job->out = AllocFilePath(job->shownOut)))
+        return Fail("the output folder's name is too long", arguments->out);
+    if (!OpenOutputs(job, arguments->sheet))
+        return Fail("the names of the pages are too long", arguments->out);
+    char message[1024], accepted[128];
+    if (arguments->sheet && !ImageFormatOf(arguments->sheet)) {
+        AcceptedImageFormats(accepted, sizeof accepted);
+        FormatText(message, sizeof message, "%ls: name the format by the extension (%s)",
+                   arguments->sheet, accepted);
+        return Fail(message, NULL);
+    }
+    if (CheckPageNames(job, arguments->sheet))
+        return 2;
+    char userDirectory[HostPathSize];
+    const char *why = NULL;
+    if (!SettingsDirectory(arguments->dir, userDirectory, sizeof userDirectory, &why))
+        return Fail(why, arguments->dir);
+    // The sheet may go into the output folder, made just before.
+    if (!CheckOutputFolder(job))
+        return 2;
+    if (arguments->sheet && !CheckOutputPath(arguments->sheet, 0, job->photos, photoCount,
+                                             &job->sheetFormat, message, sizeof message))
+        return Fail(message, NULL);
+    if (CheckEarlierFiles(job, arguments->overwrite))
+        return 2;
+    // The photos' sizes from their headers: each is decoded once, for its
+    // page.
+    for (int i = 0; i < photoCount; i++) {
+        char reason[ReasonBytes];
+        wchar_t *file = AllocFilePath(job->photos[i]);
+        int probed = ProbeImageFile(file ? file : job->photos[i], &job->photoWidth[i],
+                                    &job->photoHeight[i], reason, sizeof reason);
+        int detailed = probed && ReadPhotoDetails(file ? file : job->photos[i], &job->details[i]);
+        FreePath(file);
+        if (!probed) {
+            Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", job->photos[i], reason);
+            return 2;
+        }
+        if (!detailed)
+            return Fail("no memory for the photo's colour profile and details", job->photos[i]);
+    }
+    for (int month = 0; month < 12; month++)
+        job->outputs[month].details = &job->details[photoCount == 1 ? 0 : month];
+    NoteQuality("year", arguments->quality, job->format);
+    if (job->coverPhoto) {
+        char reason[ReasonBytes];
+        wchar_t *file = AllocFilePath(job->coverPhoto);
+        int probed = ProbeImageFile(file ? file : job->coverPhoto, &job->coverWidth,
+                                    &job->coverHeight, reason, sizeof reason);
+        FreePath(file);
+        if (!probed) {
+            Say(stderr, "kvhost year: cannot read the cover's photo %ls: %s\n", job->coverPhoto,
+                reason);
+            return 2;
+        }
+    }
+    if (CheckRoom(job, arguments->sheet))
+        return 2;
+    if (!MakePrivateSettings(userDirectory, job->page, &job->settings, message, sizeof message))
+        return Fail(message, NULL);
+    if (arguments->sheet && !(job->sheetImage = CreateContactSheet(job->coverPhoto ? 13 : 12)))
+        return Fail("no memory for the contact sheet", NULL);
+    return 0;
+}
+
+int CommandYear(Plugin *plugin, const HostArguments *arguments)
+{
+    YearJob job = {};
+    if (!plugin->proc)
+        return Fail("the plug-in has no FilterProc export", NULL);
+    int status = PrepareYear(arguments, &job);
+    if (status == 0)
+        status = PaintYear(plugin, &job);
+    if (job.photo)
+        GlobalFree(job.photo);
+    RemovePrivateSettings(&job.settings);
+    if (status == 0)
+        status = CommitYear(&job);
+    // For the PDF made of the pages: the paper's size, short side first.
+    if (status == 0 && arguments->page.paperShort)
+        PrintLine("paper: %d.%dx%d.%dmm", arguments->page.paperShort / 10,
+                  arguments->page.paperShort % 10, arguments->page.paperLong / 10,
+                  arguments->page.paperLong % 10);
+    if (job.sheetImage)
+        GlobalFree(job.sheetImage);
+    // A failed run takes back everything it made: partial pages, a folder
+    // it made, earlier files moved aside go back.
+    if (status)
+        CleanUpRemembered();
+    else
+        ForgetRemembered();
+    for (int i = 0; i < job.outputCount; i++)
+        CloseOutput(&job.outputs[i]);
+    for (PhotoDetails &details : job.details)
+        FreePhotoDetails(&details);
+    FreePath(job.shownOut);
+    FreePath(job.out);
+    return status;
+}

@@ -1,8 +1,0 @@
-// The host's pictures: 24-bit packed DIBs in movable, zero-filled global
-// memory, handed around unlocked (the editor's way of holding a picture).
-#pragma once
-#include <windows.h>
-
-// Width x height, bottom-up rows; null when the size overflows or memory
-// runs out.
-HGLOBAL AllocHostDib(int width, int height);

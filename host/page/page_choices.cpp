@@ -1,0 +1,27 @@
+#include "host/page/page_choices.h"
+#include "settings/settings_record.h"
+#include <string.h>
+
+int HasSettingsChoices(const PageChoices *choices)
+{
+    return choices->changeCount > 0 || choices->faceName[0] || choices->iniCount > 0 ||
+           choices->holidays || choices->notes;
+}
+
+size_t ApplyRecordChanges(const PageChoices *choices, void *record)
+{
+    size_t end = 0;
+    for (int i = 0; i < choices->changeCount; i++) {
+        memcpy((char *)record + choices->changes[i].offset, &choices->changes[i].value, sizeof(int));
+        if (choices->changes[i].offset + sizeof(int) > end)
+            end = choices->changes[i].offset + sizeof(int);
+    }
+    if (choices->faceName[0]) {
+        CalendarSettings *settings = (CalendarSettings *)record;
+        memset(settings->faceName, 0, sizeof settings->faceName);
+        strcpy(settings->faceName, choices->faceName);
+        if (offsetof(CalendarSettings, faceName) + sizeof settings->faceName > end)
+            end = offsetof(CalendarSettings, faceName) + sizeof settings->faceName;
+    }
+    return end;
+}

@@ -1,0 +1,42 @@
+// The page chosen on the command line: options of `apply` and `year` that
+// change fields of the settings record or keys of kv_calen.ini, and the
+// photo's size before the page is painted. They are written into a private
+// copy of the settings, never into the user's files.
+#pragma once
+#include <windows.h>
+#include <stddef.h>
+
+enum { MaxRecordChanges = 32, MaxIniChanges = 16, IniValueSize = 64 };
+
+struct RecordChange {
+    size_t offset;   // offsetof(CalendarSettings, member)
+    int value;
+};
+
+struct IniChange {
+    const char *key;          // in section [Calendar]
+    char value[IniValueSize];
+};
+
+struct PageChoices {
+    RecordChange changes[MaxRecordChanges];
+    int changeCount;
+    char faceName[32];        // ANSI; given when faceName[0]
+    IniChange ini[MaxIniChanges];
+    int iniCount;
+    const wchar_t *holidays;  // --holidays as given; resolved when written
+    const wchar_t *notes;     // --notes as given; resolved when written
+    int fitWidth, fitHeight;  // 0: the photo as it is
+    int paperShort, paperLong; // tenths of a millimetre; 0: the page is the photo's size
+    int orientation;          // a PaperOrientation: the photo's own, portrait or landscape
+    int dpi;                  // 0: DefaultDpi
+};
+
+// Some change to the record or kv_calen.ini was asked for.
+int HasSettingsChoices(const PageChoices *choices);
+// Applies the record changes to a record of 332 bytes; answers the end of
+// the last field written.
+size_t ApplyRecordChanges(const PageChoices *choices, void *record);
+// After the last option (host/cli): paper implies AutoSize unless a font
+// size or AutoSize itself was chosen.
+void FinishPageChoices(PageChoices *choices);

@@ -1,0 +1,37 @@
+// Paper for printing: the named sizes and WxHmm, the orientation and the
+// resolution of `apply` and `year`, and the photo made to the paper's shape
+// in pixels (scaled by area averaging to cover it, the middle kept).
+#pragma once
+#include <windows.h>
+#include "host/page/page_choices.h"
+
+enum { DefaultDpi = 300, MinDpi = 50, MaxDpi = 1200 };
+enum PaperOrientation { PaperAsPhoto = 0, PaperPortrait = 1, PaperLandscape = 2 };
+
+// A paper's name (A5, A4, A3, Letter, Legal, Tabloid, any case) or WxHmm
+// (millimetres, tenths allowed: 215.9x279.4mm) into tenths of a millimetre,
+// the short side first. 0 when it is neither.
+int ParsePaper(const wchar_t *text, int *shortTenths, int *longTenths);
+// The paper's names and their sizes, for help and messages.
+extern const char paperNames[];
+
+// The page's size in pixels for a photo of photoWidth x photoHeight: the
+// paper's at the chosen resolution and orientation (the photo's own when
+// none is chosen), or the photo's own size without paper. A side of the
+// paper is round(tenths / 254 * dpi) pixels.
+void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
+                     int *height);
+
+// The photo made ready for its page: fitted (--fit, --long-side), then to
+// the paper's pixels when a paper is chosen. Takes image; answers the new
+// one, or null when there was no memory (image is freed either way).
+HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page);
+
+// A 24-bit DIB of exactly width x height covered by the picture: the middle
+// of its shape cut to the target's, enlarged by repeating pixels where the
+// picture is smaller, then averaged down. Null without memory.
+HGLOBAL CoverDib(const BYTE *dib, int width, int height);
+
+// The bytes the page of a photo of photoWidth x photoHeight will take at
+// most in format (EstimatedBytes of its size).
+ULONGLONG PageBytes(const PageChoices *page, int photoWidth, int photoHeight, int format);

@@ -1,0 +1,361 @@
+#include "host/pictures/image_io.h"
+#include "host/pictures/image_internal.h"
+#include "raster/dib.h"
+#include <wincodec.h>
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+IWICImagingFactory *CreateImagingFactory()
+{
+    IWICImagingFactory *factory = NULL;
+    CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER,
+                     IID_IWICImagingFactory, (void **)&factory);
+    return factory;
+}
+
+// The first bytes of the file name a picture kind WIC decodes: a decoder
+// that then fails met a damaged or cut-off file, not a stranger.
+static int HasPictureSignature(const BYTE *head, DWORD got)
+{
+    static const struct { const char *bytes; DWORD size; } known[] = {
+        {"BM", 2}, {"\x89PNG", 4}, {"\xFF\xD8\xFF", 3}, {"GIF8", 4}, {"II*\0", 4},
+        {"MM\0*", 4}, {"\0\0\1\0", 4}, {"DDS ", 4},
+    };
+    for (const auto &k : known)
+        if (got >= k.size && memcmp(head, k.bytes, k.size) == 0)
+            return 1;
+    return 0;
+}
+
+enum { HeadBytes = 16 };
+
+// Kinds of picture that WIC decodes only with a codec that most systems
+// lack, told by their leading bytes.
+static const char *KindWithoutDecoder(const BYTE *head, DWORD got)
+{
+    static const struct { const char *brand; const char *reason; } brands[] = {
+        {"heic", "HEIC picture: this system has no decoder for it"},
+        {"heix", "HEIC picture: this system has no decoder for it"},
+        {"hevc", "HEIC picture: this system has no decoder for it"},
+        {"mif1", "HEIC picture: this system has no decoder for it"},
+        {"avif", "AVIF picture: this system has no decoder for it"},
+        {"avis", "AVIF picture: this system has no decoder for it"},
+    };
+    if (got >= 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WEBP", 4) == 0)
+        return "WebP picture: this system has no decoder for it";
+    if (got >= 12 && memcmp(head + 4, "ftyp", 4) == 0)
+        for (const auto &b : brands)
+            if (memcmp(head + 8, b.brand, 4) == 0)
+                return b.reason;
+    return NULL;
+}
+
+// The compression of a TIFF's first picture (tag 259), 0 when the file
+// does not say.
+static unsigned TiffCompression(HANDLE file, const BYTE *head)
+{
+    int little = head[0] == 'I';
+    auto number = [little](const BYTE *b, int size) {
+        unsigned value = 0;
+        for (int i = 0; i < size; i++)
+            value |= (unsigned)b[little ? i : size - 1 - i] << (8 * (little ? i : size - 1 - i));
+        return value;
+    };
+    BYTE count[2], entry[12];
+    DWORD got = 0;
+    if (SetFilePointer(file, (LONG)number(head + 4, 4), NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !ReadFile(file, count, 2, &got, NULL) || got != 2)
+        return 0;
+    for (unsigned i = 0; i < number(count, 2); i++) {
+        if (!ReadFile(file, entry, 12, &got, NULL) || got != 12)
+            return 0;
+        if (number(entry, 2) == 259)
+            return number(entry + 8, 2);
+    }
+    return 0;
+}
+
+// Why a TIFF that WIC could not decode was refused: a compression outside
+// the ones every decoder has names the codec; else null.
+static const char *TiffCodecReason(HANDLE file, const BYTE *head, DWORD got)
+{
+    static const struct { unsigned compression; const char *reason; } codecs[] = {
+        {6, "unsupported: old-style JPEG-compressed TIFF"}, {7, "unsupported: JPEG-compressed TIFF"},
+        {34712, "unsupported: JPEG 2000-compressed TIFF"}, {34925, "unsupported: LZMA-compressed TIFF"},
+        {50000, "unsupported: Zstandard-compressed TIFF"}, {50001, "unsupported: WebP-compressed TIFF"},
+        {2, "unsupported: CCITT-compressed TIFF"}, {3, "unsupported: CCITT fax-compressed TIFF"},
+        {4, "unsupported: CCITT fax-compressed TIFF"},
+    };
+    if (got < 8 || !(memcmp(head, "II*\0", 4) == 0 || memcmp(head, "MM\0*", 4) == 0))
+        return NULL;
+    unsigned compression = TiffCompression(file, head);
+    for (const auto &c : codecs)
+        if (c.compression == compression)
+            return c.reason;
+    return NULL;
+}
+
+// The host holds a picture as a 24-bit DIB in one block, and paints on a
+// copy of it beside: beyond these sizes a 32-bit process cannot.
+static void SayTooLarge(UINT width, UINT height, char *why, int size)
+{
+    unsigned long long bytes = ((width * 3ull + 3) & ~3ull) * height;
+    if (why)
+        snprintf(why, size, "too large: needs %u MB, more than this 32-bit process can hold",
+                   (unsigned)((bytes + (1 << 20) - 1) >> 20));
+}
+
+static int TooLarge(UINT width, UINT height, char *why, int size)
+{
+    if (width <= 60000 && height <= 60000 && (unsigned long long)width * height <= 120000000ull)
+        return 0;
+    SayTooLarge(width, height, why, size);
+    return 1;
+}
+
+// The size a PNG's header or a JPEG's frame marker states, for a picture
+// the decoder gave up on before saying it; 0 when the file states none.
+static int StatedSize(HANDLE file, UINT *width, UINT *height)
+{
+    enum { ScanBytes = 65536 };
+    BYTE *bytes = (BYTE *)HeapAlloc(GetProcessHeap(), 0, ScanBytes);
+    DWORD got = 0;
+    int found = 0;
+    if (!bytes)
+        return 0;
+    if (SetFilePointer(file, 0, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !ReadFile(file, bytes, ScanBytes, &got, NULL))
+        got = 0;
+    auto big = [bytes](DWORD at, int size) {
+        UINT value = 0;
+        for (int i = 0; i < size; i++)
+            value = value << 8 | bytes[at + i];
+        return value;
+    };
+    if (got >= 24 && memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0 && memcmp(bytes + 12, "IHDR", 4) == 0) {
+        *width = big(16, 4);
+        *height = big(20, 4);
+        found = 1;
+    }
+    // JPEG: markers after the start, each with its length, up to a frame.
+    for (DWORD at = 2; !found && got >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 && at + 9 <= got;
+         at += 2 + big(at + 2, 2)) {
+        BYTE marker = bytes[at + 1];
+        if (bytes[at] != 0xFF)
+            break;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            *height = big(at + 5, 2);
+            *width = big(at + 7, 2);
+            found = 1;
+        }
+    }
+    HeapFree(GetProcessHeap(), 0, bytes);
+    return found;
+}
+
+static void SetReason(char *why, int size, const char *reason)
+{
+    if (why)
+        lstrcpynA(why, reason, size);
+}
+
+// The file's first bytes and its size; 0 when it cannot be opened (the
+// file stays open in *file for a closer look).
+static int OpenPictureFile(const wchar_t *path, HANDLE *file, BYTE *head, DWORD *got)
+{
+    *got = 0;
+    *file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (*file == INVALID_HANDLE_VALUE)
+        return 0;
+    if (!ReadFile(*file, head, HeadBytes, got, NULL))
+        *got = 0;
+    return 1;
+}
+
+// The reason for a file WIC made no decoder for.
+static const char *NoDecoderReason(const BYTE *head, DWORD got)
+{
+    const char *kind = KindWithoutDecoder(head, got);
+    if (kind)
+        return kind;
+    if (got == 0)
+        return "empty file";
+    return !HasPictureSignature(head, got) ? "not a picture" : "truncated";
+}
+
+// Rows of straight (not premultiplied) BGRA onto white, into the DIB's
+// bottom-up rows.
+static void CompositeOnWhite(const BYTE *bgra, int width, BYTE *row)
+{
+    for (int x = 0; x < width; x++, bgra += 4, row += 3) {
+        unsigned alpha = bgra[3];
+        if (alpha == 255) {
+            row[0] = bgra[0], row[1] = bgra[1], row[2] = bgra[2];
+        } else {
+            unsigned white = 255 * (255 - alpha) + 127;
+            row[0] = (BYTE)((bgra[0] * alpha + white) / 255);
+            row[1] = (BYTE)((bgra[1] * alpha + white) / 255);
+            row[2] = (BYTE)((bgra[2] * alpha + white) / 255);
+        }
+    }
+}
+
+static const UINT BandRows = 64;
+
+// Every decoder's pixels reach 32bppBGRA through the converter (Wine lacks
+// most direct paths to 24bppBGR); the rows come in bands to bound memory.
+static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *frame,
+                           const char **why, char *large, int size)
+{
+    IWICFormatConverter *converter = NULL;
+    UINT width = 0, height = 0;
+    HGLOBAL result = NULL;
+    BYTE *band = NULL;
+    *why = "truncated";
+    if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0)
+        return NULL;
+    if (TooLarge(width, height, large, size)) {
+        *why = NULL;   // said in large
+        return NULL;
+    }
+    *why = "unsupported";
+    if (FAILED(factory->CreateFormatConverter(&converter)))
+        return NULL;
+    if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                     NULL, 0.0, WICBitmapPaletteTypeCustom)) ||
+        FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0)
+        goto done;
+    band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)width * 4 * BandRows);
+    result = AllocHostDib((int)width, (int)height);
+    if (!band || !result) {
+        if (result)
+            GlobalFree(result);
+        result = NULL;
+        *why = NULL;
+        SayTooLarge(width, height, large, size);
+        goto done;
+    }
+    {
+        BYTE *dib = (BYTE *)GlobalLock(result);
+        int stride = DibStride(24, (int)width);
+        for (UINT top = 0; top < height; top += BandRows) {
+            UINT rows = height - top < BandRows ? height - top : BandRows;
+            WICRect rect = {0, (INT)top, (INT)width, (INT)rows};
+            if (FAILED(converter->CopyPixels(&rect, width * 4, width * 4 * rows, band))) {
+                GlobalUnlock(result);
+                GlobalFree(result);
+                result = NULL;
+                *why = "truncated";
+                goto done;
+            }
+            for (UINT y = 0; y < rows; y++)
+                CompositeOnWhite(band + (SIZE_T)width * 4 * y, (int)width,
+                                 DibRowAt(dib, (int)height, stride, (int)(top + y)));
+        }
+        GlobalUnlock(result);
+    }
+done:
+    if (band)
+        HeapFree(GetProcessHeap(), 0, band);
+    converter->Release();
+    return result;
+}
+
+// A picture file opened as far as its first frame: the file (its first
+// bytes read, for the reasons), the factory, the decoder and the frame.
+struct OpenedPicture {
+    HANDLE file;
+    BYTE head[HeadBytes];
+    DWORD got;
+    IWICImagingFactory *factory;
+    IWICBitmapDecoder *decoder;
+    IWICBitmapFrameDecode *frame;
+};
+
+// Null when the first frame is open, else why not.
+static const char *OpenFirstFrame(const wchar_t *path, OpenedPicture *picture)
+{
+    ZeroMemory(picture, sizeof *picture);
+    picture->file = INVALID_HANDLE_VALUE;
+    if (!OpenPictureFile(path, &picture->file, picture->head, &picture->got))
+        return "cannot open";
+    if (!(picture->factory = CreateImagingFactory()))
+        return "unsupported";
+    if (FAILED(picture->factory->CreateDecoderFromFilename(
+            path, NULL, GENERIC_READ, WICDecodeMetadataCacheOnDemand, &picture->decoder)))
+        return NoDecoderReason(picture->head, picture->got);
+    if (FAILED(picture->decoder->GetFrame(0, &picture->frame)))
+        return "truncated";
+    return NULL;
+}
+
+// A failure's reason told more closely by the file itself: a TIFF codec
+// the system lacks, or a size no 32-bit process holds (then the message is
+// in why already and the answer is null).
+static const char *CloserReason(OpenedPicture *picture, const char *reason, char *why, int size)
+{
+    UINT w = 0, h = 0;
+    if (reason && reason[0] && TiffCodecReason(picture->file, picture->head, picture->got))
+        reason = TiffCodecReason(picture->file, picture->head, picture->got);
+    if (reason && reason[0] && StatedSize(picture->file, &w, &h) && TooLarge(w, h, why, size))
+        reason = NULL;
+    return reason;
+}
+
+static void ClosePicture(OpenedPicture *picture)
+{
+    if (picture->file != INVALID_HANDLE_VALUE)
+        CloseHandle(picture->file);
+    if (picture->frame) picture->frame->Release();
+    if (picture->decoder) picture->decoder->Release();
+    if (picture->factory) picture->factory->Release();
+}
+
+// The picture's first frame opened once, for both its size and its
+// pixels: with image, decoded (and turned upright) into *image; without,
+// only its size read. The reason of a failure is told as closely as the
+// file allows, into why: "" when the picture is there, null when why holds
+// the message already (a size too large).
+static const char *ExaminePicture(const wchar_t *path, HGLOBAL *image, UINT *width, UINT *height,
+                                  char *why, int size)
+{
+    OpenedPicture picture;
+    const char *reason = OpenFirstFrame(path, &picture);
+    if (!reason && image) {
+        reason = "truncated";
+        *image = DecodeFrame(picture.factory, picture.frame, &reason, why, size);
+        if (*image)
+            *image = OrientDib(*image, ReadOrientation(picture.frame, path));
+        if (*image)
+            reason = "";
+    } else if (!reason) {
+        if (FAILED(picture.frame->GetSize(width, height)) || !*width || !*height)
+            reason = "truncated";
+        else
+            reason = TooLarge(*width, *height, why, size) ? NULL : "";
+    }
+    reason = CloserReason(&picture, reason, why, size);
+    ClosePicture(&picture);
+    if (reason)
+        SetReason(why, size, reason);
+    return reason;
+}
+
+HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size)
+{
+    HGLOBAL image = NULL;
+    ExaminePicture(path, &image, NULL, NULL, why, size);
+    return image;
+}
+
+HGLOBAL ReadImageFile(const wchar_t *path) { return ReadImageFileWhy(path, NULL, 0); }
+
+int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int size)
+{
+    UINT w = 0, h = 0;
+    const char *reason = ExaminePicture(path, NULL, &w, &h, why, size);
+    *width = (int)w;
+    *height = (int)h;
+    return reason && !reason[0];
+}

@@ -1,0 +1,422 @@
+// kvhost's command line parsed in-process: argument vectors through the one
+// parser and the option table, to the record the commands get or to the
+// exact refusal (exit 2) that kvhost prints. No process is started and no
+// file is touched: the parser reads nothing from disk.
+#include "host/cli/command_line.h"
+#include "host/cli/option_table.h"
+#include "host/commands/command_table.h"
+#include "settings/ini_keys.h"
+#include "settings/settings_record.h"
+#include "tests/support/support.h"
+#include <gtest/gtest.h>
+#include <stddef.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The words of a command line, split at spaces; "kvhost" goes in front.
+struct Argv {
+    std::vector<std::wstring> words;
+    std::vector<wchar_t *> pointers;
+    explicit Argv(const std::string &line)
+    {
+        words.push_back(L"kvhost");
+        size_t at = 0;
+        while (at < line.size()) {
+            size_t end = line.find(' ', at);
+            if (end == std::string::npos)
+                end = line.size();
+            if (end > at)
+                words.push_back(std::wstring(line.begin() + at, line.begin() + end));
+            at = end + 1;
+        }
+        for (std::wstring &word : words)
+            pointers.push_back(&word[0]);
+    }
+    int Count() const { return (int)pointers.size(); }
+};
+
+CommandLine line;   // large; one at a time
+Argv *words;        // the words line points into, kept until the next parse
+
+int Parse(const std::string &text)
+{
+    delete words;
+    words = new Argv(text);
+    return ParseCommandLine(hostCommands, hostCommandCount, words->Count(), words->pointers.data(),
+                            &line);
+}
+
+std::string Narrow(const wchar_t *text)
+{
+    std::string out;
+    for (; text && *text; text++)
+        out += (char)*text;
+    return out;
+}
+
+std::string FirstLine(const char *text)
+{
+    std::string all(text);
+    return all.substr(0, all.find('\n'));
+}
+
+const char *FieldName(size_t offset)
+{
+    static const struct {
+        size_t offset;
+        const char *name;
+    } names[] = {
+        {offsetof(CalendarSettings, year), "year"}, {offsetof(CalendarSettings, month), "month"},
+        {offsetof(CalendarSettings, fontSize), "fontSize"},
+        {offsetof(CalendarSettings, layout), "layout"},
+        {offsetof(CalendarSettings, horizontalLines), "horizontalLines"},
+        {offsetof(CalendarSettings, verticalLines), "verticalLines"},
+        {offsetof(CalendarSettings, shadowOffset), "shadowOffset"},
+        {offsetof(CalendarSettings, shadowBlur), "shadowBlur"},
+        {offsetof(CalendarSettings, numberPosition), "numberPosition"},
+        {offsetof(CalendarSettings, margin), "margin"},
+        {offsetof(CalendarSettings, shadowRed), "shadowRed"},
+        {offsetof(CalendarSettings, shadowGreen), "shadowGreen"},
+        {offsetof(CalendarSettings, shadowBlue), "shadowBlue"},
+        {offsetof(CalendarSettings, lineRed), "lineRed"},
+        {offsetof(CalendarSettings, lineGreen), "lineGreen"},
+        {offsetof(CalendarSettings, lineBlue), "lineBlue"},
+        {offsetof(CalendarSettings, italic), "italic"}, {offsetof(CalendarSettings, bold), "bold"},
+        {offsetof(CalendarSettings, language), "language"},
+    };
+    for (const auto &n : names)
+        if (n.offset == offset)
+            return n.name;
+    return "?";
+}
+
+// The parsed record in words: only what was set, in a fixed order.
+std::string Describe(const HostArguments &a)
+{
+    std::string out;
+    auto add = [&out](const std::string &part) { out += (out.empty() ? "" : " ") + part; };
+    for (int i = 0; i < a.count; i++)
+        add("[" + Narrow(a.positional[i]) + "]");
+    if (a.dir) add("dir=" + Narrow(a.dir));
+    if (a.out) add("out=" + Narrow(a.out));
+    if (a.format) add("format=" + std::to_string(a.format));
+    if (a.quality) add("quality=" + std::to_string(a.quality));
+    if (a.sheet) add("sheet=" + Narrow(a.sheet));
+    if (a.sample) add("sample");
+    if (a.overwrite) add("overwrite");
+    if (a.from) add("from=" + Narrow(a.from));
+    if (a.cover) add("cover=" + Narrow(a.cover));
+    const PageChoices &p = a.page;
+    for (int i = 0; i < p.changeCount; i++)
+        add(std::string(FieldName(p.changes[i].offset)) + "=" + std::to_string(p.changes[i].value));
+    if (p.faceName[0]) add(std::string("face=") + p.faceName);
+    for (int i = 0; i < p.iniCount; i++)
+        add(std::string("ini:") + p.ini[i].key + "=" + p.ini[i].value);
+    if (p.holidays) add("holidays=" + Narrow(p.holidays));
+    if (p.notes) add("notes=" + Narrow(p.notes));
+    if (p.fitWidth) add("fit=" + std::to_string(p.fitWidth) + "x" + std::to_string(p.fitHeight));
+    if (p.paperShort) add("paper=" + std::to_string(p.paperShort) + "x" + std::to_string(p.paperLong));
+    if (p.orientation) add("orientation=" + std::to_string(p.orientation));
+    if (p.dpi) add("dpi=" + std::to_string(p.dpi));
+    return out;
+}
+
+} // namespace
+
+// Every option with a good value, alone or with others, into the record.
+TEST(HostCommandLine, OptionsFillTheRecord)
+{
+    const struct {
+        const char *line;
+        const char *want;
+    } cases[] = {
+        {"apply in.jpg out.png", "[in.jpg] [out.png]"},
+        {"apply --sample out.png", "[out.png] sample"},
+        {"apply in.jpg out.png --dir D --format jpg --quality 50", "[in.jpg] [out.png] dir=D format=3 quality=50"},
+        {"apply in.jpg out.png --format BMP", "[in.jpg] [out.png] format=1"},
+        {"apply in.jpg out.png --format jpeg", "[in.jpg] [out.png] format=3"},
+        {"apply in.jpg out.png --year 2027 --month 2", "[in.jpg] [out.png] year=2027 month=2"},
+        {"apply in.jpg out.png --month 2 --month 3", "[in.jpg] [out.png] month=3"},
+        {"apply in.jpg out.png --layout 1 --language kanji", "[in.jpg] [out.png] layout=1 language=1"},
+        {"apply in.jpg out.png --language EN", "[in.jpg] [out.png] language=0"},
+        {"apply in.jpg out.png --font Arial --font-size 20", "[in.jpg] [out.png] fontSize=20 face=Arial"},
+        {"apply in.jpg out.png --bold --italic", "[in.jpg] [out.png] bold=1 italic=1"},
+        {"apply in.jpg out.png --bold --no-bold --no-italic", "[in.jpg] [out.png] bold=0 italic=0"},
+        {"apply in.jpg out.png --shadow 3", "[in.jpg] [out.png] shadowOffset=3"},
+        {"apply in.jpg out.png --shadow 3,2", "[in.jpg] [out.png] shadowOffset=3 shadowBlur=2"},
+        {"apply in.jpg out.png --shadow-colour 1,2,3",
+         "[in.jpg] [out.png] shadowRed=1 shadowGreen=2 shadowBlue=3"},
+        {"apply in.jpg out.png --lines v", "[in.jpg] [out.png] horizontalLines=0 verticalLines=1"},
+        {"apply in.jpg out.png --lines vh", "[in.jpg] [out.png] horizontalLines=1 verticalLines=1"},
+        {"apply in.jpg out.png --lines none", "[in.jpg] [out.png] horizontalLines=0 verticalLines=0"},
+        {"apply in.jpg out.png --line-colour 4,5,6 --margin 7",
+         "[in.jpg] [out.png] lineRed=4 lineGreen=5 lineBlue=6 margin=7"},
+        {"apply in.jpg out.png --numbers corner", "[in.jpg] [out.png] numberPosition=1"},
+        {"apply in.jpg out.png --numbers centered", "[in.jpg] [out.png] numberPosition=0"},
+        {"apply in.jpg out.png --first-day 1", "[in.jpg] [out.png] ini:FirstDay=1"},
+        {"apply in.jpg out.png --holidays jp,mine.txt", "[in.jpg] [out.png] holidays=jp,mine.txt"},
+        {"apply in.jpg out.png --holiday-colour 9,9,9 --saturday-colour 0,0,255 --sunday-colour 255,0,0",
+         "[in.jpg] [out.png] ini:HolidayColour=9,9,9 ini:SaturdayColour=0,0,255 ini:SundayColour=255,0,0"},
+        {"apply in.jpg out.png --title-year --no-title-year", "[in.jpg] [out.png] ini:TitleYear=0"},
+        {"apply in.jpg out.png --auto-size --holiday-names --week-numbers",
+         "[in.jpg] [out.png] ini:AutoSize=1 ini:HolidayNames=1 ini:WeekNumbers=1"},
+        {"apply in.jpg out.png --no-auto-size --no-holiday-names --no-week-numbers",
+         "[in.jpg] [out.png] ini:AutoSize=0 ini:HolidayNames=0 ini:WeekNumbers=0"},
+        {"apply in.jpg out.png --notes a.txt --note-colour 1,1,1",
+         "[in.jpg] [out.png] ini:NoteColour=1,1,1 notes=a.txt"},
+        {"apply in.jpg out.png --fit 800x600", "[in.jpg] [out.png] fit=800x600"},
+        {"apply in.jpg out.png --long-side 3000", "[in.jpg] [out.png] fit=3000x3000"},
+        {"apply in.jpg out.png --photo-area top-half", "[in.jpg] [out.png] ini:PhotoArea=TopHalf"},
+        {"apply in.jpg out.png --photo-area quarter", "[in.jpg] [out.png] ini:PhotoArea=Quarter"},
+        // Paper implies AutoSize unless a font size or AutoSize is chosen.
+        {"apply in.jpg out.png --paper A4", "[in.jpg] [out.png] ini:AutoSize=1 paper=2100x2970"},
+        {"apply in.jpg out.png --paper a4 --font-size 20", "[in.jpg] [out.png] fontSize=20 paper=2100x2970"},
+        {"apply in.jpg out.png --paper A4 --no-auto-size", "[in.jpg] [out.png] ini:AutoSize=0 paper=2100x2970"},
+        {"apply in.jpg out.png --paper 100x50mm --landscape --dpi 150",
+         "[in.jpg] [out.png] ini:AutoSize=1 paper=500x1000 orientation=2 dpi=150"},
+        {"apply in.jpg out.png --portrait", "[in.jpg] [out.png] orientation=1"},
+        {"year 2027 p.jpg --out pages --sheet s.png --cover c.jpg --overwrite --format bmp",
+         "[2027] [p.jpg] out=pages format=1 sheet=s.png overwrite cover=c.jpg"},
+        {"year --from 2027-09 p.jpg --out pages", "[p.jpg] out=pages from=2027-09"},
+        {"settings --dir D --month 2 --first-day 1", "dir=D month=2 ini:FirstDay=1"},
+        {"options --dir D", "dir=D"},
+        {"view in.jpg --dir D", "[in.jpg] dir=D"},
+        {"view", ""},
+        {"sample out.jpg --format jpg --quality 100", "[out.jpg] format=3 quality=100"},
+        {"title", ""},
+        // A lone "-" is an argument, not an option.
+        {"apply in.jpg -", "[in.jpg] [-]"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(Parse(c.line), LineRuns) << c.line << ": " << line.refusal;
+        EXPECT_EQ(Describe(line.arguments), c.want) << c.line;
+        EXPECT_EQ(Narrow(line.command->name), std::string(c.line).substr(0, std::string(c.line).find(' ')))
+            << c.line;
+    }
+}
+
+// Each mistake refused with kvhost's first line of it (the usage follows).
+TEST(HostCommandLine, MistakesAreRefusedWithTheirReason)
+{
+    const struct {
+        const char *line;
+        const char *want;
+    } cases[] = {
+        {"bogus", "kvhost: unknown command bogus (kvhost --help lists them)"},
+        {"apply", "kvhost apply: an argument is missing"},
+        {"apply a.png", "kvhost apply: give IN and OUT (or --sample OUT)"},
+        {"apply a.png b.png c.png", "kvhost apply: too many arguments"},
+        {"apply --sample", "kvhost apply: an argument is missing"},
+        {"apply --sample a.png b.png", "kvhost apply: with --sample give only OUT"},
+        {"apply a b --year 99", "kvhost apply: --year 99: year is a whole number from 100 to 2500"},
+        {"apply a b --year 2027x", "kvhost apply: --year 2027x: year is a whole number from 100 to 2500"},
+        {"apply a b --month 13", "kvhost apply: --month 13: month is a whole number from 1 to 12"},
+        {"apply a b --layout 2", "kvhost apply: --layout 2: give one of 0, 1"},
+        {"apply a b --language fr", "kvhost apply: --language fr: give one of en, kanji"},
+        {"apply a b --font-size 1", "kvhost apply: --font-size 1: fontSize is a whole number from 2 to 100"},
+        {"apply a b --font ThirtyTwoBytesLongFaceNameXXXXXXX",
+         "kvhost apply: --font ThirtyTwoBytesLongFaceNameXXXXXXX: a face name of 1 to 31 bytes in the "
+         "system's code page"},
+        {"apply a b --shadow 1,99",
+         "kvhost apply: --shadow 1,99: give OFFSET[,BLUR]: shadowOffset from 0 to 128 (0: no shadow), "
+         "shadowBlur from 0 to 10"},
+        {"apply a b --shadow 1,2,3",
+         "kvhost apply: --shadow 1,2,3: give OFFSET[,BLUR]: shadowOffset from 0 to 128 (0: no shadow), "
+         "shadowBlur from 0 to 10"},
+        {"apply a b --shadow-colour 1,2", "kvhost apply: --shadow-colour 1,2: give R,G,B, each from 0 to 255"},
+        {"apply a b --shadow-colour 1,2,", "kvhost apply: --shadow-colour 1,2,: give R,G,B, each from 0 to 255"},
+        {"apply a b --lines q", "kvhost apply: --lines q: give one of h, v, hv, vh, none"},
+        {"apply a b --line-colour 1,2,300", "kvhost apply: --line-colour 1,2,300: give R,G,B, each from 0 to 255"},
+        {"apply a b --margin -1", "kvhost apply: --margin -1: margin is a whole number from 0 to 100"},
+        {"apply a b --numbers middle", "kvhost apply: --numbers middle: give one of centred, centered, corner"},
+        {"apply a b --first-day 7", "kvhost apply: --first-day 7: the first column's weekday, 0 (Sunday) to 6"},
+        {"apply a b --holiday-colour x", "kvhost apply: --holiday-colour x: give R,G,B, each from 0 to 255"},
+        {"apply a b --saturday-colour 1,2,3,4",
+         "kvhost apply: --saturday-colour 1,2,3,4: give R,G,B, each from 0 to 255"},
+        {"apply a b --sunday-colour ,", "kvhost apply: --sunday-colour ,: give R,G,B, each from 0 to 255"},
+        {"apply a b --note-colour 256,0,0", "kvhost apply: --note-colour 256,0,0: give R,G,B, each from 0 to 255"},
+        {"apply a b --locale xx-notreal",
+         "kvhost apply: --locale xx-notreal: not a locale the system knows; give a name such as fr-FR, "
+         "de-DE or ko-KR"},
+        {"apply a b --fit 10", "kvhost apply: --fit 10: give WIDTHxHEIGHT, each from 1 to 60000 pixels"},
+        {"apply a b --fit 0x10", "kvhost apply: --fit 0x10: give WIDTHxHEIGHT, each from 1 to 60000 pixels"},
+        {"apply a b --long-side 70000",
+         "kvhost apply: --long-side 70000: give the long side, each from 1 to 60000 pixels"},
+        {"apply a b --photo-area half", "kvhost apply: --photo-area half: give one of quarter, top-half"},
+        {"apply a b --paper B9",
+         "kvhost apply: --paper B9: give A5, A4, A3, Letter, Legal, Tabloid or WxHmm (each side 10-2000 mm)"},
+        {"apply a b --dpi 10", "kvhost apply: --dpi 10: a whole number from 50 to 1200"},
+        {"apply a b --format gif", "kvhost apply: --format gif: give one of bmp, png, jpg/jpeg"},
+        {"apply a b --quality 0", "kvhost apply: --quality 0: a whole number from 1 to 100"},
+        {"apply a b --quality 101x", "kvhost apply: --quality 101x: a whole number from 1 to 100"},
+        {"apply a b --pdf x.pdf",
+         "kvhost apply: --pdf is made by scripts/kvhost on Linux; here, print the paper-sized pages "
+         "(--paper, --format jpg) from any print dialog"},
+        {"apply a b --bogus", "kvhost apply: unknown option --bogus"},
+        {"apply a b --no-bogus", "kvhost apply: unknown option --no-bogus"},
+        // Only flags have a --no- form.
+        {"apply a b --no-layout", "kvhost apply: unknown option --no-layout"},
+        {"apply a b --no-portrait", "kvhost apply: unknown option --no-portrait"},
+        {"apply a b --no-dir", "kvhost apply: unknown option --no-dir"},
+        // No end-of-options word: "--" and names that begin with "-" are options.
+        {"apply a b -- c", "kvhost apply: unknown option --"},
+        {"apply -in.jpg b", "kvhost apply: unknown option -in.jpg"},
+        {"year 2027 p.jpg --out o --year 2000",
+         "kvhost year: --year: not an option of year, which paints every month of its year"},
+        {"year 2027 p.jpg --out o --month 2",
+         "kvhost year: --month: not an option of year, which paints every month of its year"},
+        // The value is looked for before the command refuses the option.
+        {"year 2027 p.jpg --out o --year", "kvhost year: --year needs a value"},
+        {"year", "kvhost year: an argument is missing"},
+        {"year 1 2 3 4 5 6 7 8 9 10 11 12 13 14", "kvhost year: too many arguments"},
+        {"year 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", "kvhost year: too many arguments"},
+        {"options x", "kvhost options: too many arguments"},
+        {"view a b", "kvhost view: too many arguments"},
+        {"sample", "kvhost sample: an argument is missing"},
+        {"sample a b", "kvhost sample: too many arguments"},
+        {"title x", "kvhost title: too many arguments"},
+        // The first mistake is the one told.
+        {"apply a b --month 13 --bogus", "kvhost apply: --month 13: month is a whole number from 1 to 12"},
+        {"apply a b --bogus --month 13", "kvhost apply: unknown option --bogus"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(Parse(c.line), LineRefused) << c.line;
+        EXPECT_EQ(FirstLine(line.refusal), c.want) << c.line;
+    }
+}
+
+TEST(HostCommandLine, ARefusalEndsWithTheCommandsUsage)
+{
+    ASSERT_EQ(Parse("sample a b"), LineRefused);
+    EXPECT_STREQ(line.refusal, "kvhost sample: too many arguments\nusage: kvhost sample OUT\n"
+                               "(kvhost --help tells more)\n");
+    ASSERT_EQ(Parse("bogus --dir x"), LineRefused);
+    EXPECT_STREQ(line.refusal, "kvhost: unknown command bogus (kvhost --help lists them)\n");
+}
+
+// A help word anywhere asks for help, unless a mistake came before it.
+TEST(HostCommandLine, HelpWords)
+{
+    const struct {
+        const char *line;
+        int want;
+    } cases[] = {
+        {"", LineHelp},
+        {"--help", LineHelp},
+        {"-h", LineHelp},
+        {"/?", LineHelp},
+        {"apply --help", LineHelp},
+        {"year 2027 -h --bogus", LineHelp},
+        {"apply a b --bogus --help", LineRefused},
+        {"help", LineRuns},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Parse(c.line), c.want) << "[" << c.line << "]";
+}
+
+// Every option of the table is taken by the commands its row names and
+// refused by name by every other; one that takes a value and has none is
+// refused for it.
+TEST(HostCommandLine, EveryOptionGoesWithItsCommands)
+{
+    // Arguments each command takes at least.
+    const struct {
+        unsigned bit;
+        const char *arguments;
+    } commands[] = {
+        {ForApply, "apply in.jpg out.png"}, {ForYear, "year 2027 p.jpg --out o"},
+        {ForOptions, "options"}, {ForSettings, "settings"}, {ForView, "view"},
+        {ForSample, "sample out.png"}, {ForTitle, "title"}, {ForHelp, "help"},
+    };
+    for (int i = 0; i < hostOptionCount; i++) {
+        const HostOption &option = hostOptions[i];
+        std::string name = Narrow(option.name);
+        for (const auto &command : commands) {
+            std::string base = command.arguments, commandName = base.substr(0, base.find(' '));
+            std::string label = base + " " + name;
+            int result = Parse(label);
+            if (!(option.commands & command.bit)) {
+                ASSERT_EQ(result, LineRefused) << label;
+                EXPECT_EQ(FirstLine(line.refusal),
+                          "kvhost " + commandName + ": " + name + " is not an option of " + commandName)
+                    << label;
+            } else if (option.value != ValueNone) {
+                ASSERT_EQ(result, LineRefused) << label;
+                EXPECT_EQ(FirstLine(line.refusal), "kvhost " + commandName + ": " + name + " needs a value")
+                    << label;
+            } else if (!(option.refusedBy & command.bit)) {
+                // --sample takes the place of IN.
+                EXPECT_EQ(result, name == "--sample" ? LineRefused : LineRuns) << label << ": " << line.refusal;
+            }
+        }
+    }
+}
+
+// Each ini key with a kvhost flag is an option that sets that key, with
+// its --no- form where the key is 0 or 1.
+TEST(HostCommandLine, EveryIniFlagIsAnOption)
+{
+    for (int i = 0; i < iniKeyCount; i++) {
+        const IniKey &key = iniKeys[i];
+        if (!key.flagName || !key.flagName[0])
+            continue;
+        std::wstring flag(key.flagName, key.flagName + strlen(key.flagName));
+        MadeOption made;
+        int negated = 1;
+        const HostOption *option = FindOption(flag.c_str(), &made, &negated);
+        ASSERT_TRUE(option) << key.name;
+        EXPECT_EQ(negated, 0) << key.name;
+        EXPECT_EQ(IniKeyOfOption(option), &key) << key.name;
+        EXPECT_EQ(option->commands, (unsigned)ForPage) << key.name;
+        // A flag of the key can be turned off again.
+        int negatable = option->negatable;
+        EXPECT_EQ(negatable, option->value == ValueNone) << key.name;
+        const HostOption *opposite = FindOption((L"--no-" + flag.substr(2)).c_str(), &made, &negated);
+        EXPECT_EQ(opposite != NULL && negated, negatable) << key.name;
+        if (opposite) {
+            EXPECT_EQ(IniKeyOfOption(opposite), &key) << key.name;
+        }
+    }
+}
+
+// Each row that sets an ini key names a key of the table by its flag.
+TEST(HostCommandLine, EveryIniRowHasItsKey)
+{
+    for (int i = 0; i < hostOptionCount; i++)
+        if (hostOptions[i].ini) {
+            EXPECT_TRUE(IniKeyOfOption(&hostOptions[i]) != NULL) << Narrow(hostOptions[i].name);
+        }
+}
+
+// What --help shows after an option and what scripts/kvhost is told
+// follows it (--list-options) agree: a value where help names one, a flag
+// where it names none; every path-valued option names a file or folder.
+TEST(HostCommandLine, OptionValuesAgreeWithTheirHelp)
+{
+    for (int i = 0; i < hostOptionCount; i++) {
+        const HostOption &option = hostOptions[i];
+        std::string name = Narrow(option.name);
+        EXPECT_EQ(option.valueHelp != NULL, option.value != ValueNone) << name;
+        EXPECT_EQ(option.negatable != 0 && option.value != ValueNone, false) << name;
+        EXPECT_TRUE(option.help || option.helpText) << name;
+    }
+    const struct {
+        const char *name;
+        OptionValue want;
+    } kinds[] = {
+        {"--dir", ValuePath}, {"--out", ValuePath}, {"--sheet", ValuePath}, {"--cover", ValuePath},
+        {"--holidays", ValuePaths}, {"--notes", ValuePaths}, {"--from", ValueText},
+        {"--format", ValueText}, {"--sample", ValueNone}, {"--bold", ValueNone},
+    };
+    for (const auto &k : kinds) {
+        MadeOption made;
+        int negated = 0;
+        std::wstring name(k.name, k.name + strlen(k.name));
+        const HostOption *option = FindOption(name.c_str(), &made, &negated);
+        ASSERT_TRUE(option) << k.name;
+        EXPECT_EQ(option->value, k.want) << k.name;
+    }
+}
