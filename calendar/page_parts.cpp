@@ -109,6 +109,31 @@ void PaintWhitePage(PackedDib *dib, const PageGeometry *g, BYTE *row)
     FillPixelBytes(dib, g->width, g->height, g->stride, 255);
 }
 
+int PlaceReducedPicture(PackedDib *dib, const PageGeometry *g, RECT *placed)
+{
+    int m = g->margin, x = g->width / 2;
+    int w = (g->width - 2 * m) / 2, h = (g->height - 2 * m) / 2;
+    SetRectEmpty(placed);
+    int done;
+    if (FitsReductionInImage(dib, w, h, x, m)) {
+        done = ReduceIntoImage(dib, w, h, x, m);
+    } else {
+        PackedDib *copy = MakeReducedCopy(dib, w, h);
+        PasteDib(dib, copy, x, m, NULL);
+        FreePackedDib(copy);
+        done = copy != NULL;
+    }
+    if (done)
+        SetRect(placed, x, m, x + w, m + h);
+    return done;
+}
+
+void PaintWhitePageAround(PackedDib *dib, const PageGeometry *g, const RECT *keep, BYTE *row)
+{
+    memset(row, 255, 3 * (size_t)g->width);
+    FillPixelBytesAround(dib, g->width, g->height, g->stride, keep, 255);
+}
+
 static inline DWORD LightenWord(DWORD word)
 {
     return ((word >> 1) & 0x7F7F7F7Fu) | 0x80808080u;
