@@ -14,8 +14,8 @@
 // same old-style calls, the file named and deleted as the backup is; one
 // read pass over the pixels; one white fill) plus the page's own
 // lettering. The steps: for the picture on top the backup write, the
-// read-back with the file's deletion, the reduction into the page, the
-// white page around it, the lines, the lettering and the release of the
+// read-back with the file's deletion, the reduction into the page with the
+// white page around it (put in as the reduction leaves each row), the lines, the lettering and the release of the
 // working blocks and the row buffer; for the semi-transparent page the
 // lightening, the lines and the lettering. Then where the lettering's time goes: building
 // the text rasters (the text output), the shadow blur and the blend.
@@ -120,16 +120,16 @@ static void WritePhotoFile(const char *folder, int megapixels, const BYTE *photo
 
 // Steps of one page, each a median over the runs; then the floor's parts.
 enum Step {
-    StepWrite, StepReadBack, StepScale, StepWhite, StepLinesPaste, StepLetters0, StepRelease0,
+    StepWrite, StepReadBack, StepScale, StepLinesPaste, StepLetters0, StepRelease0,
     StepLighten, StepLines1, StepLetters1,
     FloorWrite, FloorReadBack, FloorReadPass, FloorWhite, FreshCopy, StepCount
 };
 static const char *const stepNames[StepCount] = {
-    "write", "readback", "reduce", "white", "lines", "letters", "release",
+    "write", "readback", "reduce+white", "lines", "letters", "release",
     "lighten", "lines", "letters",
     "file write", "read+delete", "read pass", "white fill", "fresh copy"};
 static const char *const stepColumns[StepCount] = {
-    "write0", "readback0", "scale0", "white0", "linespaste0", "letters0", "release0",
+    "write0", "readback0", "scale0", "linespaste0", "letters0", "release0",
     "lighten1", "lines1", "letters1",
     "floor_write", "floor_readback", "floor_read", "floor_white", "fresh_copy"};
 static const int FirstFloorStep = FloorWrite;
@@ -142,8 +142,8 @@ struct StepTimes {
 };
 
 // Layout 0 as RenderPictureOnTop runs it, with ReduceIntoImage's inner
-// steps (the backup, the read-back, the reduction into the page) timed
-// apart. The bench pictures all fit the reduction into the page.
+// steps (the backup, the read-back, the reduction into the page with the
+// white around it) timed apart. The bench pictures all fit the reduction into the page.
 static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
 {
     const CalendarSettings *s = &calendarSettings;
@@ -166,12 +166,10 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     double restored = NowMs();
     ResizeWork resizeWork;
     SplitResizeWork(block, &resizeWork);
-    ReduceWithinImage(work, &rg, g.width / 2, m, &resizeWork, deferred);
+    static const BYTE white = 255;
+    memset(row, white, 3 * (size_t)g.width);
+    ReduceWithinImage(work, &rg, g.width / 2, m, &resizeWork, deferred, &white);
     double scaled = NowMs();
-    RECT picture;
-    SetRect(&picture, g.width / 2, m, g.width / 2 + w, m + h);
-    PaintWhitePageAround(work, &g, &picture, row);
-    double white = NowMs();
     DrawHorizontalLines(work, &g, s, m + 4, g.width - m - 5, row);
     DrawVerticalLines(work, &g, s, g.gridTop + 4, g.gridTop + 7 * g.cellHeight - 5);
     double lined = NowMs();
@@ -184,8 +182,7 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     t->ms[StepWrite][run] = wrote - start;
     t->ms[StepReadBack][run] = restored - wrote;
     t->ms[StepScale][run] = scaled - restored;
-    t->ms[StepWhite][run] = white - scaled;
-    t->ms[StepLinesPaste][run] = lined - white;
+    t->ms[StepLinesPaste][run] = lined - scaled;
     t->ms[StepLetters0][run] = lettered - lined;
     t->ms[StepRelease0][run] = released - lettered;
 }

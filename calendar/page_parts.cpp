@@ -109,29 +109,29 @@ void PaintWhitePage(PackedDib *dib, const PageGeometry *g, BYTE *row)
     FillPixelBytes(dib, g->width, g->height, g->stride, 255);
 }
 
-int PlaceReducedPicture(PackedDib *dib, const PageGeometry *g, RECT *placed)
+int PaintPictureOnWhite(PackedDib *dib, const PageGeometry *g, BYTE *row)
 {
+    static const BYTE white = 255;
     int m = g->margin, x = g->width / 2;
     int w = (g->width - 2 * m) / 2, h = (g->height - 2 * m) / 2;
-    SetRectEmpty(placed);
-    int done;
+    int placed = 0;
+    memset(row, white, 3 * (size_t)g->width);
+    RECT keep;
+    SetRectEmpty(&keep);
     if (FitsReductionInImage(dib, w, h, x, m)) {
-        done = ReduceIntoImage(dib, w, h, x, m);
+        if (ReduceIntoImage(dib, w, h, x, m, &white))
+            return 1;
     } else {
         PackedDib *copy = MakeReducedCopy(dib, w, h);
         PasteDib(dib, copy, x, m, NULL);
+        if (copy) {
+            SetRect(&keep, x, m, x + w, m + h);
+            placed = 1;
+        }
         FreePackedDib(copy);
-        done = copy != NULL;
     }
-    if (done)
-        SetRect(placed, x, m, x + w, m + h);
-    return done;
-}
-
-void PaintWhitePageAround(PackedDib *dib, const PageGeometry *g, const RECT *keep, BYTE *row)
-{
-    memset(row, 255, 3 * (size_t)g->width);
-    FillPixelBytesAround(dib, g->width, g->height, g->stride, keep, 255);
+    FillPixelBytesAround(dib, g->width, g->height, g->stride, &keep, white);
+    return placed;
 }
 
 static inline DWORD LightenWord(DWORD word)

@@ -55,13 +55,10 @@ int RenderPictureOnTop(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     if (!row)
         return 0;
     int m = g.margin;
-    // The picture goes in first and the white around it: the grid's lines
-    // start below the picture's rectangle, so nothing drawn between the
-    // white page and the paste could show under it.
-    RECT picture;
-    PlaceReducedPicture(dib, &g, &picture);
-
-    PaintWhitePageAround(dib, &g, &picture, row);
+    // The picture and the white page in one: the grid's lines start below
+    // the picture's rectangle, so nothing drawn between the white page and
+    // the paste could show under it.
+    PaintPictureOnWhite(dib, &g, row);
     DrawHorizontalLines(dib, &g, settings, m + LineGap, g.width - m - 1 - LineGap, row);
     DrawVerticalLines(dib, &g, settings, g.gridTop + LineGap,
                       g.gridTop + 7 * g.cellHeight - 1 - LineGap);

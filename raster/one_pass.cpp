@@ -51,22 +51,23 @@ void ReduceRowsInOnePass(const PackedDib *src, const ResizeGeometry *g, const Re
                                               : rows->first + (ptrdiff_t)t * rows->step;
         if (count == 1) {
             AverageRowInto(target, row, &runs);
-            continue;
-        }
-        if (count == 2) {
+        } else if (count == 2) {
             AverageRowPairInto(target, row, row - g->srcStride, &runs);
-            continue;
+        } else {
+            BYTE *along = work->rows;
+            for (DWORD k = 0; k < count; k++, row -= g->srcStride, along += pitch)
+                AverageRowInto(along, row, &runs);
+            AverageRowsInto(target, work->rows, (int)pitch, count, bytes, work);
         }
-        BYTE *along = work->rows;
-        for (DWORD k = 0; k < count; k++, row -= g->srcStride, along += pitch)
-            AverageRowInto(along, row, &runs);
-        AverageRowsInto(target, work->rows, (int)pitch, count, bytes, work);
+        if (rows->consumed)
+            rows->consumed(rows->context, (int)first, (int)count);
     }
 }
 
 void ReduceInOnePass(PackedDib *dst, const PackedDib *src, const ResizeGeometry *g,
                      const ResizeWork *work)
 {
-    TargetRows rows = {DibRowAt(dst, g->dstHeight, g->dstStride, 0), -g->dstStride, NULL, 0};
+    TargetRows rows = {DibRowAt(dst, g->dstHeight, g->dstStride, 0), -g->dstStride, NULL, 0,
+                       NULL, NULL};
     ReduceRowsInOnePass(src, g, work, &rows);
 }

@@ -103,7 +103,7 @@ int FitsReductionInImage(const PackedDib *dib, int width, int height, int x, int
 // The file goes as in ResizeImage: named, written whole, read back, deleted;
 // the source is only read, so the reduction can follow the read-back and
 // write into the image itself.
-int ReduceIntoImage(PackedDib *dib, int width, int height, int x, int y)
+int ReduceIntoImage(PackedDib *dib, int width, int height, int x, int y, const BYTE *fill)
 {
     char directory[TempDirectoryBytes] = "";
     char backup[MAX_PATH] = "";
@@ -138,7 +138,7 @@ int ReduceIntoImage(PackedDib *dib, int width, int height, int x, int y)
     DeleteFileA(backup);
     named = 0;
     SplitResizeWork(block, &work);
-    ReduceWithinImage(dib, &g, x, y, &work, deferred);
+    ReduceWithinImage(dib, &g, x, y, &work, deferred, fill);
     placed = 1;
     ShowCursor(FALSE);
     SetCursor(previousCursor);

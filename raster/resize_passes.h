@@ -118,6 +118,10 @@ struct TargetRows {
     int step;
     BYTE *deferred;
     int deferredRows;
+    // Called, when set, once each run of source rows has been read for the
+    // last time: source rows first .. first + count - 1 (top-down).
+    void (*consumed)(void *context, int first, int count);
+    void *context;
 };
 
 // The one pass into any rows: ReduceInOnePass with the rows as given.
@@ -132,9 +136,12 @@ void ReduceRowsInOnePass(const PackedDib *src, const ResizeGeometry *g, const Re
 // go in at the end. Nothing outside the rectangle is written.
 // InImageDeferredRows gives how many wait (their block: that many rows of
 // 3 x dstWidth bytes). Needs FitsOnePass and the rectangle inside the image.
+// With fill, every pixel byte outside the rectangle is set to *fill as its
+// row is read for the last time, while the row is still in the cache (the
+// padding is left alone).
 int InImageDeferredRows(const ResizeGeometry *g, int y);
 void ReduceWithinImage(PackedDib *dib, const ResizeGeometry *g, int x, int y,
-                       const ResizeWork *work, BYTE *deferred);
+                       const ResizeWork *work, BYTE *deferred, const BYTE *fill);
 
 // The whole scaling of src into dst: the passes that apply, then the
 // sampling. Where both directions shrink, the one pass above does it all

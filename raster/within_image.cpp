@@ -18,11 +18,38 @@ int InImageDeferredRows(const ResizeGeometry *g, int y)
     return t;
 }
 
-void ReduceWithinImage(PackedDib *dib, const ResizeGeometry *g, int x, int y,
-                       const ResizeWork *work, BYTE *deferred)
+// The rows that a run leaves behind, filled outside the rectangle.
+struct FillAround {
+    PackedDib *dib;
+    const ResizeGeometry *g;
+    int x, y;
+    BYTE value;
+};
+
+static void FillConsumedRows(void *context, int first, int count)
 {
+    const FillAround *f = (const FillAround *)context;
+    const ResizeGeometry *g = f->g;
+    size_t left = 3 * (size_t)f->x, right = left + 3 * (size_t)g->dstWidth;
+    size_t whole = 3 * (size_t)g->srcWidth;
+    for (int p = first; p < first + count; p++) {
+        BYTE *row = DibRowAt(f->dib, g->srcHeight, g->srcStride, p);
+        if (p < f->y || p >= f->y + g->dstHeight) {
+            memset(row, f->value, whole);
+        } else {
+            memset(row, f->value, left);
+            memset(row + right, f->value, whole - right);
+        }
+    }
+}
+
+void ReduceWithinImage(PackedDib *dib, const ResizeGeometry *g, int x, int y,
+                       const ResizeWork *work, BYTE *deferred, const BYTE *fill)
+{
+    FillAround around = {dib, g, x, y, fill ? *fill : (BYTE)0};
     TargetRows rows = {DibRowAt(dib, g->srcHeight, g->srcStride, y) + 3 * (size_t)x,
-                       -g->srcStride, deferred, InImageDeferredRows(g, y)};
+                       -g->srcStride, deferred, InImageDeferredRows(g, y),
+                       fill ? FillConsumedRows : NULL, &around};
     ReduceRowsInOnePass(dib, g, work, &rows);
     size_t bytes = 3 * (size_t)g->dstWidth;
     for (int t = 0; t < rows.deferredRows; t++)

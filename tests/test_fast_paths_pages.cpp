@@ -239,7 +239,7 @@ TEST(FastPathsPages, KernelsRunOnAnyStackAlignment)
     }
 }
 
-// The white page around the reduced picture: every pixel outside the
+// The white page around a pasted picture: every pixel outside the
 // rectangle white through the plain pixel calls, the rectangle's pixels and
 // every padding byte as they were. Rectangles empty, whole, at each edge and
 // one pixel large; the images fenced by inaccessible pages.
@@ -269,10 +269,7 @@ TEST(FastPathsPages, WhiteAroundThePictureKeepsItsRectangle)
                 for (int x = 0; x < s.width; x++)
                     if (!(x >= keep.left && x < keep.right && y >= keep.top && y < keep.bottom))
                         PutPixelRgb(want.data(), x, y, 255, 255, 255);
-            PageGeometry g;
-            WorkOutGeometry(block.data, 2, 0, &g);
-            std::vector<BYTE> row(3 * (size_t)s.width + 100);
-            PaintWhitePageAround(block.data, &g, &keep, row.data());
+            FillPixelBytesAround(block.data, s.width, s.height, DibStride(24, s.width), &keep, 255);
             EXPECT_EQ("", FirstDifference(BlockBytes(block.data), want, s.width, s.height))
                 << label;
             FreeGuarded(&block);

@@ -436,19 +436,31 @@ static const InImageCase inImageCases[] = {
 };
 
 // The picture as the page expects it: the plain scaling of the untouched
-// picture in the rectangle, every other byte (header and padding too) as
-// it was.
-static std::vector<unsigned char> PictureInPlace(const PackedDib *picture, const InImageCase &c)
+// picture in the rectangle; every other pixel as it was, or with fill each
+// of its bytes *fill; header and padding as they were.
+static std::vector<unsigned char> PictureInPlace(const PackedDib *picture, const InImageCase &c,
+                                                 const BYTE *fill)
 {
     PlainImage src = PlainCopy(picture), image = PlainCopy(picture);
     PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
     PlainImage reduced = PlainCopy(dst);
     FreePackedDib(dst);
     PlainScale(reduced, src);
+    for (int y = 0; fill && y < c.height; y++)
+        for (int x = 0; x < c.width; x++)
+            memset(PlainPixel(image, x, y), *fill, 3);
     for (int y = 0; y < c.dstHeight; y++)
         for (int x = 0; x < c.dstWidth; x++)
             memcpy(PlainPixel(image, c.x + x, c.y + y), PlainPixel(reduced, x, y), 3);
     return image.bytes;
+}
+
+static const BYTE marker = 0x5A;
+static const BYTE *const fills[] = {NULL, &marker};
+
+static const char *FillName(const BYTE *fill)
+{
+    return fill ? ", filled around" : "";
 }
 
 TEST(FastPathsReduce, ReductionIntoThePictureMatchesTheCopyPasted)
@@ -457,17 +469,21 @@ TEST(FastPathsReduce, ReductionIntoThePictureMatchesTheCopyPasted)
         Work work(sse2);
         unsigned seed = 500;
         for (const InImageCase &c : inImageCases) {
-            std::string label = Label(c) + KernelName(sse2);
-            PackedDib *picture = NewRandomDib(c.width, c.height, seed++);
-            std::vector<unsigned char> want = PictureInPlace(picture, c);
-            ASSERT_TRUE(FitsReductionInImage(picture, c.dstWidth, c.dstHeight, c.x, c.y)) << label;
-            ResizeGeometry g = {c.dstWidth, c.dstHeight, DibStride(24, c.dstWidth),
-                                c.width, c.height, DibStride(24, c.width)};
-            int waiting = InImageDeferredRows(&g, c.y);
-            std::vector<BYTE> deferred(3 * (size_t)c.dstWidth * waiting);
-            ReduceWithinImage(picture, &g, c.x, c.y, &work.work, deferred.data());
-            EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height)) << label;
-            FreePackedDib(picture);
+            for (const BYTE *fill : fills) {
+                std::string label = Label(c) + KernelName(sse2) + FillName(fill);
+                PackedDib *picture = NewRandomDib(c.width, c.height, seed++);
+                std::vector<unsigned char> want = PictureInPlace(picture, c, fill);
+                ASSERT_TRUE(FitsReductionInImage(picture, c.dstWidth, c.dstHeight, c.x, c.y))
+                    << label;
+                ResizeGeometry g = {c.dstWidth, c.dstHeight, DibStride(24, c.dstWidth),
+                                    c.width, c.height, DibStride(24, c.width)};
+                int waiting = InImageDeferredRows(&g, c.y);
+                std::vector<BYTE> deferred(3 * (size_t)c.dstWidth * waiting);
+                ReduceWithinImage(picture, &g, c.x, c.y, &work.work, deferred.data(), fill);
+                EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height))
+                    << label;
+                FreePackedDib(picture);
+            }
         }
     }
 }
@@ -478,11 +494,14 @@ TEST(FastPathsReduce, ReduceIntoImageLeavesNoFileAndRefusesWhatDoesNotFit)
 {
     PrivateTempFolder temp("inimage");
     for (const InImageCase &c : {PageCase(640, 480, 12), PageCase(37, 23, 1)}) {
-        PackedDib *picture = NewRandomDib(c.width, c.height, 77);
-        std::vector<unsigned char> want = PictureInPlace(picture, c);
-        EXPECT_EQ(1, ReduceIntoImage(picture, c.dstWidth, c.dstHeight, c.x, c.y)) << Label(c);
-        EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height)) << Label(c);
-        FreePackedDib(picture);
+        for (const BYTE *fill : fills) {
+            std::string label = Label(c) + FillName(fill);
+            PackedDib *picture = NewRandomDib(c.width, c.height, 77);
+            std::vector<unsigned char> want = PictureInPlace(picture, c, fill);
+            EXPECT_EQ(1, ReduceIntoImage(picture, c.dstWidth, c.dstHeight, c.x, c.y, fill)) << label;
+            EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height)) << label;
+            FreePackedDib(picture);
+        }
     }
     const struct {
         InImageCase c;
@@ -502,7 +521,8 @@ TEST(FastPathsReduce, ReduceIntoImageLeavesNoFileAndRefusesWhatDoesNotFit)
         std::vector<unsigned char> before = BlockBytes(picture);
         EXPECT_EQ(0, FitsReductionInImage(picture, r.c.dstWidth, r.c.dstHeight, r.c.x, r.c.y))
             << r.why;
-        EXPECT_EQ(0, ReduceIntoImage(picture, r.c.dstWidth, r.c.dstHeight, r.c.x, r.c.y)) << r.why;
+        EXPECT_EQ(0, ReduceIntoImage(picture, r.c.dstWidth, r.c.dstHeight, r.c.x, r.c.y, &marker))
+            << r.why;
         EXPECT_TRUE(BlockBytes(picture) == before) << r.why << ": the picture changed";
         FreePackedDib(picture);
     }
