@@ -219,14 +219,18 @@ static std::string CheckWheel(HWND control)
                 fail(x, y, "hue " + std::to_string(HueOf(red, green, blue)) + " at angle " +
                                std::to_string(angle));
         }
-    if (ExactFormat() && r == 44)
-        for (const WheelPoint &p : wheelPoints) {
-            int red, green, blue;
-            PixelRgb(&shown, r + p.dx, r + p.dy, &red, &green, &blue);
-            if (red != p.red || green != p.green || blue != p.blue)
-                fail(r + p.dx, r + p.dy, std::string(p.label) + ": " + std::to_string(red) + ", " +
-                                             std::to_string(green) + ", " + std::to_string(blue));
-        }
+    // The hand-made points on every display, as the row surface shows
+    // their colours there.
+    for (const WheelPoint &p : wheelPoints) {
+        if (r != 44)
+            break;
+        int x = r + p.dx, y = r + p.dy;
+        BYTE bgr[3] = {(BYTE)p.blue, (BYTE)p.green, (BYTE)p.red};
+        std::vector<BYTE> want = ExpectedScreenPixels(bgr, 1, x, y);
+        std::string diff = ComparePixels(ScreenFormat, TestDibPixel(&shown, x, y), want.data(), 1);
+        if (!diff.empty())
+            fail(x, y, std::string(p.label) + ": " + diff);
+    }
     FreeTestDib(&shown);
     return wrong;
 }
