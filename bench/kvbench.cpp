@@ -14,10 +14,10 @@
 // same old-style calls, the file named and deleted as the backup is; one
 // read pass over the pixels; one white fill) plus the page's own
 // lettering. The steps: for the picture on top the backup write, the
-// scaling, the read-back with the file's deletion, the white page, the
-// lines with the paste, the lettering and the release of the reduced copy
-// and the row buffer; for the semi-transparent page the lightening, the
-// lines and the lettering. Then where the lettering's time goes: building
+// read-back with the file's deletion, the reduction into the page with the
+// white page around it (put in as the reduction leaves each row), the lines, the lettering and the release of the
+// working blocks and the row buffer; for the semi-transparent page the
+// lightening, the lines and the lettering. Then where the lettering's time goes: building
 // the text rasters (the text output), the shadow blur and the blend.
 // Last, what kv_calen.ini with a 4,096-entry holiday list adds to a 1 MP
 // page (--extras-csv FILE keeps the figures), what a note on every day, the
@@ -120,71 +120,69 @@ static void WritePhotoFile(const char *folder, int megapixels, const BYTE *photo
 
 // Steps of one page, each a median over the runs; then the floor's parts.
 enum Step {
-    StepWrite, StepScale, StepReadBack, StepWhite, StepLinesPaste, StepLetters0, StepRelease0,
+    StepWrite, StepReadBack, StepScale, StepLinesPaste, StepLetters0, StepRelease0,
     StepLighten, StepLines1, StepLetters1,
     FloorWrite, FloorReadBack, FloorReadPass, FloorWhite, FreshCopy, StepCount
 };
 static const char *const stepNames[StepCount] = {
-    "write", "scale", "readback", "white", "lines+paste", "letters", "release",
+    "write", "readback", "reduce+white", "lines", "letters", "release",
     "lighten", "lines", "letters",
     "file write", "read+delete", "read pass", "white fill", "fresh copy"};
 static const char *const stepColumns[StepCount] = {
-    "write0", "scale0", "readback0", "white0", "linespaste0", "letters0", "release0",
+    "write0", "readback0", "scale0", "linespaste0", "letters0", "release0",
     "lighten1", "lines1", "letters1",
     "floor_write", "floor_readback", "floor_read", "floor_white", "fresh_copy"};
 static const int FirstFloorStep = FloorWrite;
 // Not part of the floor, shown beside it: the first writing of a fresh
-// block as large as the reduced copy, which the page allocates every call
-// and whose pages the system hands out one fault at a time.
+// block as large as the reduced copy, whose pages the system hands out one
+// fault at a time; what a page reduced into itself no longer pays.
 
 struct StepTimes {
     double ms[StepCount][64];
 };
 
-// Layout 0 as RenderPictureOnTop runs it, with MakeReducedCopy's inner
-// steps (the backup, the scaling, the read-back) timed apart.
+// Layout 0 as RenderPictureOnTop runs it, with ReduceIntoImage's inner
+// steps (the backup, the read-back, the reduction into the page with the
+// white around it) timed apart. The bench pictures all fit the reduction into the page.
 static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
 {
     const CalendarSettings *s = &calendarSettings;
     PageGeometry g;
     WorkOutGeometry(work, 2, s->margin, &g);
     BYTE *row = TakeRowBuffer(&g);
-    int m = g.margin;
+    int m = g.margin, w = (g.width - 2 * m) / 2, h = (g.height - 2 * m) / 2;
     char directory[200], backup[MAX_PATH];
     GetTempPathA(sizeof directory, directory);
+    ResizeGeometry rg = {w, h, DibStride(24, w), g.width, g.height, g.stride};
     double start = NowMs();
-    PackedDib *reduced = AllocPackedDib((g.width - 2 * m) / 2, (g.height - 2 * m) / 2, 24);
     void *block = AllocLockedBlock(ResizeWorkBytes);
-    ResizeWork resizeWork;
-    SplitResizeWork(block, &resizeWork);
+    BYTE *deferred = (BYTE *)AllocLockedBlock((DWORD)InImageDeferredRows(&rg, m) * 3 * (DWORD)w);
     GetTempFileNameA(directory, "pix", 0, backup);
     DWORD size = PackedDibSize(work);
     WriteBackup(backup, work, size);
     double wrote = NowMs();
-    ResizeGeometry rg;
-    ReadResizeGeometry(reduced, work, &rg);
-    ScaleIntoDestination(reduced, work, &rg, &resizeWork);
-    double scaled = NowMs();
     ReadBackup(backup, work, size);
     DeleteFileA(backup);
-    FreeLockedBlock(block);
     double restored = NowMs();
-    PaintWhitePage(work, &g, row);
-    double white = NowMs();
+    ResizeWork resizeWork;
+    SplitResizeWork(block, &resizeWork);
+    static const BYTE white = 255;
+    memset(row, white, 3 * (size_t)g.width);
+    ReduceWithinImage(work, &rg, g.width / 2, m, &resizeWork, deferred, &white);
+    double scaled = NowMs();
     DrawHorizontalLines(work, &g, s, m + 4, g.width - m - 5, row);
-    PasteDib(work, reduced, g.width / 2, m, row);
     DrawVerticalLines(work, &g, s, g.gridTop + 4, g.gridTop + 7 * g.cellHeight - 5);
     double lined = NowMs();
     DrawLettering(&fontCatalogue, owner, work, s, &g, m, m);
     double lettered = NowMs();
+    FreeLockedBlock(deferred);
+    FreeLockedBlock(block);
     FreeLockedBlock(row);
-    FreePackedDib(reduced);
     double released = NowMs();
     t->ms[StepWrite][run] = wrote - start;
-    t->ms[StepScale][run] = scaled - wrote;
-    t->ms[StepReadBack][run] = restored - scaled;
-    t->ms[StepWhite][run] = white - restored;
-    t->ms[StepLinesPaste][run] = lined - white;
+    t->ms[StepReadBack][run] = restored - wrote;
+    t->ms[StepScale][run] = scaled - restored;
+    t->ms[StepLinesPaste][run] = lined - scaled;
     t->ms[StepLetters0][run] = lettered - lined;
     t->ms[StepRelease0][run] = released - lettered;
 }
@@ -321,12 +319,14 @@ struct Row {
     SIZE_T growth;
 };
 
-// Growth beyond the reduced copy, which only the picture-on-top layout makes.
+// Growth beyond the reduced copy, which only the picture-on-top layout may
+// make: a growth smaller than the copy means the picture was reduced into
+// the page without one, and all of it counts.
 static SIZE_T BeyondCopy(SIZE_T growth, int layout, SIZE_T copyBytes)
 {
-    if (layout != 0)
+    if (layout != 0 || growth < copyBytes)
         return growth;
-    return growth > copyBytes ? growth - copyBytes : 0;
+    return growth - copyBytes;
 }
 
 // The growth of private memory during a call, the most over a few calls

@@ -109,6 +109,31 @@ void PaintWhitePage(PackedDib *dib, const PageGeometry *g, BYTE *row)
     FillPixelBytes(dib, g->width, g->height, g->stride, 255);
 }
 
+int PaintPictureOnWhite(PackedDib *dib, const PageGeometry *g, BYTE *row)
+{
+    static const BYTE white = 255;
+    int m = g->margin, x = g->width / 2;
+    int w = (g->width - 2 * m) / 2, h = (g->height - 2 * m) / 2;
+    int placed = 0;
+    memset(row, white, 3 * (size_t)g->width);
+    RECT keep;
+    SetRectEmpty(&keep);
+    if (FitsReductionInImage(dib, w, h, x, m)) {
+        if (ReduceIntoImage(dib, w, h, x, m, &white))
+            return 1;
+    } else {
+        PackedDib *copy = MakeReducedCopy(dib, w, h);
+        PasteDib(dib, copy, x, m, NULL);
+        if (copy) {
+            SetRect(&keep, x, m, x + w, m + h);
+            placed = 1;
+        }
+        FreePackedDib(copy);
+    }
+    FillPixelBytesAround(dib, g->width, g->height, g->stride, &keep, white);
+    return placed;
+}
+
 static inline DWORD LightenWord(DWORD word)
 {
     return ((word >> 1) & 0x7F7F7F7Fu) | 0x80808080u;

@@ -35,6 +35,14 @@ BYTE *TakeRowBuffer(const PageGeometry *g);
 // Every pixel white (255, 255, 255); row holds the white row afterwards.
 void PaintWhitePage(PackedDib *dib, const PageGeometry *g, BYTE *row);
 
+// The picture-on-top page's background from the untouched picture: its
+// reduced copy, (width - 2m) / 2 x (height - 2m) / 2 at (width / 2, m), and
+// every other pixel white. Reduced straight into the image where it can be,
+// the white put in as the reduction leaves each row behind; else through a
+// reduced copy pasted there, the white around it. 1 when the picture
+// stands, 0 for a white page without it. row holds the white row afterwards.
+int PaintPictureOnWhite(PackedDib *dib, const PageGeometry *g, BYTE *row);
+
 // Every channel b of every pixel becomes 128 + b / 2.
 void LightenPage(PackedDib *dib, const PageGeometry *g);
 

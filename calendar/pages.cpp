@@ -1,7 +1,8 @@
 // The two page layouts. Each works out the grid from the image size and the
 // margin, treats the background, draws the grid lines (no outer frame) and
 // hands the geometry to the lettering. In the picture-on-top layout the
-// reduced copy must be taken BEFORE the page turns white.
+// reduced picture must be made from the untouched image, BEFORE the page
+// turns white around it.
 #include "calendar/pages.h"
 #include "calendar/lettering.h"
 #include "calendar/page_parts.h"
@@ -54,17 +55,16 @@ int RenderPictureOnTop(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     if (!row)
         return 0;
     int m = g.margin;
-    PackedDib *reducedPicture = MakeReducedCopy(dib, (g.width - 2 * m) / 2, (g.height - 2 * m) / 2);
-
-    PaintWhitePage(dib, &g, row);
+    // The picture and the white page in one: the grid's lines start below
+    // the picture's rectangle, so nothing drawn between the white page and
+    // the paste could show under it.
+    PaintPictureOnWhite(dib, &g, row);
     DrawHorizontalLines(dib, &g, settings, m + LineGap, g.width - m - 1 - LineGap, row);
-    PasteDib(dib, reducedPicture, g.width / 2, m, row);
     DrawVerticalLines(dib, &g, settings, g.gridTop + LineGap,
                       g.gridTop + 7 * g.cellHeight - 1 - LineGap);
     DrawLettering(fonts, owner, dib, settings, &g, m, m, extras);
 
     FreeLockedBlock(row);
-    FreePackedDib(reducedPicture);
     return 1;
 }
 

@@ -200,12 +200,43 @@ void SetDibHeader(BITMAPINFOHEADER *header, int width, int height, int bitCount)
     header->biCompression = BI_RGB;
 }
 
-void FillPixelBytes(PackedDib *dib, int width, int height, int stride, BYTE value)
+// `rows` rows from `first` (the lowest in memory) on, as pixel spans.
+static void FillRowBlock(BYTE *first, int width, int rows, int stride, BYTE value)
 {
-    DibSpans spans = PixelSpans(dib, width, height, stride);
+    DibSpans spans = {first, 3 * (DWORD)width, rows, stride};
+    if ((DWORD)stride == spans.bytes) {
+        spans.bytes *= (DWORD)rows;
+        spans.count = 1;
+    }
     BYTE *span = spans.first;
     for (int i = 0; i < spans.count; i++, span += spans.stride)
         memset(span, value, spans.bytes);
+}
+
+void FillPixelBytes(PackedDib *dib, int width, int height, int stride, BYTE value)
+{
+    FillRowBlock(DibPixels(dib), width, height, stride, value);
+}
+
+// The rows above and below the rectangle are whole blocks of rows; each row
+// beside it is filled left and right of it, its padding left alone.
+void FillPixelBytesAround(PackedDib *dib, int width, int height, int stride, const RECT *keep,
+                          BYTE value)
+{
+    if (keep->left >= keep->right || keep->top >= keep->bottom) {
+        FillPixelBytes(dib, width, height, stride, value);
+        return;
+    }
+    FillRowBlock(DibPixels(dib), width, height - keep->bottom, stride, value);
+    if (keep->top > 0)
+        FillRowBlock(DibRowAt(dib, height, stride, keep->top - 1), width, keep->top, stride, value);
+    size_t left = 3 * (size_t)keep->left, right = 3 * (size_t)keep->right;
+    size_t rest = 3 * (size_t)width - right;
+    for (int y = keep->top; y < keep->bottom; y++) {
+        BYTE *row = DibRowAt(dib, height, stride, y);
+        memset(row, value, left);
+        memset(row + right, value, rest);
+    }
 }
 
 void CopyTopDownRows(PackedDib *dib, const BYTE *bits, int width, int height)

@@ -102,6 +102,11 @@ static inline DibSpans PixelSpans(PackedDib *dib, int width, int height, int str
 // Every pixel byte of such an image set to value; the padding untouched.
 void FillPixelBytes(PackedDib *dib, int width, int height, int stride, BYTE value);
 
+// The same, but the pixels of rectangle `keep` (right and bottom exclusive,
+// inside the image; an empty one keeps nothing) keep their bytes.
+void FillPixelBytesAround(PackedDib *dib, int width, int height, int stride, const RECT *keep,
+                          BYTE value);
+
 // The rows of a top-down 24-bit block (a DIB section's bits, rows of
 // DibStride(24, width) bytes) into a packed DIB of the same size, made by
 // AllocPackedDib: each row's pixels, not its padding.

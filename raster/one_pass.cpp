@@ -7,6 +7,7 @@
 // along first and down second, each truncated, is what the in-place passes
 // do; the order matters to the last bit, so it is kept.
 #include "raster/resize_passes.h"
+#include <stddef.h>
 
 // Working rows start on 16 bytes, for the vector loads.
 static DWORD RowPitch(const ResizeGeometry *g)
@@ -33,8 +34,8 @@ int FitsOnePass(const ResizeGeometry *g, const ResizeWork *work)
     return need <= work->rowSpace;
 }
 
-void ReduceInOnePass(PackedDib *dst, const PackedDib *src, const ResizeGeometry *g,
-                     const ResizeWork *work)
+void ReduceRowsInOnePass(const PackedDib *src, const ResizeGeometry *g, const ResizeWork *work,
+                         const TargetRows *rows)
 {
     RowRuns runs;
     PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity,
@@ -46,18 +47,27 @@ void ReduceInOnePass(PackedDib *dst, const PackedDib *src, const ResizeGeometry 
         DWORD first = 0;
         DWORD count = NextRun(&walk, &first);
         const BYTE *row = DibRowAt(src, g->srcHeight, g->srcStride, (int)first);
-        BYTE *target = DibRowAt(dst, g->dstHeight, g->dstStride, t);
+        BYTE *target = t < rows->deferredRows ? rows->deferred + (size_t)t * bytes
+                                              : rows->first + (ptrdiff_t)t * rows->step;
         if (count == 1) {
             AverageRowInto(target, row, &runs);
-            continue;
-        }
-        if (count == 2) {
+        } else if (count == 2) {
             AverageRowPairInto(target, row, row - g->srcStride, &runs);
-            continue;
+        } else {
+            BYTE *along = work->rows;
+            for (DWORD k = 0; k < count; k++, row -= g->srcStride, along += pitch)
+                AverageRowInto(along, row, &runs);
+            AverageRowsInto(target, work->rows, (int)pitch, count, bytes, work);
         }
-        BYTE *along = work->rows;
-        for (DWORD k = 0; k < count; k++, row -= g->srcStride, along += pitch)
-            AverageRowInto(along, row, &runs);
-        AverageRowsInto(target, work->rows, (int)pitch, count, bytes, work);
+        if (rows->consumed)
+            rows->consumed(rows->context, (int)first, (int)count);
     }
+}
+
+void ReduceInOnePass(PackedDib *dst, const PackedDib *src, const ResizeGeometry *g,
+                     const ResizeWork *work)
+{
+    TargetRows rows = {DibRowAt(dst, g->dstHeight, g->dstStride, 0), -g->dstStride, NULL, 0,
+                       NULL, NULL};
+    ReduceRowsInOnePass(src, g, work, &rows);
 }

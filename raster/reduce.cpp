@@ -74,3 +74,79 @@ PackedDib *MakeReducedCopy(PackedDib *src, int width, int height)
     }
     return copy;
 }
+
+// The geometry of a reduction of dib into its own width x height rectangle.
+static void InImageGeometry(const PackedDib *dib, int width, int height, ResizeGeometry *g)
+{
+    int bitCount = 0;
+    g->srcWidth = g->srcHeight = 0;
+    GetDibInfo(dib, &g->srcWidth, &g->srcHeight, &bitCount);
+    g->srcStride = DibStride(24, g->srcWidth);
+    g->dstWidth = width;
+    g->dstHeight = height;
+    g->dstStride = DibStride(24, width);
+}
+
+// Judged by the least row space any block gives (its rows realigned to 16).
+int FitsReductionInImage(const PackedDib *dib, int width, int height, int x, int y)
+{
+    if (!dib)
+        return 0;
+    ResizeGeometry g;
+    InImageGeometry(dib, width, height, &g);
+    ResizeWork least = {};
+    least.rowSpace = ResizeRowSpaceBytes - 15;
+    return x >= 0 && y >= 0 && (long long)x + width <= g.srcWidth &&
+           (long long)y + height <= g.srcHeight && FitsOnePass(&g, &least);
+}
+
+// The file goes as in ResizeImage: named, written whole, read back, deleted;
+// the source is only read, so the reduction can follow the read-back and
+// write into the image itself.
+int ReduceIntoImage(PackedDib *dib, int width, int height, int x, int y, const BYTE *fill)
+{
+    char directory[TempDirectoryBytes] = "";
+    char backup[MAX_PATH] = "";
+    int named = 0, placed = 0;
+    void *block = NULL;
+    BYTE *deferred = NULL;
+    DWORD size = 0;
+    HCURSOR previousCursor = NULL;
+    ResizeGeometry g;
+    ResizeWork work;
+    DWORD directoryLength = GetTempPathA(sizeof directory, directory);
+    if (!FitsReductionInImage(dib, width, height, x, y))
+        return 0;
+    InImageGeometry(dib, width, height, &g);
+    block = AllocLockedBlock(ResizeWorkBytes);
+    deferred = (BYTE *)AllocLockedBlock((DWORD)InImageDeferredRows(&g, y) * 3 * (DWORD)width);
+    if (!block || !deferred)
+        goto done;
+    named = directoryLength != 0 && directoryLength < sizeof directory &&
+            GetTempFileNameA(directory, "pix", 0, backup) != 0;
+    if (!named)
+        goto done;
+    size = PackedDibSize(dib);
+    if (!WriteBackup(backup, dib, size))
+        goto done;
+
+    previousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
+    ShowCursor(TRUE);
+    // Whatever the read-back gives, the image holds the picture: nothing
+    // has written to it since the backup was taken.
+    ReadBackup(backup, dib, size);
+    DeleteFileA(backup);
+    named = 0;
+    SplitResizeWork(block, &work);
+    ReduceWithinImage(dib, &g, x, y, &work, deferred, fill);
+    placed = 1;
+    ShowCursor(FALSE);
+    SetCursor(previousCursor);
+
+done:
+    if (named)
+        DeleteFileA(backup);
+    FreeLockedBlock(deferred);
+    FreeLockedBlock(block);
+    return placed;
+}

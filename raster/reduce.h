@@ -17,3 +17,18 @@ PackedDib *MakeReducedCopy(PackedDib *src, int width, int height);
 // no working memory, no temporary file, or a backup that could not be
 // written in full.
 int ResizeImage(PackedDib *dst, PackedDib *src);
+
+// Whether dib (drawable, see IsDrawableDib) can be reduced to width x height
+// straight into its own rectangle at (x, y): both directions shrink, the
+// rows fit the one pass, and the rectangle lies inside the image.
+int FitsReductionInImage(const PackedDib *dib, int width, int height, int x, int y);
+
+// The picture reduced to width x height into its own rectangle at (x, y),
+// as MakeReducedCopy and PasteDib there would leave it. Every pixel byte
+// outside the rectangle keeps its value, or with fill is set to *fill (the
+// padding is left alone). The backup is made and read back as for
+// ResizeImage, and only then is the picture reduced, reading the source as
+// it came back; so no copy is allocated. 1 when the picture stands in its
+// rectangle; 0 when it could not start (it does not fit, no working memory,
+// no temporary file, a backup not written in full), with the image untouched.
+int ReduceIntoImage(PackedDib *dib, int width, int height, int x, int y, const BYTE *fill);

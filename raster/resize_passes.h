@@ -110,6 +110,39 @@ int FitsOnePass(const ResizeGeometry *g, const ResizeWork *work);
 void ReduceInOnePass(PackedDib *dst, const PackedDib *src, const ResizeGeometry *g,
                      const ResizeWork *work);
 
+// Where the one pass puts its target rows: row t at first + t x step, except
+// rows t < deferredRows, which go to deferred + t x 3 dstWidth (for rows
+// whose place is not free yet when they are made).
+struct TargetRows {
+    BYTE *first;
+    int step;
+    BYTE *deferred;
+    int deferredRows;
+    // Called, when set, once each run of source rows has been read for the
+    // last time: source rows first .. first + count - 1 (top-down).
+    void (*consumed)(void *context, int first, int count);
+    void *context;
+};
+
+// The one pass into any rows: ReduceInOnePass with the rows as given.
+void ReduceRowsInOnePass(const PackedDib *src, const ResizeGeometry *g, const ResizeWork *work,
+                         const TargetRows *rows);
+
+// The reduction straight into a rectangle of the source image itself, its
+// top-left pixel at (x, y): target row t lands on image row y + t, over
+// source rows that its run no longer needs. A row is written in place only
+// once every source row under it has been read; the first rows, whose
+// places are still to be read when they are made, wait in `deferred` and
+// go in at the end. Nothing outside the rectangle is written.
+// InImageDeferredRows gives how many wait (their block: that many rows of
+// 3 x dstWidth bytes). Needs FitsOnePass and the rectangle inside the image.
+// With fill, every pixel byte outside the rectangle is set to *fill as its
+// row is read for the last time, while the row is still in the cache (the
+// padding is left alone).
+int InImageDeferredRows(const ResizeGeometry *g, int y);
+void ReduceWithinImage(PackedDib *dib, const ResizeGeometry *g, int x, int y,
+                       const ResizeWork *work, BYTE *deferred, const BYTE *fill);
+
 // The whole scaling of src into dst: the passes that apply, then the
 // sampling. Where both directions shrink, the one pass above does it all
 // when it fits, leaving the source as it was; otherwise the three run

@@ -238,3 +238,41 @@ TEST(FastPathsPages, KernelsRunOnAnyStackAlignment)
                 << "blocks, byte " << i << ", stack shifted by " << shift;
     }
 }
+
+// The white page around a pasted picture: every pixel outside the
+// rectangle white through the plain pixel calls, the rectangle's pixels and
+// every padding byte as they were. Rectangles empty, whole, at each edge and
+// one pixel large; the images fenced by inaccessible pages.
+TEST(FastPathsPages, WhiteAroundThePictureKeepsItsRectangle)
+{
+    const PageSize sizes[] = {{1, 1}, {5, 3}, {16, 5}, {37, 23}, {40, 7}, {1152, 4}};
+    unsigned seed = 900;
+    for (const PageSize &s : sizes) {
+        const RECT keeps[] = {
+            {0, 0, 0, 0},
+            {0, 0, s.width, s.height},
+            {s.width / 2, 0, s.width, s.height / 2 + 1},
+            {0, s.height / 2, s.width / 2 + 1, s.height},
+            {s.width - 1, s.height - 1, s.width, s.height},
+            {s.width / 3, s.height / 3, s.width / 3 + 1, s.height / 3 + 1},
+            {s.width / 2, s.height, s.width, s.height},   // no rows: keeps nothing
+        };
+        for (const RECT &keep : keeps) {
+            char label[96];
+            snprintf(label, sizeof label, "%dx%d around (%ld, %ld)-(%ld, %ld)", s.width, s.height,
+                     keep.left, keep.top, keep.right, keep.bottom);
+            GuardedBlock block;
+            ASSERT_TRUE(AllocGuardedDib(&block, s.width, s.height, 24, 0x35)) << label;
+            FillRandomPixels(block.data, seed++);
+            std::vector<unsigned char> want = BlockBytes(block.data);
+            for (int y = 0; y < s.height; y++)
+                for (int x = 0; x < s.width; x++)
+                    if (!(x >= keep.left && x < keep.right && y >= keep.top && y < keep.bottom))
+                        PutPixelRgb(want.data(), x, y, 255, 255, 255);
+            FillPixelBytesAround(block.data, s.width, s.height, DibStride(24, s.width), &keep, 255);
+            EXPECT_EQ("", FirstDifference(BlockBytes(block.data), want, s.width, s.height))
+                << label;
+            FreeGuarded(&block);
+        }
+    }
+}

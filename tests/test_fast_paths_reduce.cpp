@@ -400,3 +400,136 @@ TEST(FastPathsReduce, MeanKernelMatchesByteForByte)
         }
     }
 }
+
+// ---- The reduction into the picture itself --------------------------------------
+
+struct InImageCase {
+    int width, height;     // the picture
+    int dstWidth, dstHeight, x, y;
+};
+
+static std::string Label(const InImageCase &c)
+{
+    char text[96];
+    snprintf(text, sizeof text, "%dx%d to %dx%d at (%d, %d)", c.width, c.height, c.dstWidth,
+             c.dstHeight, c.x, c.y);
+    return text;
+}
+
+// The page's own places (the upper right quarter inside margins of 0, 1,
+// 12 and 100), the top-left and bottom-right corners, rows with and
+// without padding, a single target row or column, and a picture so short
+// that every target row has to wait.
+static InImageCase PageCase(int width, int height, int m)
+{
+    return {width, height, (width - 2 * m) / 2, (height - 2 * m) / 2, width / 2, m};
+}
+
+static const InImageCase inImageCases[] = {
+    PageCase(640, 480, 12),   PageCase(37, 23, 0),     PageCase(37, 23, 1),
+    PageCase(38, 29, 3),      PageCase(41, 30, 12),    PageCase(250, 251, 100),
+    PageCase(1152, 864, 12),  PageCase(2, 2, 0),       PageCase(4, 300, 1),
+    PageCase(300, 3, 0),      PageCase(203, 999, 100), PageCase(999, 210, 100),
+    {37, 23, 13, 7, 0, 0},    {37, 23, 13, 7, 24, 16}, {37, 23, 36, 22, 1, 1},
+    {40, 9, 19, 8, 21, 1},    {9, 40, 8, 19, 1, 21},   {5, 5, 4, 4, 0, 0},
+    {64, 64, 5, 5, 59, 59},   {3000, 3, 1, 1, 2999, 2},
+};
+
+// The picture as the page expects it: the plain scaling of the untouched
+// picture in the rectangle; every other pixel as it was, or with fill each
+// of its bytes *fill; header and padding as they were.
+static std::vector<unsigned char> PictureInPlace(const PackedDib *picture, const InImageCase &c,
+                                                 const BYTE *fill)
+{
+    PlainImage src = PlainCopy(picture), image = PlainCopy(picture);
+    PackedDib *dst = AllocPackedDib(c.dstWidth, c.dstHeight, 24);
+    PlainImage reduced = PlainCopy(dst);
+    FreePackedDib(dst);
+    PlainScale(reduced, src);
+    for (int y = 0; fill && y < c.height; y++)
+        for (int x = 0; x < c.width; x++)
+            memset(PlainPixel(image, x, y), *fill, 3);
+    for (int y = 0; y < c.dstHeight; y++)
+        for (int x = 0; x < c.dstWidth; x++)
+            memcpy(PlainPixel(image, c.x + x, c.y + y), PlainPixel(reduced, x, y), 3);
+    return image.bytes;
+}
+
+static const BYTE marker = 0x5A;
+static const BYTE *const fills[] = {NULL, &marker};
+
+static const char *FillName(const BYTE *fill)
+{
+    return fill ? ", filled around" : "";
+}
+
+TEST(FastPathsReduce, ReductionIntoThePictureMatchesTheCopyPasted)
+{
+    for (int sse2 : KernelSets()) {
+        Work work(sse2);
+        unsigned seed = 500;
+        for (const InImageCase &c : inImageCases) {
+            for (const BYTE *fill : fills) {
+                std::string label = Label(c) + KernelName(sse2) + FillName(fill);
+                PackedDib *picture = NewRandomDib(c.width, c.height, seed++);
+                std::vector<unsigned char> want = PictureInPlace(picture, c, fill);
+                ASSERT_TRUE(FitsReductionInImage(picture, c.dstWidth, c.dstHeight, c.x, c.y))
+                    << label;
+                ResizeGeometry g = {c.dstWidth, c.dstHeight, DibStride(24, c.dstWidth),
+                                    c.width, c.height, DibStride(24, c.width)};
+                int waiting = InImageDeferredRows(&g, c.y);
+                std::vector<BYTE> deferred(3 * (size_t)c.dstWidth * waiting);
+                ReduceWithinImage(picture, &g, c.x, c.y, &work.work, deferred.data(), fill);
+                EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height))
+                    << label;
+                FreePackedDib(picture);
+            }
+        }
+    }
+}
+
+// The whole routine: the backup made and taken back, the picture in its
+// rectangle, no file left; and what it refuses, untouched.
+TEST(FastPathsReduce, ReduceIntoImageLeavesNoFileAndRefusesWhatDoesNotFit)
+{
+    PrivateTempFolder temp("inimage");
+    for (const InImageCase &c : {PageCase(640, 480, 12), PageCase(37, 23, 1)}) {
+        for (const BYTE *fill : fills) {
+            std::string label = Label(c) + FillName(fill);
+            PackedDib *picture = NewRandomDib(c.width, c.height, 77);
+            std::vector<unsigned char> want = PictureInPlace(picture, c, fill);
+            EXPECT_EQ(1, ReduceIntoImage(picture, c.dstWidth, c.dstHeight, c.x, c.y, fill)) << label;
+            EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height)) << label;
+            FreePackedDib(picture);
+        }
+    }
+    const struct {
+        InImageCase c;
+        const char *why;
+    } refused[] = {
+        {{37, 23, 13, 7, 25, 0}, "past the right edge"},
+        {{37, 23, 13, 7, 0, 17}, "past the bottom"},
+        {{37, 23, 13, 7, -1, 0}, "left of the picture"},
+        {{37, 23, 37, 7, 0, 0}, "the width does not shrink"},
+        {{37, 23, 13, 23, 0, 0}, "the height does not shrink"},
+        {{37, 23, 0, 7, 0, 0}, "no columns"},
+        {{37, 23, 13, 0, 0, 0}, "no rows"},
+        {PageCase(30000, 200, 12), "too wide for the one pass"},
+    };
+    for (const auto &r : refused) {
+        PackedDib *picture = NewRandomDib(r.c.width, r.c.height, 78);
+        std::vector<unsigned char> before = BlockBytes(picture);
+        EXPECT_EQ(0, FitsReductionInImage(picture, r.c.dstWidth, r.c.dstHeight, r.c.x, r.c.y))
+            << r.why;
+        EXPECT_EQ(0, ReduceIntoImage(picture, r.c.dstWidth, r.c.dstHeight, r.c.x, r.c.y, &marker))
+            << r.why;
+        EXPECT_TRUE(BlockBytes(picture) == before) << r.why << ": the picture changed";
+        FreePackedDib(picture);
+    }
+    // Only the header is read: the 24 MP page's geometry without its pixels.
+    BITMAPINFOHEADER header;
+    SetDibHeader(&header, 6000, 4000, 24);
+    EXPECT_EQ(1, FitsReductionInImage((const PackedDib *)&header, 2988, 1988, 3000, 12))
+        << "the 24 MP page";
+    EXPECT_TRUE(ListFolder(temp.folder).empty()) << "a backup file was left";
+}

@@ -1,9 +1,10 @@
 // FilterProc through the DLL when memory runs short. The test reserves the
 // process's address space in blocks of 1 MB and gives back every fourth,
-// so small blocks can still be had but nothing of a megabyte or more: a
-// large picture's reduced copy cannot be allocated, and a very wide
-// picture's row buffer cannot either. The page then comes without the
-// reduced picture, or the image stays untouched; nothing faults.
+// so small blocks can still be had but nothing of a megabyte or more. A
+// picture reduced straight into the page needs no large block; one too
+// wide for that needs a reduced copy, which cannot be allocated, and a
+// very wide picture's row buffer cannot either. The page then comes
+// without the reduced picture, or the image stays untouched; nothing faults.
 #include "settings/settings.h"
 #include "tests/support/robust_exhaust.h"
 #include "tests/support/robust_guard.h"
@@ -27,7 +28,8 @@ struct ShortCase {
 };
 
 const ShortCase shortCases[] = {
-    {"4000 x 3000, picture on top: no room for the reduced copy", 0, 4000, 3000, PageWithoutPicture},
+    {"4000 x 3000, picture on top: reduced into the page itself, needs no large block", 0, 4000, 3000, NormalPage},
+    {"30000 x 200, picture on top: too wide to reduce into the page, no room for the reduced copy", 0, 30000, 200, PageWithoutPicture},
     {"4000 x 3000, semi-transparent: needs no large block", 1, 4000, 3000, NormalPage},
     {"400001 x 2, picture on top: no room for the row buffer", 0, 400001, 2, Untouched},
     {"400001 x 2, semi-transparent: no room for the row buffer", 1, 400001, 2, Untouched},

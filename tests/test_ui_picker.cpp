@@ -13,6 +13,8 @@
 #include "tests/support/picker_driver.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -27,25 +29,6 @@ static void PutBgr(Row *row, int i, int red, int green, int blue)
 }
 
 // --- What the pictures should show ---------------------------------------
-
-// The disc of radius height / 2 at (r, r), grey 180 around it.
-static Row WheelRow(int j, int width, int height)
-{
-    Row row(3 * (size_t)width);
-    int r = height / 2;
-    for (int i = 0; i < width; i++) {
-        int dx = i - r, dy = j - r, d2 = dx * dx + dy * dy;
-        int red = 180, green = 180, blue = 180;
-        if (d2 < r * r) {
-            double degrees = AsDouble(AsDouble(atan2((double)dy, (double)dx)) * 57.29577951308232);
-            double distance = AsDouble(AsDouble(sqrt((double)d2)) / r);
-            HsvToRgb((int)AsDouble(degrees + 180.0), (int)AsDouble(distance * 255.0), 255, &red,
-                     &green, &blue);
-        }
-        PutBgr(&row, i, red, green, blue);
-    }
-    return row;
-}
 
 static Row ValueRow(int j, int width, int height)
 {
@@ -75,7 +58,6 @@ struct Picture {
 static const std::vector<Picture> &Pictures()
 {
     static const std::vector<Picture> pictures = {
-        {IDC_PICKER_WHEEL, "wheel", WheelRow},
         {IDC_PICKER_VALUE_BAR, "value bar", ValueRow},
         {IDC_PICKER_RED_BAR, "red bar", ChannelRows(0)},
         {IDC_PICKER_GREEN_BAR, "green bar", ChannelRows(1)},
@@ -103,13 +85,16 @@ static std::string ComparePicture(HWND control, const RowModel &model)
     return diff;
 }
 
-// Every picture shows exactly its model once the markers are off; the
-// markers go back on afterwards.
+static std::string CheckWheel(HWND control);
+
+// Every ramp shows exactly its model and the wheel has the wheel's
+// properties once the markers are off; the markers go back on afterwards.
 static void ExpectCleanPictures(HWND dialog, const std::string &when)
 {
     ToggleMarkers(dialog);
     for (const Picture &p : Pictures())
         EXPECT_EQ(ComparePicture(GetDlgItem(dialog, p.id), p.model), "") << p.label << ", " << when;
+    EXPECT_EQ(CheckWheel(GetDlgItem(dialog, IDC_PICKER_WHEEL)), "") << "wheel, " << when;
     ToggleMarkers(dialog);
 }
 
@@ -141,6 +126,113 @@ static void PixelRgb(const TestDib *dib, int x, int y, int *red, int *green, int
     *red = p[redOffset];
     *green = p[greenOffset];
     *blue = p[blueOffset];
+}
+
+// --- The wheel --------------------------------------------------------------
+
+// The wheel is checked by what it must show, not by its painting formula:
+// a disc of radius r = height / 2 centred on (r, r), grey 180 all around it;
+// inside, the value is 255 (one channel at 255), the saturation grows with
+// the distance from the centre (the lowest channel is 255 - 255 d / r) and
+// the hue is the angle, red to the left of the centre, 90 degrees above,
+// cyan to the right, 270 below. A few points worked out by hand from the
+// colour conversion's sectors pin the exact bytes.
+struct WheelPoint {
+    const char *label;
+    int dx, dy;             // from the centre
+    int red, green, blue;
+};
+
+// Half the radius (44: the wheel is 88 pixels high) gives saturation 127,
+// so the lowest channel is 128; just inside the rim (43) saturation 249,
+// lowest channel 6. Hue 360 (left) is sector position 255, all of it red;
+// 180 (right) is position 127, one short of cyan (blue 253 and 250); 90
+// (above) position 63, red falling to 195; 270 (below) position 191, red
+// rising to 191.
+static const WheelPoint wheelPoints[] = {
+    {"centre", 0, 0, 255, 255, 255},
+    {"left, half the radius", -22, 0, 255, 128, 128},
+    {"right, half the radius", 22, 0, 128, 255, 253},
+    {"above, half the radius", 0, -22, 195, 255, 128},
+    {"below, half the radius", 0, 22, 191, 128, 255},
+    {"left, at the rim", -43, 0, 255, 6, 6},
+    {"right, at the rim", 43, 0, 6, 255, 250},
+};
+
+// The hue of a colour in degrees by the textbook formula, 0 for greys.
+static double HueOf(int red, int green, int blue)
+{
+    int top = std::max(red, std::max(green, blue)), low = std::min(red, std::min(green, blue));
+    double spread = top - low;
+    if (spread == 0)
+        return 0;
+    double h = top == red     ? (green - blue) / spread
+               : top == green ? 2 + (blue - red) / spread
+                              : 4 + (red - green) / spread;
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+}
+
+static double DegreesApart(double a, double b)
+{
+    double d = std::fabs(a - b);
+    while (d >= 360)
+        d -= 360;
+    return std::min(d, 360 - d);
+}
+
+// "" when the control shows the wheel; else the first place that does not.
+static std::string CheckWheel(HWND control)
+{
+    TestDib shown;
+    if (!ReadControl(control, &shown))
+        return "no read-back";
+    int r = shown.height / 2;
+    std::string wrong;
+    auto fail = [&](int x, int y, const std::string &what) {
+        if (wrong.empty())
+            wrong = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + what;
+    };
+    BYTE grey[3] = {180, 180, 180};
+    for (int y = 0; y < shown.height; y++)
+        for (int x = 0; x < shown.width; x++) {
+            int dx = x - r, dy = y - r;
+            if (dx * dx + dy * dy >= r * r) {
+                std::vector<BYTE> want = ExpectedScreenPixels(grey, 1, x, y);
+                if (!ComparePixels(ScreenFormat, TestDibPixel(&shown, x, y), want.data(), 1).empty())
+                    fail(x, y, "not the grey around the disc");
+                continue;
+            }
+            if (!ExactFormat())
+                continue;
+            int red, green, blue;
+            PixelRgb(&shown, x, y, &red, &green, &blue);
+            int top = std::max(red, std::max(green, blue)), low = std::min(red, std::min(green, blue));
+            double distance = std::sqrt((double)(dx * dx + dy * dy)) / r;
+            double angle = std::atan2((double)-dy, (double)-dx) * 180 / 3.14159265358979;
+            if (top != 255)
+                fail(x, y, "value " + std::to_string(top) + ", not 255");
+            else if (std::fabs(low - (255 - 255 * distance)) > 1.5)
+                fail(x, y, "lowest channel " + std::to_string(low) + " at distance " +
+                               std::to_string(distance));
+            else if (255 - low >= 64 && DegreesApart(HueOf(red, green, blue), angle < 0 ? angle + 360 : angle) > 4)
+                fail(x, y, "hue " + std::to_string(HueOf(red, green, blue)) + " at angle " +
+                               std::to_string(angle));
+        }
+    // The hand-made points on every display, as the row surface shows
+    // their colours there.
+    for (const WheelPoint &p : wheelPoints) {
+        if (r != 44)
+            break;
+        int x = r + p.dx, y = r + p.dy;
+        BYTE bgr[3] = {(BYTE)p.blue, (BYTE)p.green, (BYTE)p.red};
+        std::vector<BYTE> want = ExpectedScreenPixels(bgr, 1, x, y);
+        std::string diff = ComparePixels(ScreenFormat, TestDibPixel(&shown, x, y), want.data(), 1);
+        if (!diff.empty())
+            fail(x, y, std::string(p.label) + ": " + diff);
+    }
+    FreeTestDib(&shown);
+    return wrong;
 }
 
 // --- The dialog itself ----------------------------------------------------
