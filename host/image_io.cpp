@@ -333,19 +333,63 @@ HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size)
 
 HGLOBAL ReadImageFile(const wchar_t *path) { return ReadImageFileWhy(path, NULL, 0); }
 
+// The size in a baseline or progressive JPEG's frame header, walking the
+// segments before it; 0 for any other file, or when the walk does not reach
+// a frame header that states both sides.
+static int JpegFrameSize(const wchar_t *path, UINT *width, UINT *height)
+{
+    enum { MaxSegments = 512 };
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    BYTE mark[9];
+    DWORD got = 0, at = 2;
+    int found = 0;
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    int jpeg = ReadFile(file, mark, 3, &got, NULL) && got == 3 && memcmp(mark, "\xFF\xD8\xFF", 3) == 0;
+    for (int segment = 0; jpeg && segment < MaxSegments; segment++) {
+        if (SetFilePointer(file, (LONG)at, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+            !ReadFile(file, mark, 9, &got, NULL) || got < 4 || mark[0] != 0xFF)
+            break;
+        BYTE marker = mark[1];
+        DWORD length = (DWORD)mark[2] << 8 | mark[3];
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            *height = (UINT)mark[5] << 8 | mark[6];
+            *width = (UINT)mark[7] << 8 | mark[8];
+            found = got == 9 && *width && *height;
+            break;
+        }
+        // Another frame kind, the scan, a marker without a length or fill
+        // bytes: WIC is asked.
+        if (marker < 0xC0 || (marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) ||
+            (marker >= 0xD0 && marker <= 0xDA) || marker == 0xFF || length < 2)
+            break;
+        at += 2 + length;
+    }
+    CloseHandle(file);
+    return found;
+}
+
 int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int size)
 {
     OpenedPicture picture;
     UINT w = 0, h = 0;
-    const char *reason = OpenFirstFrame(path, &picture);
-    if (!reason) {
-        if (FAILED(picture.frame->GetSize(&w, &h)) || !w || !h)
-            reason = "truncated";
-        else
-            reason = TooLarge(w, h, why, size) ? NULL : "";
+    const char *reason = NULL;
+    // Wine's JPEG decoder decodes the whole picture as it opens the file, so
+    // a JPEG's size is read from its frame header: the probe stays a read of
+    // a few segments, and the photo is decoded once, when it is read.
+    if (JpegFrameSize(path, &w, &h)) {
+        reason = TooLarge(w, h, why, size) ? NULL : "";
+    } else {
+        reason = OpenFirstFrame(path, &picture);
+        if (!reason) {
+            if (FAILED(picture.frame->GetSize(&w, &h)) || !w || !h)
+                reason = "truncated";
+            else
+                reason = TooLarge(w, h, why, size) ? NULL : "";
+        }
+        reason = CloserReason(&picture, reason, why, size);
+        ClosePicture(&picture);
     }
-    reason = CloserReason(&picture, reason, why, size);
-    ClosePicture(&picture);
     *width = (int)w;
     *height = (int)h;
     if (reason)
