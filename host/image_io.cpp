@@ -203,15 +203,20 @@ static void CompositeOnWhite(const BYTE *bgra, int width, BYTE *row)
 
 static const UINT BandRows = 64;
 
-// Every decoder's pixels reach 32bppBGRA through the converter (Wine lacks
-// most direct paths to 24bppBGR); the rows come in bands to bound memory.
+// A decoder that gives 24bppBGR itself (JPEG, BMP) hands its rows over as
+// they are; every other decoder's pixels reach 32bppBGRA through the
+// converter (Wine lacks most direct paths to 24bppBGR) and are composited
+// onto white. Both come in bands of rows to bound memory.
 static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *frame,
                            const char **why, char *large, int size)
 {
     IWICFormatConverter *converter = NULL;
-    UINT width = 0, height = 0;
+    IWICBitmapSource *source = frame;
+    WICPixelFormatGUID native;
+    UINT width = 0, height = 0, pitch = 0;
     HGLOBAL result = NULL;
-    BYTE *band = NULL;
+    BYTE *band = NULL, *dib = NULL;
+    int stride = 0;
     *why = "truncated";
     if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0)
         return NULL;
@@ -219,14 +224,20 @@ static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *f
         *why = NULL;   // said in large
         return NULL;
     }
-    *why = "unsupported";
-    if (FAILED(factory->CreateFormatConverter(&converter)))
-        return NULL;
-    if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                     NULL, 0.0, WICBitmapPaletteTypeCustom)) ||
-        FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0)
-        goto done;
-    band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)width * 4 * BandRows);
+    stride = DibStride(24, (int)width);
+    pitch = (UINT)stride;
+    if (FAILED(frame->GetPixelFormat(&native)) || !IsEqualGUID(native, GUID_WICPixelFormat24bppBGR)) {
+        *why = "unsupported";
+        if (FAILED(factory->CreateFormatConverter(&converter)))
+            return NULL;
+        if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                         NULL, 0.0, WICBitmapPaletteTypeCustom)) ||
+            FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0)
+            goto done;
+        source = converter;
+        pitch = width * 4;
+    }
+    band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)pitch * BandRows);
     result = AllocHostDib((int)width, (int)height);
     if (!band || !result) {
         if (result)
@@ -236,29 +247,31 @@ static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *f
         SayTooLarge(width, height, large, size);
         goto done;
     }
-    {
-        BYTE *dib = (BYTE *)GlobalLock(result);
-        int stride = DibStride(24, (int)width);
-        for (UINT top = 0; top < height; top += BandRows) {
-            UINT rows = height - top < BandRows ? height - top : BandRows;
-            WICRect rect = {0, (INT)top, (INT)width, (INT)rows};
-            if (FAILED(converter->CopyPixels(&rect, width * 4, width * 4 * rows, band))) {
-                GlobalUnlock(result);
-                GlobalFree(result);
-                result = NULL;
-                *why = "truncated";
-                goto done;
-            }
-            for (UINT y = 0; y < rows; y++)
-                CompositeOnWhite(band + (SIZE_T)width * 4 * y, (int)width,
-                                 DibRowAt(dib, (int)height, stride, (int)(top + y)));
+    dib = (BYTE *)GlobalLock(result);
+    for (UINT top = 0; top < height; top += BandRows) {
+        UINT rows = height - top < BandRows ? height - top : BandRows;
+        WICRect rect = {0, (INT)top, (INT)width, (INT)rows};
+        if (FAILED(source->CopyPixels(&rect, pitch, pitch * rows, band))) {
+            GlobalUnlock(result);
+            GlobalFree(result);
+            result = NULL;
+            *why = "truncated";
+            goto done;
         }
-        GlobalUnlock(result);
+        for (UINT y = 0; y < rows; y++) {
+            BYTE *row = DibRowAt(dib, (int)height, stride, (int)(top + y));
+            if (converter)
+                CompositeOnWhite(band + (SIZE_T)pitch * y, (int)width, row);
+            else
+                memcpy(row, band + (SIZE_T)pitch * y, (SIZE_T)width * 3);
+        }
     }
+    GlobalUnlock(result);
 done:
     if (band)
         HeapFree(GetProcessHeap(), 0, band);
-    converter->Release();
+    if (converter)
+        converter->Release();
     return result;
 }
 
