@@ -1,7 +1,6 @@
 #include "host/photo_reader.h"
 #include "host/paper.h"
 #include "host/paths.h"
-#include "host/shared.h"
 #include "raster/dib.h"
 #include <objbase.h>
 
@@ -23,8 +22,10 @@ static void ReadOnePhoto(PhotoReader *reader, PhotoRead *read)
 }
 
 // Takes room for a photo, then the next photo in order; a worker that finds
-// none left (or the run stopping or interrupted) gives the room back, for
-// the next worker to find the same, and ends.
+// none left (or the reader stopping) gives the room back, for the next
+// worker to find the same, and ends. An interrupt does not stop them: the
+// painter may be waiting for a photo, and the interrupt's handler ends the
+// process anyway.
 static DWORD WINAPI PhotoWorker(void *parameter)
 {
     PhotoReader *reader = (PhotoReader *)parameter;
@@ -32,8 +33,7 @@ static DWORD WINAPI PhotoWorker(void *parameter)
     for (;;) {
         WaitForSingleObject(reader->room, INFINITE);
         EnterCriticalSection(&reader->lock);
-        int index = !reader->stopping && !Interrupted() && reader->started < reader->count
-                        ? reader->started++ : -1;
+        int index = !reader->stopping && reader->started < reader->count ? reader->started++ : -1;
         LeaveCriticalSection(&reader->lock);
         if (index < 0) {
             ReleaseSemaphore(reader->room, 1, NULL);
