@@ -1,7 +1,7 @@
 // kvhostbench: where the host's time goes with a phone-sized photo. Makes a
 // photo-like 24 MP picture, writes it as photo24.jpg/.bmp into the given
 // folder for the scripts (kvhost year, ImageMagick), and times the host's
-// own steps on it: decoding the JPEG, PNG the way the host used to write it
+// own steps on it: probing, reading the details of and decoding the JPEG, PNG the way the host used to write it
 // (one WritePixels call per row, the encoder's default filters) beside the
 // way it writes now (bands of rows, no filters), JPEG, BMP, and scaling a
 // page down into a contact sheet's cell.
@@ -97,6 +97,19 @@ int wmain(int argc, wchar_t **argv)
              if (back)
                  GlobalFree(back);
              return back != NULL ? 1 : 0;
+         }},
+        {"probe 24 MP JPEG's size (ProbeImageFile)", L"photo24.jpg",
+         [](const BYTE *, const wchar_t *file) {
+             char why[ReasonBytes];
+             int w = 0, h = 0;
+             return ProbeImageFile(file, &w, &h, why, sizeof why);
+         }},
+        {"its profile and details (ReadPhotoDetails)", L"photo24.jpg",
+         [](const BYTE *, const wchar_t *file) {
+             PhotoDetails details;
+             int read = ReadPhotoDetails(file, &details);
+             FreePhotoDetails(&details);
+             return read;
          }},
         {"PNG, a row per call, default filters (before)", L"bench-rows.png",
          [](const BYTE *p, const wchar_t *file) { return WritePngRowByRow(file, p); }},

@@ -17,6 +17,7 @@
 #include "host/cleanup/output.h"
 #include "host/page/paper.h"
 #include "host/commands/page_writer.h"
+#include "host/page/photo_reader.h"
 #include "host/base/paths.h"
 #include "host/commands/private_settings.h"
 #include "host/cleanup/cleanup.h"
@@ -232,29 +233,44 @@ static HGLOBAL ReadPhotoFile(const wchar_t *photo, const char *what)
     return image;
 }
 
-static HGLOBAL ReadPhoto(const YearJob *job, const wchar_t *photo)
+// A copy of the one photo of every month, to paint on.
+static HGLOBAL CopyOfPhoto(const YearJob *job)
 {
-    HGLOBAL image = ReadPhotoFile(photo, "the photo");
-    if (!image)
-        return NULL;
-    HGLOBAL scaled = PhotoForPage(image, job->page);
-    if (!scaled)
-        Fail("no memory to scale the photo", photo);
-    return scaled;
+    HGLOBAL copy = CopyGlobal(job->photo);
+    if (!copy)
+        Fail("no memory for the page", NULL);
+    return copy;
 }
 
-// Paints the month on a fresh copy of its photo and hands the page to the
-// writers, which write it through its partial name while the next month is
-// painted.
-static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PageWriter *writer)
+// The month's photo, fitted to its page, from the readers; the one photo
+// of every month is taken once, for January, and copied. Null after saying
+// why, as the month's own failure.
+static HGLOBAL MonthPhoto(YearJob *job, PhotoReader *reader, int month)
 {
-    const wchar_t *photo = job->photos[job->photoCount == 1 ? 0 : month - 1];
-    // The one photo of every month is decoded (and fitted) once, for January.
-    if (job->photoCount == 1 && !job->photo && !(job->photo = ReadPhoto(job, photo)))
-        return 0;
-    HGLOBAL image = job->photo ? CopyGlobal(job->photo) : ReadPhoto(job, photo);
+    int index = job->photoCount == 1 ? 0 : month - 1;
+    if (job->photo)
+        return CopyOfPhoto(job);
+    int state = 0;
+    const char *why = NULL;
+    HGLOBAL image = TakePhoto(reader, index, &state, &why);
+    if (state == PhotoUnreadable)
+        Say(stderr, "kvhost year: cannot read the photo %ls: %s\n", job->photos[index], why);
+    else if (state == PhotoNoMemory)
+        Fail("no memory to scale the photo", job->photos[index]);
+    if (!image || job->photoCount > 1)
+        return image;
+    job->photo = image;
+    return CopyOfPhoto(job);
+}
+
+// Paints the month on its photo and hands the page to the writers, which
+// write it through its partial name while the next month is painted.
+static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoReader *reader,
+                     PageWriter *writer)
+{
+    HGLOBAL image = MonthPhoto(job, reader, month);
     if (!image)
-        return job->photo ? (Fail("no memory for the page", NULL), 0) : 0;
+        return 0;
     // Held while the settings copy is written and read: an interrupt waits
     // for it instead of racing its files.
     if (!HoldCleanup()) {
@@ -300,20 +316,33 @@ static int ReportPages(PageWriter *writer, YearJob *job, int *reported, int upTo
     return 1;
 }
 
-// All twelve pages: painted here in order, written by the workers beside.
+// All twelve pages: the photos decoded by the readers ahead, the pages
+// painted here in order and written by the writers beside.
 static int PaintYear(Plugin *plugin, YearJob *job)
 {
+    PhotoReader reader;
     PageWriter writer;
+    int ahead = MaxPhotosAhead;
+    for (int i = 0; i < job->photoCount; i++) {
+        int fits = PhotosAheadFor(job->photoWidth[i], job->photoHeight[i]);
+        ahead = fits < ahead ? fits : ahead;
+    }
+    if (!StartPhotoReader(&reader, job->photos, job->photoCount, job->page, ahead)) {
+        StopPhotoReader(&reader);
+        return Fail("cannot start the photo readers", NULL);
+    }
     if (!StartPageWriter(&writer)) {
         StopPageWriter(&writer);
+        StopPhotoReader(&reader);
         return Fail("cannot start the page writers", NULL);
     }
     HWND owner = CreateOwnerWindow();
     int month = 1, reported = 0, ok = 1;
-    while (ok && month <= 12 && PaintPage(plugin, job, owner, month, &writer)) {
+    while (ok && month <= 12 && PaintPage(plugin, job, owner, month, &reader, &writer)) {
         month++;
         ok = ReportPages(&writer, job, &reported, month - 1, 0);
     }
+    StopPhotoReader(&reader);
     if (ok && month > 12)
         ok = ReportPages(&writer, job, &reported, 12, 1);
     StopPageWriter(&writer);

@@ -203,15 +203,20 @@ static void CompositeOnWhite(const BYTE *bgra, int width, BYTE *row)
 
 static const UINT BandRows = 64;
 
-// Every decoder's pixels reach 32bppBGRA through the converter (Wine lacks
-// most direct paths to 24bppBGR); the rows come in bands to bound memory.
+// A decoder that gives 24bppBGR itself (JPEG, BMP) hands its rows over as
+// they are; every other decoder's pixels reach 32bppBGRA through the
+// converter (Wine lacks most direct paths to 24bppBGR) and are composited
+// onto white. Both come in bands of rows to bound memory.
 static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *frame,
                            const char **why, char *large, int size)
 {
     IWICFormatConverter *converter = NULL;
-    UINT width = 0, height = 0;
+    IWICBitmapSource *source = frame;
+    WICPixelFormatGUID native;
+    UINT width = 0, height = 0, pitch = 0;
     HGLOBAL result = NULL;
-    BYTE *band = NULL;
+    BYTE *band = NULL, *dib = NULL;
+    int stride = 0;
     *why = "truncated";
     if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0)
         return NULL;
@@ -219,14 +224,20 @@ static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *f
         *why = NULL;   // said in large
         return NULL;
     }
-    *why = "unsupported";
-    if (FAILED(factory->CreateFormatConverter(&converter)))
-        return NULL;
-    if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                     NULL, 0.0, WICBitmapPaletteTypeCustom)) ||
-        FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0)
-        goto done;
-    band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)width * 4 * BandRows);
+    stride = DibStride(24, (int)width);
+    pitch = (UINT)stride;
+    if (FAILED(frame->GetPixelFormat(&native)) || !IsEqualGUID(native, GUID_WICPixelFormat24bppBGR)) {
+        *why = "unsupported";
+        if (FAILED(factory->CreateFormatConverter(&converter)))
+            return NULL;
+        if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                         NULL, 0.0, WICBitmapPaletteTypeCustom)) ||
+            FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0)
+            goto done;
+        source = converter;
+        pitch = width * 4;
+    }
+    band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)pitch * BandRows);
     result = AllocHostDib((int)width, (int)height);
     if (!band || !result) {
         if (result)
@@ -236,29 +247,31 @@ static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *f
         SayTooLarge(width, height, large, size);
         goto done;
     }
-    {
-        BYTE *dib = (BYTE *)GlobalLock(result);
-        int stride = DibStride(24, (int)width);
-        for (UINT top = 0; top < height; top += BandRows) {
-            UINT rows = height - top < BandRows ? height - top : BandRows;
-            WICRect rect = {0, (INT)top, (INT)width, (INT)rows};
-            if (FAILED(converter->CopyPixels(&rect, width * 4, width * 4 * rows, band))) {
-                GlobalUnlock(result);
-                GlobalFree(result);
-                result = NULL;
-                *why = "truncated";
-                goto done;
-            }
-            for (UINT y = 0; y < rows; y++)
-                CompositeOnWhite(band + (SIZE_T)width * 4 * y, (int)width,
-                                 DibRowAt(dib, (int)height, stride, (int)(top + y)));
+    dib = (BYTE *)GlobalLock(result);
+    for (UINT top = 0; top < height; top += BandRows) {
+        UINT rows = height - top < BandRows ? height - top : BandRows;
+        WICRect rect = {0, (INT)top, (INT)width, (INT)rows};
+        if (FAILED(source->CopyPixels(&rect, pitch, pitch * rows, band))) {
+            GlobalUnlock(result);
+            GlobalFree(result);
+            result = NULL;
+            *why = "truncated";
+            goto done;
         }
-        GlobalUnlock(result);
+        for (UINT y = 0; y < rows; y++) {
+            BYTE *row = DibRowAt(dib, (int)height, stride, (int)(top + y));
+            if (converter)
+                CompositeOnWhite(band + (SIZE_T)pitch * y, (int)width, row);
+            else
+                memcpy(row, band + (SIZE_T)pitch * y, (SIZE_T)width * 3);
+        }
     }
+    GlobalUnlock(result);
 done:
     if (band)
         HeapFree(GetProcessHeap(), 0, band);
-    converter->Release();
+    if (converter)
+        converter->Release();
     return result;
 }
 
@@ -351,10 +364,53 @@ HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size)
 
 HGLOBAL ReadImageFile(const wchar_t *path) { return ReadImageFileWhy(path, NULL, 0); }
 
+// The size in a baseline or progressive JPEG's frame header, walking the
+// segments before it; 0 for any other file, or when the walk does not reach
+// a frame header that states both sides.
+static int JpegFrameSize(const wchar_t *path, UINT *width, UINT *height)
+{
+    enum { MaxSegments = 512 };
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    BYTE mark[9];
+    DWORD got = 0, at = 2;
+    int found = 0;
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    int jpeg = ReadFile(file, mark, 3, &got, NULL) && got == 3 && memcmp(mark, "\xFF\xD8\xFF", 3) == 0;
+    for (int segment = 0; jpeg && segment < MaxSegments; segment++) {
+        if (SetFilePointer(file, (LONG)at, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+            !ReadFile(file, mark, 9, &got, NULL) || got < 4 || mark[0] != 0xFF)
+            break;
+        BYTE marker = mark[1];
+        DWORD length = (DWORD)mark[2] << 8 | mark[3];
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            *height = (UINT)mark[5] << 8 | mark[6];
+            *width = (UINT)mark[7] << 8 | mark[8];
+            found = got == 9 && *width && *height;
+            break;
+        }
+        // Another frame kind, the scan, a marker without a length or fill
+        // bytes: WIC is asked.
+        if (marker < 0xC0 || (marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) ||
+            (marker >= 0xD0 && marker <= 0xDA) || marker == 0xFF || length < 2)
+            break;
+        at += 2 + length;
+    }
+    CloseHandle(file);
+    return found;
+}
+
 int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int size)
 {
     UINT w = 0, h = 0;
-    const char *reason = ExaminePicture(path, NULL, &w, &h, why, size);
+    const char *reason;
+    // Wine's JPEG decoder decodes the whole picture as it opens the file, so
+    // a JPEG's size is read from its frame header: the probe stays a read of
+    // a few segments, and the photo is decoded once, when it is read.
+    if (JpegFrameSize(path, &w, &h))
+        reason = TooLarge(w, h, why, size) ? NULL : "";
+    else
+        reason = ExaminePicture(path, NULL, &w, &h, why, size);
     *width = (int)w;
     *height = (int)h;
     return reason && !reason[0];

@@ -140,8 +140,9 @@ static int ReadAt(HANDLE file, DWORD at, void *bytes, DWORD size)
 enum { MaxProfileChunks = 256 };
 
 // The segments before the picture data: APP1 "Exif" and the APP2
-// "ICC_PROFILE" chunks, put together in their numbered order.
-static int ReadJpegDetails(HANDLE file, PhotoDetails *details)
+// "ICC_PROFILE" chunks, put together in their numbered order. *chunked
+// tells whether there was any such chunk, whole or not.
+static int ReadJpegDetails(HANDLE file, PhotoDetails *details, int *chunked)
 {
     BYTE *chunks[MaxProfileChunks] = {};
     DWORD sizes[MaxProfileChunks] = {}, at = 2, total = 0;
@@ -167,6 +168,7 @@ static int ReadJpegDetails(HANDLE file, PhotoDetails *details)
             } else if (mark[1] == 0xE2 && length - 2 > 14 && memcmp(payload, "ICC_PROFILE\0", 12) == 0 &&
                        payload[12] >= 1 && !chunks[payload[12]]) {
                 int seq = payload[12];
+                *chunked = 1;
                 chunks[seq] = payload;
                 sizes[seq] = length - 2 - 14;
                 total += sizes[seq];
@@ -264,17 +266,21 @@ int ReadPhotoDetails(const wchar_t *path, PhotoDetails *details)
     ZeroMemory(details, sizeof *details);
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     BYTE head[4] = {};
-    int ok = 1;
+    int ok = 1, jpeg = 0, chunked = 0;
     if (file == INVALID_HANDLE_VALUE)
         return 1;
     if (ReadAt(file, 0, head, 4)) {
-        if (head[0] == 0xFF && head[1] == 0xD8)
-            ok = ReadJpegDetails(file, details);
+        jpeg = head[0] == 0xFF && head[1] == 0xD8;
+        if (jpeg)
+            ok = ReadJpegDetails(file, details, &chunked);
         else if (memcmp(head, "II*\0", 4) == 0 || memcmp(head, "MM\0*", 4) == 0)
             ok = ReadTiffExif(file, details);
     }
     CloseHandle(file);
-    if (ok && !details->profile)
+    // A JPEG's colour contexts are its ICC chunks: without any, WIC has no
+    // profile to give either, and Wine's decoder would decode the whole
+    // picture to say so.
+    if (ok && !details->profile && (!jpeg || chunked))
         ok = ReadContextProfile(path, details);
     return ok;
 }

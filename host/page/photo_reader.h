@@ -1,0 +1,65 @@
+// Photos decoded ahead of the painter: worker threads read a run's photos
+// in their order and make each ready for its page (PhotoForPage) while the
+// painter and the page writers work on earlier months. At most
+// MaxPhotosAhead photos are in the readers' hands at once, being decoded or
+// waiting to be taken, which bounds the memory. Each photo is decoded once.
+// A photo that cannot be read is told to the painter when it asks for that
+// photo, so that a failure is reported by its own month even when a later
+// photo was decoded first. The readers only read files: an interrupt's
+// clean-up has nothing of theirs to take back.
+#pragma once
+#include "host/pictures/image_io.h"
+#include "host/page/page_choices.h"
+#include <windows.h>
+
+enum { MaxReaderPhotos = 12, MaxPhotoWorkers = 2, MaxPhotosAhead = 2 };
+
+enum PhotoState {
+    PhotoPending = 0,     // not read yet
+    PhotoReady = 1,       // decoded and made ready for the page
+    PhotoUnreadable = 2,  // the decode failed: why says so
+    PhotoNoMemory = 3,    // decoded, but no memory to make it ready for the page
+};
+
+struct PhotoRead {
+    const wchar_t *photo;     // as the caller named it (the caller's)
+    HGLOBAL image;            // the readers' until taken
+    int state;
+    char why[ReasonBytes];    // of an unreadable photo
+    HANDLE done;              // set when the read has finished either way
+};
+
+struct PhotoReader {
+    HANDLE threads[MaxPhotoWorkers];
+    int threadCount;
+    HANDLE room;              // counts the photos that may be in the readers' hands
+    CRITICAL_SECTION lock;
+    const PageChoices *page;
+    PhotoRead reads[MaxReaderPhotos];
+    int count, started;
+    volatile LONG stopping;
+    volatile LONG decodes;    // photos decoded so far
+};
+
+// How many photos of at most width x height pixels the readers may hold
+// at once: while a photo is decoded, Wine's decoder holds a picture of its
+// own beside the DIB, so two in hand take four times a DIB's bytes. Two
+// while that stays within ReaderBudgetBytes (photos up to about 44 MP), else
+// one, so that a 32-bit process still holds the painter's page and the
+// writers' pages beside them.
+enum { ReaderBudgetBytes = 512 << 20 };
+int PhotosAheadFor(int width, int height);
+// Starts reading photos[0 .. count-1] in order, at most `ahead` (1 to
+// MaxPhotosAhead) in hand at once, for pages of those choices (the
+// caller's, kept until StopPhotoReader). 0 when not even one worker could
+// start; StopPhotoReader is called in either case.
+int StartPhotoReader(PhotoReader *reader, const wchar_t *const *photos, int count,
+                     const PageChoices *page, int ahead);
+// Waits for photo index and hands its picture over (the caller frees it);
+// null when it could not be read, *state saying why (the reason of an
+// unreadable one in *why, the reader's until StopPhotoReader). Each photo is
+// taken once, in order.
+HGLOBAL TakePhoto(PhotoReader *reader, int index, int *state, const char **why);
+// Ends the workers (one in the middle of a photo finishes it first) and
+// frees every picture not taken.
+void StopPhotoReader(PhotoReader *reader);

@@ -1,0 +1,162 @@
+// kvhost year of twelve different photos, decoded ahead of the painting:
+// each month's page is its own photo's single application, a photo that
+// cannot be read fails the run at its own month with the plain reason and
+// leaves nothing, and an interrupt while photos are being decoded takes
+// everything back.
+#include "settings/settings.h"
+#include "host/pictures/image_io.h"
+#include "tests/support/host_cli.h"
+#include "tests/support/host_files.h"
+#include "tests/support/support.h"
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Q(const std::string &path) { return QuotedArgument(path); }
+
+bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+// The sample picture of that size as a JPEG, its blue shifted by tint so
+// that no two photos are alike.
+bool WriteJpegPhoto(const std::string &path, int width, int height, int tint)
+{
+    HGLOBAL picture = MakeSamplePicture(width, height);
+    if (!picture)
+        return false;
+    BYTE *dib = (BYTE *)GlobalLock(picture);
+    SIZE_T size = GlobalSize(picture);
+    for (SIZE_T i = sizeof(BITMAPINFOHEADER); i < size; i += 3)
+        dib[i] = (BYTE)(dib[i] + 19 * tint);
+    bool written = WriteImageFileAs(Wide(path).c_str(), dib, ImageJpeg, 90) != 0;
+    GlobalUnlock(picture);
+    GlobalFree(picture);
+    return written;
+}
+
+class HostYearPhotos : public testing::Test {
+protected:
+    std::string root, user, out;
+    CalendarSettings record;
+    std::vector<std::string> photos;
+    void SetUp() override
+    {
+        root = MakeTempFolder("yearphotos");
+        user = root + "user\\";
+        out = root + "out\\";
+        CreateDirectoryA(user.c_str(), NULL);
+        SetDefaultSettings(&record);
+        record.layout = 1;
+        record.shadowOffset = 0;
+        record.fontSize = 18;
+        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
+    }
+    void TearDown() override { RemoveFolder(root); }
+    // Twelve JPEG photos p00.jpg ... of sizes that grow from width x height.
+    void MakePhotos(int width, int height)
+    {
+        for (int i = 0; i < 12; i++) {
+            char name[32];
+            sprintf(name, "p%02d.jpg", i);
+            photos.push_back(root + name);
+            ASSERT_TRUE(WriteJpegPhoto(photos.back(), width + 8 * i, height + 4 * i, i)) << name;
+        }
+    }
+    std::string Year(const std::string &options = "")
+    {
+        std::string command = "year 2027";
+        for (const std::string &photo : photos)
+            command += " " + Q(photo);
+        return command + " --out " + Q(out) + " --dir " + Q(user) + options;
+    }
+};
+
+TEST_F(HostYearPhotos, EachPageIsItsPhotosSingleApplication)
+{
+    MakePhotos(200, 150);
+    std::string output;
+    ASSERT_EQ(0, RunHost(Year(), &output, 180000)) << output;
+    std::string single = root + "single\\";
+    CreateDirectoryA(single.c_str(), NULL);
+    size_t last = 0;
+    for (int month = 1; month <= 12; month++) {
+        char name[32], line[64];
+        sprintf(name, "2027-%02d.png", month);
+        sprintf(line, "page %2d/12: ", month);
+        size_t at = output.find(line);
+        EXPECT_TRUE(at != std::string::npos && at >= last) << "page lines in order: " << output;
+        last = at == std::string::npos ? last : at;
+        CalendarSettings dated = record;
+        dated.year = 2027;
+        dated.month = month;
+        ASSERT_TRUE(WriteFileBytes(single + "kv_calen.dat", &dated, sizeof dated));
+        std::string reference = root + "reference.png", applied;
+        ASSERT_EQ(0, RunHost("apply " + Q(photos[month - 1]) + " " + Q(reference) + " --dir " + Q(single), &applied))
+            << applied;
+        std::vector<BYTE> page = PicturePixels(out + name);
+        ASSERT_FALSE(page.empty()) << name;
+        EXPECT_TRUE(page == PicturePixels(reference)) << name << " is not its photo's single application";
+    }
+}
+
+// The seventh and the eighth photos are cut in half (their headers whole,
+// so that they pass the checks): the run fails at July with the seventh's
+// reason, whichever of the two the readers met first, paints no July and
+// takes back the folder it made.
+TEST_F(HostYearPhotos, ABrokenPhotoFailsAtItsOwnMonth)
+{
+    MakePhotos(320, 240);
+    for (int i = 6; i <= 7; i++) {
+        std::vector<unsigned char> whole = ReadFileBytes(photos[i]);
+        ASSERT_TRUE(WriteFileBytes(photos[i], whole.data(), whole.size() / 2));
+    }
+    std::vector<FileState> before = FolderState(root);
+    std::string output;
+    EXPECT_EQ(2, RunHost(Year(), &output, 180000));
+    EXPECT_TRUE(Contains(output, "kvhost year: cannot read the photo " + photos[6] + ": truncated")) << output;
+    EXPECT_FALSE(Contains(output, photos[7])) << "the eighth photo told before its month: " << output;
+    EXPECT_FALSE(Contains(output, "page  7/12")) << output;
+    EXPECT_FALSE(FileExists(out)) << "the folder the run made is taken back";
+    EXPECT_EQ("", StateChanges(before, FolderState(root)));
+}
+
+// Interrupted at its first page, while the readers decode the photos after
+// it: the run ends 130 and every file is as it was.
+TEST_F(HostYearPhotos, InterruptedWhilePhotosAreDecodedLeavesNothing)
+{
+    MakePhotos(2400, 1800);
+    std::string log = MakeTempFolder("yearphotos_log") + "year.txt", tmp = root + "tmp\\";
+    CreateDirectoryA(tmp.c_str(), NULL);
+    std::vector<FileState> before = FolderState(root);
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(StartHostInGroup(Year(" --format jpg"), log, tmp, &process));
+    std::string text;
+    bool reached = false;
+    for (DWORD start = GetTickCount(); !reached && GetTickCount() - start < 120000; Sleep(5)) {
+        std::vector<unsigned char> bytes = ReadFileBytes(log);
+        text.assign(bytes.begin(), bytes.end());
+        reached = Contains(text, "page  1/12");
+    }
+    EXPECT_TRUE(reached) << "no first page: " << text;
+    // Wine's server delivers only Ctrl+C to a group; kvhost takes both alike.
+    if (!SendConsoleEvent(CTRL_BREAK_EVENT, process.dwProcessId)) {
+        EXPECT_TRUE(SendConsoleEvent(CTRL_C_EVENT, process.dwProcessId));
+    }
+    DWORD code = 0;
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 120000));
+    GetExitCodeProcess(process.hProcess, &code);
+    if (code == STILL_ACTIVE)
+        TerminateProcess(process.hProcess, 97);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    std::vector<unsigned char> bytes = ReadFileBytes(log);
+    text.assign(bytes.begin(), bytes.end());
+    EXPECT_EQ(130u, code) << text;
+    EXPECT_FALSE(Contains(text, "page 12/12")) << "interrupted too late to count: " << text;
+    EXPECT_EQ("", StateChanges(before, FolderState(root)));
+    RemoveFolder(log.substr(0, log.rfind('\\') + 1));
+}
+
+}  // namespace
