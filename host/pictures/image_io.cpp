@@ -407,10 +407,14 @@ int ProbeImageFile(const wchar_t *path, int *width, int *height, char *why, int 
     // Wine's JPEG decoder decodes the whole picture as it opens the file, so
     // a JPEG's size is read from its frame header: the probe stays a read of
     // a few segments, and the photo is decoded once, when it is read.
-    if (JpegFrameSize(path, &w, &h))
+    if (JpegFrameSize(path, &w, &h)) {
         reason = TooLarge(w, h, why, size) ? NULL : "";
-    else
+        if (reason)
+            SetReason(why, size, reason);
+    } else {
+        w = h = 0;
         reason = ExaminePicture(path, NULL, &w, &h, why, size);
+    }
     *width = (int)w;
     *height = (int)h;
     return reason && !reason[0];
