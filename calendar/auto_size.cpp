@@ -50,11 +50,11 @@ struct TextPlace {
     int roomWidth, roomHeight;  // from the box's top-left to the interior's end
 };
 
-static int TextFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
-                    const char *text, const TextPlace *place)
+static int TextFits(LetterSurface *surface, const CalendarSettings *settings, const char *text,
+                    const TextPlace *place)
 {
     SIZE extent = {};
-    if (!MeasureText(fonts, dc, settings->fontSize, text, settings->faceName, &extent))
+    if (!MeasureTextOn(surface, settings->fontSize, text, settings->faceName, -1, &extent))
         return 0;
     int centred = settings->numberPosition == 0 && place->boxWidth != 0;
     int s = settings->shadowOffset;
@@ -62,8 +62,8 @@ static int TextFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *
            FitsAlong(extent.cy, s, place->boxHeight, place->roomHeight, centred);
 }
 
-int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
-                  const CalendarExtras *extras, const PageGeometry *g)
+static int LetteringFitsOn(LetterSurface *surface, const CalendarSettings *settings,
+                           const CalendarExtras *extras, const PageGeometry *g)
 {
     int cw = g->cellWidth, ch = g->cellHeight;
     if (cw <= 1 || ch <= 1)
@@ -77,15 +77,27 @@ int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *se
     int days = MonthLength(settings->year, settings->month);
     for (int day_ = 1; day_ <= days; day_++) {
         sprintf(text, "%d", day_);
-        if (!TextFits(fonts, dc, settings, text, &day))
+        if (!TextFits(surface, settings, text, &day))
             return 0;
     }
     for (int weekday = 0; weekday < 7; weekday++)
-        if (!TextFits(fonts, dc, settings, WeekdayName(settings->language, weekday), &header))
+        if (!TextFits(surface, settings, WeekdayName(settings->language, weekday), &header))
             return 0;
-    return !MonthTitleText(settings, extras, text) || TextFits(fonts, dc, settings, text, &title);
+    return !MonthTitleText(settings, extras, text) || TextFits(surface, settings, text, &title);
 }
 
+int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
+                  const CalendarExtras *extras, const PageGeometry *g)
+{
+    LetterSurface surface;
+    OpenLetterSurfaceOn(fonts, dc, &surface);
+    int fits = LetteringFitsOn(&surface, settings, extras, g);
+    CloseLetterSurface(&surface);
+    return fits;
+}
+
+// Every size tried measures on one surface, so each size's font is made
+// once for all the month's texts.
 void FitLettering(const FontCatalogue *fonts, CalendarSettings *record,
                   const CalendarExtras *extras, int width, int height)
 {
@@ -98,22 +110,23 @@ void FitLettering(const FontCatalogue *fonts, CalendarSettings *record,
     if (high > 2 * g.cellHeight + 2)
         high = 2 * g.cellHeight + 2;  // no text taller than two cells fits one
     int best = 0;
-    HDC dc = CreateCompatibleDC(NULL);
-    if (dc) {
+    LetterSurface surface;
+    OpenLetterSurface(fonts, NULL, &surface);
+    if (surface.dc) {
         CalendarSettings trial = *record;
         for (int low = minimum; low <= high;) {
             int middle = low + (high - low) / 2;
             trial.fontSize = middle;
             trial.shadowOffset = ShadowFor(record, middle);
-            if (LetteringFits(fonts, dc, &trial, extras, &g)) {
+            if (LetteringFitsOn(&surface, &trial, extras, &g)) {
                 best = middle;
                 low = middle + 1;
             } else {
                 high = middle - 1;
             }
         }
-        DeleteDC(dc);
     }
+    CloseLetterSurface(&surface);
     record->fontSize = best ? best : minimum;
     record->shadowOffset = ShadowFor(record, record->fontSize);
 }

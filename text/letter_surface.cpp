@@ -1,0 +1,156 @@
+// The shared drawing surface. The DC is made once; the DIB section is made
+// when the first text is drawn and replaced by a larger one only when a
+// text does not fit, so a page's texts cost one or two DIB sections rather
+// than one each. A text's area is whitened by its bytes before it is drawn
+// (the same white FillRect would give), so what an earlier, larger text
+// left elsewhere on the DIB never reaches a raster: a raster is only ever
+// copied from the area just whitened and drawn.
+#include "text/letter_surface.h"
+#include <string.h>
+
+static void ClearSurfaceRecord(LetterSurface *surface)
+{
+    memset(surface, 0, sizeof *surface);
+}
+
+void OpenLetterSurface(const FontCatalogue *fonts, HWND owner, LetterSurface *surface)
+{
+    ClearSurfaceRecord(surface);
+    surface->fonts = fonts;
+    surface->owner = owner;
+    HDC ownerDc = GetDC(owner);
+    surface->dc = CreateCompatibleDC(ownerDc);
+    if (ownerDc)
+        ReleaseDC(owner, ownerDc);
+    surface->ownsDc = 1;
+    if (surface->dc) {
+        surface->firstBitmap = GetCurrentObject(surface->dc, OBJ_BITMAP);
+        surface->firstFont = GetCurrentObject(surface->dc, OBJ_FONT);
+        SetBkMode(surface->dc, TRANSPARENT);
+        SetTextColor(surface->dc, 0);
+    }
+}
+
+void OpenLetterSurfaceOn(const FontCatalogue *fonts, HDC dc, LetterSurface *surface)
+{
+    ClearSurfaceRecord(surface);
+    surface->fonts = fonts;
+    surface->dc = dc;
+    if (dc)
+        surface->firstFont = GetCurrentObject(dc, OBJ_FONT);
+}
+
+// The DC's own bitmap and font go back in before anything is deleted; a
+// borrowed DC gets back its font and keeps its bitmap and its modes (only
+// measuring is done on one).
+void CloseLetterSurface(LetterSurface *surface)
+{
+    if (surface->dc && surface->selected)
+        SelectObject(surface->dc, surface->firstFont);
+    if (surface->dc && surface->bitmap)
+        SelectObject(surface->dc, surface->firstBitmap);
+    for (int i = 0; i < surface->fontCount; i++)
+        DeleteObject(surface->fontList[i].font);
+    if (surface->bitmap)
+        DeleteObject(surface->bitmap);
+    if (surface->dc && surface->ownsDc)
+        DeleteDC(surface->dc);
+    for (int i = 0; i < SurfaceBlockCount; i++)
+        FreeLockedBlock(surface->blocks[i]);
+    ClearSurfaceRecord(surface);
+}
+
+// The old DIB goes before the new one is made: a host short of GDI objects
+// may have room for only one.
+static int GrowSurface(LetterSurface *surface, int width, int height)
+{
+    if (surface->bitmap) {
+        SelectObject(surface->dc, surface->firstBitmap);
+        DeleteObject(surface->bitmap);
+        surface->bitmap = NULL;
+        surface->bits = NULL;
+    }
+    BITMAPINFO info;
+    memset(&info, 0, sizeof info);
+    SetDibHeader(&info.bmiHeader, width, -height, 24);
+    void *pixels = NULL;
+    HBITMAP bitmap = CreateDIBSection(surface->dc, &info, DIB_RGB_COLORS, &pixels, NULL, 0);
+    if (!bitmap)
+        return 0;
+    if (!pixels || !SelectObject(surface->dc, bitmap)) {
+        DeleteObject(bitmap);
+        return 0;
+    }
+    surface->bitmap = bitmap;
+    surface->bits = (BYTE *)pixels;
+    surface->width = width;
+    surface->height = height;
+    surface->stride = DibStride(24, width);
+    return 1;
+}
+
+BYTE *ClearSurfaceArea(LetterSurface *surface, int width, int height)
+{
+    if (!surface->dc || !surface->ownsDc || width <= 0 || height <= 0)
+        return NULL;
+    if (width > surface->width || height > surface->height || !surface->bitmap) {
+        // Grown in both directions at once, so that texts of other shapes
+        // do not make it grow again and again.
+        int w = width > surface->width ? width : surface->width;
+        int h = height > surface->height ? height : surface->height;
+        if (!GrowSurface(surface, w, h))
+            return NULL;
+    }
+    GdiFlush();
+    for (int y = 0; y < height; y++)
+        memset(surface->bits + (size_t)y * surface->stride, 0xFF, 3 * (size_t)width);
+    return surface->bits;
+}
+
+// The block grown to hold bytes; its contents are not kept.
+static BYTE *SurfaceBlock(LetterSurface *surface, int block, long long bytes)
+{
+    if (bytes <= 0 || bytes > 0x7FFFFFFFLL)
+        return NULL;
+    if ((DWORD)bytes > surface->blockBytes[block]) {
+        FreeLockedBlock(surface->blocks[block]);
+        surface->blocks[block] = (BYTE *)AllocLockedBlock((DWORD)bytes);
+        surface->blockBytes[block] = surface->blocks[block] ? (DWORD)bytes : 0;
+    }
+    return surface->blocks[block];
+}
+
+PackedDib *SurfaceRaster(LetterSurface *surface, int block, int width, int height)
+{
+    int stride = DibStride(24, width);
+    if (width < 0 || height < 0 || stride < 0)
+        return NULL;
+    long long bytes = (long long)stride * height + sizeof(BITMAPINFOHEADER);
+    PackedDib *raster = SurfaceBlock(surface, block, bytes);
+    if (!raster)
+        return NULL;
+    BITMAPINFOHEADER header;
+    SetDibHeader(&header, width, height, 24);
+    memcpy(raster, &header, sizeof header);
+    return raster;
+}
+
+BYTE *SurfaceBlurRows(LetterSurface *surface, int width)
+{
+    long long rowBytes = RowBufferBytes(width);
+    if (rowBytes < 0)
+        return NULL;
+    return SurfaceBlock(surface, SurfaceBlurBlock, 3 * rowBytes);
+}
+
+PackedDib *CopySurfaceRaster(const PackedDib *raster)
+{
+    if (!raster)
+        return NULL;
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(raster, &width, &height, &bitCount);
+    PackedDib *copy = AllocPackedDib(width, height, 24);
+    if (copy)
+        memcpy(copy, raster, PackedDibSize(raster));
+    return copy;
+}

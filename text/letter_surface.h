@@ -1,0 +1,72 @@
+// The drawing surface the texts of one lettering share: one memory DC, one
+// top-down 24-bit DIB section as large as the largest text so far (grown,
+// never shrunk), the fonts asked for (one per request, kept until the
+// surface closes), and the scratch a stamp needs: the text raster, its soft
+// copy and the blur rows, each reused and grown when a text needs more.
+// A surface lives inside one call: opened at the start of the lettering
+// (or of a measuring routine) and closed at its end, where every object is
+// selected back and deleted. Nothing of it is static.
+#pragma once
+#include <windows.h>
+#include "raster/dib.h"
+#include "text/font_catalogue.h"
+
+// Fonts kept at once; a further one takes the oldest slot.
+enum { SurfaceFontCapacity = 96 };
+
+// The request is the key: the ANSI one for byte texts, the wide one for
+// wide texts.
+struct SurfaceFont {
+    int wide;
+    LOGFONTA ansi;
+    LOGFONTW request;
+    HFONT font;
+};
+
+enum SurfaceBlock { SurfaceRasterBlock = 0, SurfaceSoftBlock = 1, SurfaceBlurBlock = 2,
+                    SurfaceBlockCount = 3 };
+
+struct LetterSurface {
+    const FontCatalogue *fonts;
+    HWND owner;                 // parent of the "0" box
+    HDC dc;                     // null when none could be made
+    int ownsDc;                 // 0: borrowed from the caller, not deleted
+    HGDIOBJ firstBitmap, firstFont;  // the DC's own, selected back on closing
+    HBITMAP bitmap;             // null until a text is drawn
+    BYTE *bits;                 // row y at bits + y * stride
+    int width, height, stride;
+    HFONT selected;             // the font selected into dc, null for its own
+    SurfaceFont fontList[SurfaceFontCapacity];
+    int fontCount, nextSlot;
+    BYTE *blocks[SurfaceBlockCount];  // locked blocks, null until needed
+    DWORD blockBytes[SurfaceBlockCount];
+};
+
+// A memory DC compatible with the owner's; a surface without a DC still
+// closes cleanly, and every routine on it then refuses.
+void OpenLetterSurface(const FontCatalogue *fonts, HWND owner, LetterSurface *surface);
+// The same on the caller's DC, which stays the caller's.
+void OpenLetterSurfaceOn(const FontCatalogue *fonts, HDC dc, LetterSurface *surface);
+void CloseLetterSurface(LetterSurface *surface);
+
+// The font of a request, made the first time it is asked for; null when
+// it cannot be made. Selected into the surface's DC by SelectSurfaceFont
+// (1 when it is selected).
+HFONT SurfaceFontA(LetterSurface *surface, const LOGFONTA *request);
+HFONT SurfaceFontW(LetterSurface *surface, const LOGFONTW *request);
+int SelectSurfaceFont(LetterSurface *surface, HFONT font);
+
+// The DIB section's top-left width x height turned white, the DIB grown to
+// hold it first; the bits, or null when no DIB that large can be had.
+BYTE *ClearSurfaceArea(LetterSurface *surface, int width, int height);
+
+// A 24-bit packed DIB of width x height in the surface's block (its pixels
+// unset); valid until the block is asked for again or the surface closes.
+PackedDib *SurfaceRaster(LetterSurface *surface, int block, int width, int height);
+// Three row buffers for the blur of a raster this wide, one after another
+// RowBufferBytes(width) apart; null when they cannot be had.
+BYTE *SurfaceBlurRows(LetterSurface *surface, int width);
+
+// A raster of a surface's block copied into a packed DIB of the caller's
+// own (freed with FreePackedDib); null for none or when memory is short.
+PackedDib *CopySurfaceRaster(const PackedDib *raster);
