@@ -6,6 +6,7 @@
 #include "calendar/stamp.h"
 #include "raster/blend.h"
 #include "raster/blur.h"
+#include "raster/soft_blur.h"
 #include "text/text_raster.h"
 #include "text/wide_text.h"
 #include <string.h>
@@ -83,18 +84,12 @@ static int LandsOnImageOn(LetterSurface *surface, const PackedDib *dib,
     return ReachesImage(dib, at, extent.cx, extent.cy);
 }
 
-// The surface's blur rows, reused by every shadow of the lettering.
-static void SoftenRasterOn(LetterSurface *surface, PackedDib *raster, int width, int height,
-                           int passes)
+// The blur in the raster's own rows: the surface's rasters have the
+// layout AllocPackedDib gives, so no row copies are needed.
+static void SoftenRasterOn(PackedDib *raster, int width, int height, int passes)
 {
-    if (passes <= 0)
-        return;
-    BYTE *rows = SurfaceBlurRows(surface, width);
-    if (!rows)
-        return;
-    DWORD rowBytes = (DWORD)RowBufferBytes(width);
     for (int pass = 0; pass < passes; pass++)
-        BlurRasterOnce(raster, rows, rows + rowBytes, rows + 2 * rowBytes, width, height);
+        BlurRasterInPlace(raster, width, height);
 }
 
 void StampRasterOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
@@ -105,7 +100,7 @@ void StampRasterOn(LetterSurface *surface, PackedDib *dib, const CalendarSetting
     GetDibInfo(raster, &width, &height, &bitCount);
     POINT at = PlaceRaster(settings, x, y, boxWidth, boxHeight, width, height);
     if (soft)
-        SoftenRasterOn(surface, raster, width, height, settings->shadowBlur);
+        SoftenRasterOn(raster, width, height, settings->shadowBlur);
     BlendRaster(dib, raster, at.x, at.y, red, green, blue);
 }
 

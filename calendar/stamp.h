@@ -46,7 +46,8 @@ int StampWideWithShadowOn(LetterSurface *surface, PackedDib *dib,
                           const CalendarSettings *settings, const wchar_t *text, int length,
                           int x, int y, int boxWidth, int boxHeight, int red, int green,
                           int blue);
-// StampRaster with the surface's blur rows.
+// StampRaster for a raster of the surface (AllocPackedDib's layout), blurred in its
+// own rows.
 void StampRasterOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
                    PackedDib *raster, int x, int y, int boxWidth, int boxHeight, int red,
                    int green, int blue, int soft);

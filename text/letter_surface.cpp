@@ -13,15 +13,14 @@ static void ClearSurfaceRecord(LetterSurface *surface)
     memset(surface, 0, sizeof *surface);
 }
 
+// A memory DC of the screen's kind: the owner's own DC is not needed to
+// measure or draw on one, and taking it costs more than a text's drawing.
 void OpenLetterSurface(const FontCatalogue *fonts, HWND owner, LetterSurface *surface)
 {
     ClearSurfaceRecord(surface);
     surface->fonts = fonts;
     surface->owner = owner;
-    HDC ownerDc = GetDC(owner);
-    surface->dc = CreateCompatibleDC(ownerDc);
-    if (ownerDc)
-        ReleaseDC(owner, ownerDc);
+    surface->dc = CreateCompatibleDC(NULL);
     surface->ownsDc = 1;
     if (surface->dc) {
         surface->firstBitmap = GetCurrentObject(surface->dc, OBJ_BITMAP);
@@ -60,6 +59,8 @@ void CloseLetterSurface(LetterSurface *surface)
     ClearSurfaceRecord(surface);
 }
 
+enum { FirstWidthPerHeight = 8 };
+
 // The old DIB goes before the new one is made: a host short of GDI objects
 // may have room for only one.
 static int GrowSurface(LetterSurface *surface, int width, int height)
@@ -94,9 +95,13 @@ BYTE *ClearSurfaceArea(LetterSurface *surface, int width, int height)
     if (!surface->dc || !surface->ownsDc || width <= 0 || height <= 0)
         return NULL;
     if (width > surface->width || height > surface->height || !surface->bitmap) {
-        // Grown in both directions at once, so that texts of other shapes
-        // do not make it grow again and again.
-        int w = width > surface->width ? width : surface->width;
+        // The texts of a page share their font's height and are at most a
+        // few heights wide (a title with its year is about seven): the
+        // first DIB is made that wide, and a later one at least twice as
+        // wide, so that a page's texts seldom need a second.
+        int w = width > 2 * surface->width ? width : 2 * surface->width;
+        if (!surface->bitmap && (long long)w < FirstWidthPerHeight * (long long)height)
+            w = FirstWidthPerHeight * height;
         int h = height > surface->height ? height : surface->height;
         if (!GrowSurface(surface, w, h))
             return NULL;
@@ -135,13 +140,6 @@ PackedDib *SurfaceRaster(LetterSurface *surface, int block, int width, int heigh
     return raster;
 }
 
-BYTE *SurfaceBlurRows(LetterSurface *surface, int width)
-{
-    long long rowBytes = RowBufferBytes(width);
-    if (rowBytes < 0)
-        return NULL;
-    return SurfaceBlock(surface, SurfaceBlurBlock, 3 * rowBytes);
-}
 
 PackedDib *CopySurfaceRaster(const PackedDib *raster)
 {

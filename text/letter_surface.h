@@ -2,7 +2,7 @@
 // top-down 24-bit DIB section as large as the largest text so far (grown,
 // never shrunk), the fonts asked for (one per request, kept until the
 // surface closes), and the scratch a stamp needs: the text raster, its soft
-// copy and the blur rows, each reused and grown when a text needs more.
+// copy, each reused and grown when a text needs more.
 // A surface lives inside one call: opened at the start of the lettering
 // (or of a measuring routine) and closed at its end, where every object is
 // selected back and deleted. Nothing of it is static.
@@ -23,8 +23,7 @@ struct SurfaceFont {
     HFONT font;
 };
 
-enum SurfaceBlock { SurfaceRasterBlock = 0, SurfaceSoftBlock = 1, SurfaceBlurBlock = 2,
-                    SurfaceBlockCount = 3 };
+enum SurfaceBlock { SurfaceRasterBlock = 0, SurfaceSoftBlock = 1, SurfaceBlockCount = 2 };
 
 struct LetterSurface {
     const FontCatalogue *fonts;
@@ -63,9 +62,6 @@ BYTE *ClearSurfaceArea(LetterSurface *surface, int width, int height);
 // A 24-bit packed DIB of width x height in the surface's block (its pixels
 // unset); valid until the block is asked for again or the surface closes.
 PackedDib *SurfaceRaster(LetterSurface *surface, int block, int width, int height);
-// Three row buffers for the blur of a raster this wide, one after another
-// RowBufferBytes(width) apart; null when they cannot be had.
-BYTE *SurfaceBlurRows(LetterSurface *surface, int width);
 
 // A raster of a surface's block copied into a packed DIB of the caller's
 // own (freed with FreePackedDib); null for none or when memory is short.
