@@ -152,3 +152,48 @@ PackedDib *CopySurfaceRaster(const PackedDib *raster)
         memcpy(copy, raster, PackedDibSize(raster));
     return copy;
 }
+
+// The kept texts lie in the extent block, SurfaceExtentChars apiece.
+static wchar_t *ExtentText(LetterSurface *surface, int entry)
+{
+    return (wchar_t *)surface->blocks[SurfaceExtentBlock] + (size_t)entry * SurfaceExtentChars;
+}
+
+int FindSurfaceExtent(LetterSurface *surface, HFONT font, const wchar_t *text, int length,
+                      SIZE *extent)
+{
+    if (!surface->blocks[SurfaceExtentBlock] || !font)
+        return 0;
+    for (int i = 0; i < SurfaceExtentCount; i++) {
+        const SurfaceExtent *kept = &surface->extents[i];
+        if (kept->font == font && kept->length == length &&
+            memcmp(ExtentText(surface, i), text, length * sizeof *text) == 0) {
+            *extent = kept->extent;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void KeepSurfaceExtent(LetterSurface *surface, HFONT font, const wchar_t *text, int length,
+                       SIZE extent)
+{
+    if (length <= 0 || length > SurfaceExtentChars || !font)
+        return;
+    if (!SurfaceBlock(surface, SurfaceExtentBlock,
+                      (long long)SurfaceExtentCount * SurfaceExtentChars * sizeof(wchar_t)))
+        return;
+    int entry = surface->nextExtent;
+    surface->nextExtent = (entry + 1) % SurfaceExtentCount;
+    memcpy(ExtentText(surface, entry), text, length * sizeof *text);
+    surface->extents[entry].font = font;
+    surface->extents[entry].length = length;
+    surface->extents[entry].extent = extent;
+}
+
+void ForgetSurfaceExtents(LetterSurface *surface, HFONT font)
+{
+    for (int i = 0; i < SurfaceExtentCount; i++)
+        if (surface->extents[i].font == font)
+            surface->extents[i].font = NULL;
+}

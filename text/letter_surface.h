@@ -23,7 +23,19 @@ struct SurfaceFont {
     HFONT font;
 };
 
-enum SurfaceBlock { SurfaceRasterBlock = 0, SurfaceSoftBlock = 1, SurfaceBlockCount = 2 };
+enum SurfaceBlock { SurfaceRasterBlock = 0, SurfaceSoftBlock = 1, SurfaceExtentBlock = 2,
+                    SurfaceBlockCount = 3 };
+
+// Wide texts measured lately, with their fonts: a fitted text is measured
+// at the size it is then drawn at, and a week number's box is worked out
+// three times over. Texts longer than SurfaceExtentChars are not kept.
+enum { SurfaceExtentCount = 16, SurfaceExtentChars = 1024 };
+
+struct SurfaceExtent {
+    HFONT font;             // null: a free entry
+    int length;
+    SIZE extent;
+};
 
 struct LetterSurface {
     const FontCatalogue *fonts;
@@ -37,6 +49,8 @@ struct LetterSurface {
     HFONT selected;             // the font selected into dc, null for its own
     SurfaceFont fontList[SurfaceFontCapacity];
     int fontCount, nextSlot;
+    SurfaceExtent extents[SurfaceExtentCount];  // texts in the extent block
+    int nextExtent;
     BYTE *blocks[SurfaceBlockCount];  // locked blocks, null until needed
     DWORD blockBytes[SurfaceBlockCount];
 };
@@ -54,6 +68,14 @@ void CloseLetterSurface(LetterSurface *surface);
 HFONT SurfaceFontA(LetterSurface *surface, const LOGFONTA *request);
 HFONT SurfaceFontW(LetterSurface *surface, const LOGFONTW *request);
 int SelectSurfaceFont(LetterSurface *surface, HFONT font);
+
+// The extent kept for text in font (1), or 0; and an extent to keep.
+int FindSurfaceExtent(LetterSurface *surface, HFONT font, const wchar_t *text, int length,
+                      SIZE *extent);
+void KeepSurfaceExtent(LetterSurface *surface, HFONT font, const wchar_t *text, int length,
+                       SIZE extent);
+// Every extent of font forgotten, before the font is deleted.
+void ForgetSurfaceExtents(LetterSurface *surface, HFONT font);
 
 // The DIB section's top-left width x height turned white, the DIB grown to
 // hold it first; the bits, or null when no DIB that large can be had.

@@ -43,6 +43,7 @@ static SurfaceFont *TakeSlot(LetterSurface *surface)
         SelectObject(surface->dc, surface->firstFont);
         surface->selected = NULL;
     }
+    ForgetSurfaceExtents(surface, slot->font);
     DeleteObject(slot->font);
     slot->font = NULL;
     return slot;

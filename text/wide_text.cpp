@@ -156,17 +156,24 @@ static void DescribeCoveringFont(LetterSurface *surface, LOGFONTW *description, 
         FindCoveringFace(surface, description, text, length);
 }
 
-// Extent of text and one space in the font description gives.
+// Extent of text and one space in the font description gives; a text the
+// surface measured lately in that font is not measured again.
 static int MeasureWithDescription(LetterSurface *surface, const LOGFONTW *description,
                                   const wchar_t *text, int length, SIZE *extent)
 {
-    if (!SelectSurfaceFont(surface, SurfaceFontW(surface, description)))
+    HFONT font = SurfaceFontW(surface, description);
+    if (FindSurfaceExtent(surface, font, text, length, extent))
+        return 1;
+    if (!SelectSurfaceFont(surface, font))
         return 0;
     wchar_t spaced[MaxWideTextLength + 1];
     memcpy(spaced, text, length * sizeof *text);
     spaced[length] = L' ';
-    return GetTextExtentPoint32W(surface->dc, spaced, length + 1, extent) && extent->cx > 0 &&
-           extent->cy > 0;
+    int measured = GetTextExtentPoint32W(surface->dc, spaced, length + 1, extent) &&
+                   extent->cx > 0 && extent->cy > 0;
+    if (measured)
+        KeepSurfaceExtent(surface, font, text, length, *extent);
+    return measured;
 }
 
 void DescribeWideTextFontOn(LetterSurface *surface, int size, int bold, int italic,
@@ -204,7 +211,7 @@ PackedDib *BuildWideTextRasterOn(LetterSurface *surface, const LOGFONTW *font,
     if (!MeasureWideTextOn(surface, font, text, length, &extent))
         return NULL;
     BYTE *bits = ClearSurfaceArea(surface, extent.cx, extent.cy);
-    if (!bits)
+    if (!bits || !SelectSurfaceFont(surface, SurfaceFontW(surface, font)))
         return NULL;
     ExtTextOutW(surface->dc, 0, 0, 0, NULL, text, length, NULL);
     GdiFlush();
