@@ -56,8 +56,9 @@ const LetteringCase letteringCases[] = {
     {"notes in kanji, centred numbers", 800, 600, 1, 7, NULL, 22, 0, 0, 1, 2, 0, 1, personal, 0xE06448B35269C54FULL},
     {"fr-FR with the year", 437, 311, 0, 7, NULL, 24, 0, 0, 1, 2, 0, 0,
      "Locale=fr-FR\nTitleYear=1\n", 0x021D9B40F296097CULL},
+    // AutoSize fits the locale's own names here, not the design's.
     {"ar-SA, narrow, AutoSize", 300, 420, 1, 7, "DejaVu Sans", 24, 0, 0, 1, 2, 0, 0,
-     "Locale=ar-SA\nAutoSize=1\n", 0x162D87854547E9C4ULL},
+     "Locale=ar-SA\nAutoSize=1\n", 0xEF7DC74DEC727A0BULL},
     {"pl-PL, bold italic", 437, 311, 1, 9, "DejaVu Serif", 18, 1, 1, 2, 2, 0, 0,
      "Locale=pl-PL\nFirstDay=1\n", 0x4BDCC8660C6D2D7BULL},
     {"AutoSize on a large page", 1600, 1200, 0, 7, NULL, 24, 0, 0, 1, 2, 0, 0, "AutoSize=1\n", 0x6984E04284C06763ULL},
