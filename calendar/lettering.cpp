@@ -5,7 +5,8 @@
 // of the Shift-JIS character set whatever the face's own, so that a face
 // without Japanese glyphs does not show them as code page 1252 letters.
 // With a Locale the weekday names and the title are the locale's, as wide
-// text.
+// text. All the texts of a page share one drawing surface, which lives
+// from the start of DrawLettering to its end.
 #include "calendar/lettering.h"
 #include "calendar/calendar_math.h"
 #include "calendar/cell_notes.h"
