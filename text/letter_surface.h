@@ -1,11 +1,12 @@
 // The drawing surface the texts of one lettering share: one memory DC, one
 // top-down 24-bit DIB section as large as the largest text so far (grown,
 // never shrunk), the fonts asked for (one per request, kept until the
-// surface closes), and the scratch a stamp needs: the text raster, its soft
-// copy, each reused and grown when a text needs more.
-// A surface lives inside one call: opened at the start of the lettering
-// (or of a measuring routine) and closed at its end, where every object is
-// selected back and deleted. Nothing of it is static.
+// surface closes), the wide texts measured lately, and the scratch a stamp
+// needs (the text raster and its soft copy), each block reused and grown
+// when a text needs more. A surface lives inside one call: opened at the
+// start of the lettering (or of a measuring routine) and closed at its end,
+// where every object is selected back and deleted. Nothing of it is static;
+// the record itself (some 16 KiB) lives on the opener's stack.
 #pragma once
 #include <windows.h>
 #include "raster/dib.h"
@@ -55,8 +56,9 @@ struct LetterSurface {
     DWORD blockBytes[SurfaceBlockCount];
 };
 
-// A memory DC compatible with the owner's; a surface without a DC still
-// closes cleanly, and every routine on it then refuses.
+// A memory DC of the screen's kind; owner is the parent of the "0" box. A
+// surface without a DC still closes cleanly, and every routine on it then
+// refuses.
 void OpenLetterSurface(const FontCatalogue *fonts, HWND owner, LetterSurface *surface);
 // The same on the caller's DC, which stays the caller's.
 void OpenLetterSurfaceOn(const FontCatalogue *fonts, HDC dc, LetterSurface *surface);
