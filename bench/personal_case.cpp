@@ -3,8 +3,15 @@
 // only by the notes, the names and the week numbers.
 #include "bench/personal_case.h"
 #include "bench/paired_calls.h"
+#include "bench/photo.h"
 #include "bench/timing.h"
+#include "calendar/auto_size.h"
+#include "calendar/cell_notes.h"
+#include "calendar/page_parts.h"
+#include "frame/page_extras.h"
+#include "settings/calendar_ini.h"
 #include "settings/settings.h"
+#include "text/font_catalogue.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -32,6 +39,46 @@ static void MakeFolders(const char *without, const char *with)
     WriteBenchFile(with, "kv_calen.ini", own, sizeof own - 1);
 }
 
+// The extras' own work as FilterProc does it for the folder's page: the
+// month's texts read, and the cells' texts lettered on a copy of the photo
+// (the record AutoSized as the call sizes it), each a median of runs.
+static void TimeExtrasAlone(HWND owner, int width, int height, int runs, const char *folder,
+                            PersonalFigures *figures)
+{
+    SIZE_T size = BenchDibSize(width, height);
+    BYTE *photo = MakeBenchPhoto(width, height);
+    BYTE *work = (BYTE *)malloc(size);
+    double *reads = (double *)malloc(2 * runs * sizeof(double)), *letters = reads + runs;
+    if (photo && work && reads) {
+        LoadSettings(folder);
+        CalendarSettings page = calendarSettings;
+        CalendarExtras extras;
+        LoadCalendarExtras(folder, &extras);
+        EnumerateFonts(owner);
+        PreparePage(&fontCatalogue, &page, &extras, photo, folder);
+        PageGeometry g;
+        WorkOutPageGeometry(width, height, PageKindOf(&page, &extras), page.margin, &g);
+        for (int i = 0; i < runs; i++) {
+            double start = NowMs();
+            MonthTexts *texts = AllocMonthTexts(&page, &extras, folder);
+            reads[i] = NowMs() - start;
+            extras.monthTexts = texts;
+            memcpy(work, photo, size);
+            start = NowMs();
+            DrawCellTexts(&fontCatalogue, owner, work, &page, &g, &extras);
+            letters[i] = NowMs() - start;
+            extras.monthTexts = NULL;
+            FreeMonthTexts(texts);
+        }
+        FreeFontCatalogue();
+        figures->readMs = MedianMs(reads, runs);
+        figures->letterMs = MedianMs(letters, runs);
+    }
+    free(reads);
+    free(work);
+    free(photo);
+}
+
 void TimePersonalCase(ExtrasFilterProc filterProc, HWND owner, int width, int height, int pairs,
                       const char *tempBase, PersonalFigures *figures)
 {
@@ -51,6 +98,7 @@ void TimePersonalCase(ExtrasFilterProc filterProc, HWND owner, int width, int he
     figures->withoutMs = times.withoutMs;
     figures->withMs = times.withMs;
     figures->extraMs = times.extraMs;
+    TimeExtrasAlone(owner, width, height, pairs, with, figures);
 }
 
 void PrintPersonalFigures(const PersonalFigures *f, FILE *csv)
@@ -59,9 +107,11 @@ void PrintPersonalFigures(const PersonalFigures *f, FILE *csv)
            "%dx%d, %d alternating pairs\n", f->width, f->height, f->pairs);
     printf("  without %.2f ms, with %.2f ms (medians); extra per page %.3f ms (median of the "
            "pairs' differences)\n", f->withoutMs, f->withMs, f->extraMs);
+    printf("  alone: reading the notes and names %.3f ms, lettering the cells' texts %.3f ms "
+           "(medians)\n", f->readMs, f->letterMs);
     if (csv) {
-        fprintf(csv, "width,height,pairs,without_ms,with_ms,extra_ms\n");
-        fprintf(csv, "%d,%d,%d,%.3f,%.3f,%.3f\n", f->width, f->height, f->pairs, f->withoutMs,
-                f->withMs, f->extraMs);
+        fprintf(csv, "width,height,pairs,without_ms,with_ms,extra_ms,read_ms,letter_ms\n");
+        fprintf(csv, "%d,%d,%d,%.3f,%.3f,%.3f,%.3f,%.3f\n", f->width, f->height, f->pairs,
+                f->withoutMs, f->withMs, f->extraMs, f->readMs, f->letterMs);
     }
 }

@@ -8,9 +8,11 @@
 #include "calendar/auto_size.h"
 #include "calendar/calendar_math.h"
 #include "calendar/lettering.h"
+#include "calendar/locale_names.h"
 #include "calendar/page_parts.h"
 #include "settings/settings_fields.h"
 #include "text/text_raster.h"
+#include "text/wide_text.h"
 #include <stdio.h>
 
 enum { HeightPerFontPixel = 20, SidePerMarginPixel = 50, FontPixelsPerShadowPixel = 24 };
@@ -50,20 +52,66 @@ struct TextPlace {
     int roomWidth, roomHeight;  // from the box's top-left to the interior's end
 };
 
-static int TextFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
-                    const char *text, const TextPlace *place)
+static int ExtentFits(const CalendarSettings *settings, SIZE extent, const TextPlace *place)
 {
-    SIZE extent = {};
-    if (!MeasureText(fonts, dc, settings->fontSize, text, settings->faceName, &extent))
-        return 0;
     int centred = settings->numberPosition == 0 && place->boxWidth != 0;
     int s = settings->shadowOffset;
     return FitsAlong(extent.cx, s, place->boxWidth, place->roomWidth, centred) &&
            FitsAlong(extent.cy, s, place->boxHeight, place->roomHeight, centred);
 }
 
-int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
-                  const CalendarExtras *extras, const PageGeometry *g)
+static int TextFits(LetterSurface *surface, const CalendarSettings *settings, const char *text,
+                    const TextPlace *place)
+{
+    SIZE extent = {};
+    if (!MeasureTextOn(surface, settings->fontSize, text, settings->faceName, -1, &extent))
+        return 0;
+    return ExtentFits(settings, extent, place);
+}
+
+// A locale's name or title, measured as the lettering sizes its raster:
+// wide text in the face that has its glyphs, weight and slant included.
+static int WideTextFits(LetterSurface *surface, const CalendarSettings *settings,
+                        const wchar_t *text, int length, const TextPlace *place)
+{
+    LOGFONTW font;
+    SIZE extent = {};
+    DescribeWideTextFontOn(surface, settings->fontSize, settings->bold, settings->italic, text,
+                           length, settings->faceName, &font);
+    if (!MeasureWideTextOn(surface, &font, text, length, &extent))
+        return 0;
+    return ExtentFits(settings, extent, place);
+}
+
+// The weekday's name and the title as the lettering spells them: the
+// locale's when there is one and it has the name, else the design's.
+static int HeaderNameFits(LetterSurface *surface, const CalendarSettings *settings,
+                          const CalendarExtras *extras, int weekday, const TextPlace *place)
+{
+    wchar_t name[80];
+    int length = extras && extras->locale[0]
+                     ? LocaleWeekdayName(extras->locale, weekday, name, 80) : 0;
+    if (length > 0)
+        return WideTextFits(surface, settings, name, length, place);
+    return TextFits(surface, settings, WeekdayName(settings->language, weekday), place);
+}
+
+static int TitleFits(LetterSurface *surface, const CalendarSettings *settings,
+                     const CalendarExtras *extras, const TextPlace *place)
+{
+    wchar_t title[160];
+    int length = extras && extras->locale[0]
+                     ? LocaleMonthTitle(extras->locale, settings->year, settings->month,
+                                        extras->titleYear, title, 160)
+                     : 0;
+    if (length > 0)
+        return WideTextFits(surface, settings, title, length, place);
+    char text[256];
+    return !MonthTitleText(settings, extras, text) || TextFits(surface, settings, text, place);
+}
+
+static int LetteringFitsOn(LetterSurface *surface, const CalendarSettings *settings,
+                           const CalendarExtras *extras, const PageGeometry *g)
 {
     int cw = g->cellWidth, ch = g->cellHeight;
     if (cw <= 1 || ch <= 1)
@@ -77,15 +125,27 @@ int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *se
     int days = MonthLength(settings->year, settings->month);
     for (int day_ = 1; day_ <= days; day_++) {
         sprintf(text, "%d", day_);
-        if (!TextFits(fonts, dc, settings, text, &day))
+        if (!TextFits(surface, settings, text, &day))
             return 0;
     }
     for (int weekday = 0; weekday < 7; weekday++)
-        if (!TextFits(fonts, dc, settings, WeekdayName(settings->language, weekday), &header))
+        if (!HeaderNameFits(surface, settings, extras, weekday, &header))
             return 0;
-    return !MonthTitleText(settings, extras, text) || TextFits(fonts, dc, settings, text, &title);
+    return TitleFits(surface, settings, extras, &title);
 }
 
+int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
+                  const CalendarExtras *extras, const PageGeometry *g)
+{
+    LetterSurface surface;
+    OpenLetterSurfaceOn(fonts, dc, &surface);
+    int fits = LetteringFitsOn(&surface, settings, extras, g);
+    CloseLetterSurface(&surface);
+    return fits;
+}
+
+// Every size tried measures on one surface, so each size's font is made
+// once for all the month's texts.
 void FitLettering(const FontCatalogue *fonts, CalendarSettings *record,
                   const CalendarExtras *extras, int width, int height)
 {
@@ -98,22 +158,23 @@ void FitLettering(const FontCatalogue *fonts, CalendarSettings *record,
     if (high > 2 * g.cellHeight + 2)
         high = 2 * g.cellHeight + 2;  // no text taller than two cells fits one
     int best = 0;
-    HDC dc = CreateCompatibleDC(NULL);
-    if (dc) {
+    LetterSurface surface;
+    OpenLetterSurface(fonts, NULL, &surface);
+    if (surface.dc) {
         CalendarSettings trial = *record;
         for (int low = minimum; low <= high;) {
             int middle = low + (high - low) / 2;
             trial.fontSize = middle;
             trial.shadowOffset = ShadowFor(record, middle);
-            if (LetteringFits(fonts, dc, &trial, extras, &g)) {
+            if (LetteringFitsOn(&surface, &trial, extras, &g)) {
                 best = middle;
                 low = middle + 1;
             } else {
                 high = middle - 1;
             }
         }
-        DeleteDC(dc);
     }
+    CloseLetterSurface(&surface);
     record->fontSize = best ? best : minimum;
     record->shadowOffset = ShadowFor(record, record->fontSize);
 }

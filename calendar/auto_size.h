@@ -15,7 +15,9 @@ int PageKindOf(const CalendarSettings *settings, const CalendarExtras *extras);
 
 // Whether every text of the month fits its place on the page g at the
 // record's font size and shadow offset, measured by the text raster's own
-// measure. 1 fits, 0 not (or nothing could be measured).
+// measure; with a Locale in extras the weekday names and the title are the
+// locale's, measured as wide text the way the lettering draws them. 1
+// fits, 0 not (or nothing could be measured).
 int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
                   const CalendarExtras *extras, const PageGeometry *g);
 

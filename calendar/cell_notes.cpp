@@ -34,14 +34,11 @@ static void TextSizes(const CalendarSettings *settings, int *maxSize, int *minSi
 
 // The height of the day numbers' rasters: one line of the settings' font,
 // whatever the digits; 0 when it cannot be measured.
-static int NumberHeight(const FontCatalogue *fonts, const CalendarSettings *settings)
+static int NumberHeight(LetterSurface *surface, const CalendarSettings *settings)
 {
-    HDC dc = CreateCompatibleDC(NULL);
     SIZE extent = {};
-    if (!dc)
-        return 0;
-    int measured = MeasureText(fonts, dc, settings->fontSize, "10", settings->faceName, &extent);
-    DeleteDC(dc);
+    int measured = MeasureTextOn(surface, settings->fontSize, "10", settings->faceName, -1,
+                                 &extent);
     return measured ? extent.cy : 0;
 }
 
@@ -87,7 +84,7 @@ static int FitRequest(FittedText *request, const wchar_t *text, int length, RECT
 
 // The week number in the bottom left of the row's first cell; answers the
 // width it takes from the cell's left (0 when none).
-static int DrawWeekNumber(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+static int DrawWeekNumber(LetterSurface *surface, PackedDib *dib,
                           const CalendarSettings *settings, const CellBox *box, int week)
 {
     wchar_t text[16];
@@ -100,20 +97,20 @@ static int DrawWeekNumber(const FontCatalogue *fonts, HWND owner, PackedDib *dib
     if (length <= 0 || !FitRequest(&request, text, length, area, settings, grey))
         return 0;
     request.ellipsis = 0;
-    if (!MeasureFitted(fonts, settings, &request, &extent))
+    if (!MeasureFittedOn(surface, settings, &request, &extent))
         return 0;
     int shadow = settings->shadowOffset > 0 ? settings->shadowOffset : 0;
     request.box.top = area.bottom - extent.cy - shadow;
-    request.maxSize = MeasureFitted(fonts, settings, &request, &extent);
+    request.maxSize = MeasureFittedOn(surface, settings, &request, &extent);
     if (request.box.top < area.top || !request.maxSize)
         return 0;
     request.minSize = request.maxSize;
-    return LetterFitted(fonts, owner, dib, settings, &request) ? extent.cx + shadow : 0;
+    return LetterFittedOn(surface, dib, settings, &request) ? extent.cx + shadow : 0;
 }
 
 // A day's texts stacked from the number's bottom down, right of the
 // first indent pixels of the cell (a week number's).
-static void DrawDayTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+static void DrawDayTexts(LetterSurface *surface, PackedDib *dib,
                          const CalendarSettings *settings, const CalendarExtras *extras,
                          const CellBox *box, int indent, int day, int weekday)
 {
@@ -128,16 +125,15 @@ static void DrawDayTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         if (!FitRequest(&request, extras->monthTexts->chars + t->offset, t->length, area,
                         settings, NoteInk(extras, t, weekday, holiday)))
             return;
-        int used = LetterFitted(fonts, owner, dib, settings, &request);
+        int used = LetterFittedOn(surface, dib, settings, &request);
         if (!used)
             return;
         top += used + (settings->shadowOffset > 0 ? settings->shadowOffset : 0);
     }
 }
 
-void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                   const CalendarSettings *settings, const PageGeometry *g,
-                   const CalendarExtras *extras)
+void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                     const PageGeometry *g, const CalendarExtras *extras)
 {
     if (!extras || (!extras->weekNumbers && !extras->monthTexts))
         return;
@@ -147,7 +143,7 @@ void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     int dayCount = MonthLength(settings->year, settings->month);
     if (firstWeekday < 0 || dayCount <= 0 || g->cellWidth <= 2 || g->cellHeight <= 2)
         return;
-    int numberHeight = NumberHeight(fonts, settings);
+    int numberHeight = NumberHeight(surface, settings);
     int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
     int rows = (firstColumn + dayCount + 6) / 7;
     int weekWidth[6] = {};
@@ -157,7 +153,7 @@ void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         WorkOutCell(settings, g, 0, row, day, numberHeight, &box);
         int week = RowWeekNumber(settings->year, settings->month, firstColumn, row,
                                  extras->firstDay);
-        weekWidth[row] = DrawWeekNumber(fonts, owner, dib, settings, &box, week);
+        weekWidth[row] = DrawWeekNumber(surface, dib, settings, &box, week);
     }
     for (int day = 1; day <= dayCount && extras->monthTexts; day++) {
         int column, row;
@@ -165,7 +161,17 @@ void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         CellBox box;
         WorkOutCell(settings, g, column, row, day, numberHeight, &box);
         int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
-        DrawDayTexts(fonts, owner, dib, settings, extras, &box, indent, day,
+        DrawDayTexts(surface, dib, settings, extras, &box, indent, day,
                      (column + extras->firstDay) % 7);
     }
+}
+
+void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, const PageGeometry *g,
+                   const CalendarExtras *extras)
+{
+    LetterSurface surface;
+    OpenLetterSurface(fonts, owner, &surface);
+    DrawCellTextsOn(&surface, dib, settings, g, extras);
+    CloseLetterSurface(&surface);
 }

@@ -10,8 +10,12 @@
 #include "settings/settings_record.h"
 #include "raster/dib.h"
 #include "text/font_catalogue.h"
+#include "text/letter_surface.h"
 
 // Nothing without week numbers or month texts in extras.
 void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                    const CalendarSettings *settings, const PageGeometry *g,
                    const CalendarExtras *extras);
+// The same on the lettering's shared surface.
+void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                     const PageGeometry *g, const CalendarExtras *extras);

@@ -44,24 +44,24 @@ static int Fits(SIZE extent, int width, int height)
     return extent.cx <= width && extent.cy <= height;
 }
 
-static int MeasureAt(HDC dc, FittedForm *form, int size, const wchar_t *text, int length,
-                     SIZE *extent)
+static int MeasureAt(LetterSurface *surface, FittedForm *form, int size, const wchar_t *text,
+                     int length, SIZE *extent)
 {
-    ResizeWideTextFont(dc, &form->font, size);
-    return MeasureWideTextIn(dc, &form->font, text, length, extent);
+    ResizeWideTextFontOn(surface, &form->font, size);
+    return MeasureWideTextOn(surface, &form->font, text, length, extent);
 }
 
 // The largest size from maxSize down to minSize at which the form fits.
-static int ChooseSize(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
+static int ChooseSize(LetterSurface *surface, const CalendarSettings *settings,
                       const FittedText *request, FittedForm *form, int width, int height)
 {
     int top = request->maxSize, bottom = request->minSize < 1 ? 1 : request->minSize;
     SIZE got = {};
     if (top < bottom)
         return 0;
-    DescribeWideTextFont(fonts, dc, top, settings->bold, settings->italic, form->text,
-                         form->length, settings->faceName, &form->font);
-    if (!MeasureAt(dc, form, top, form->text, form->length, &got))
+    DescribeWideTextFontOn(surface, top, settings->bold, settings->italic, form->text,
+                           form->length, settings->faceName, &form->font);
+    if (!MeasureAt(surface, form, top, form->text, form->length, &got))
         return 0;
     if (!Fits(got, width, height)) {
         long long byWidth = (long long)top * width / got.cx + 1;
@@ -70,7 +70,7 @@ static int ChooseSize(const FontCatalogue *fonts, HDC dc, const CalendarSettings
         top = guess < top ? (int)guess : top - 1;
     }
     for (int size = top; size >= bottom; size--) {
-        if (size != request->maxSize && !MeasureAt(dc, form, size, form->text, form->length, &got))
+        if (size != request->maxSize && !MeasureAt(surface, form, size, form->text, form->length, &got))
             return 0;
         if (Fits(got, width, height)) {
             form->size = size;
@@ -88,7 +88,7 @@ static int IsCutPoint(const wchar_t *text, int at)
 }
 
 // The longest prefix that, with the ellipsis, fits at minSize.
-static int CutToFit(HDC dc, const FittedText *request, FittedForm *form, int width, int height)
+static int CutToFit(LetterSurface *surface, const FittedText *request, FittedForm *form, int width, int height)
 {
     int size = request->minSize < 1 ? 1 : request->minSize, length = form->length;
     wchar_t trial[MaxWideTextLength + 1];
@@ -98,7 +98,7 @@ static int CutToFit(HDC dc, const FittedText *request, FittedForm *form, int wid
         int middle = (low + high) / 2;
         memcpy(trial, form->text, middle * sizeof *trial);
         trial[middle] = ellipsisMark;
-        if (MeasureAt(dc, form, size, trial, middle + 1, &got) &&
+        if (MeasureAt(surface, form, size, trial, middle + 1, &got) &&
             Fits(got, width, height)) {
             best = middle;
             bestExtent = got;
@@ -114,14 +114,14 @@ static int CutToFit(HDC dc, const FittedText *request, FittedForm *form, int wid
     form->text[best] = ellipsisMark;
     form->length = best + 1;
     form->size = size;
-    if (!MeasureAt(dc, form, size, form->text, form->length, &bestExtent) ||
+    if (!MeasureAt(surface, form, size, form->text, form->length, &bestExtent) ||
         !Fits(bestExtent, width, height))
         return 0;
     form->extent = bestExtent;
     return size;
 }
 
-static int WorkOutForm(const FontCatalogue *fonts, const CalendarSettings *settings,
+static int WorkOutForm(LetterSurface *surface, const CalendarSettings *settings,
                        const FittedText *request, FittedForm *form)
 {
     int length = RequestLength(request);
@@ -138,31 +138,29 @@ static int WorkOutForm(const FontCatalogue *fonts, const CalendarSettings *setti
     memcpy(form->text, request->text, length * sizeof *form->text);
     form->text[length] = 0;
     form->length = length;
-    HDC dc = CreateCompatibleDC(NULL);
-    if (!dc)
+    if (!surface->dc)
         return 0;
-    int size = ChooseSize(fonts, dc, settings, request, form, width, height);
+    int size = ChooseSize(surface, settings, request, form, width, height);
     if (!size && request->ellipsis)
-        size = CutToFit(dc, request, form, width, height);
-    DeleteDC(dc);
+        size = CutToFit(surface, request, form, width, height);
     return size;
 }
 
-int MeasureFitted(const FontCatalogue *fonts, const CalendarSettings *settings,
-                  const FittedText *request, SIZE *extent)
+int MeasureFittedOn(LetterSurface *surface, const CalendarSettings *settings,
+                    const FittedText *request, SIZE *extent)
 {
     FittedForm form;
-    if (!request || !settings || !WorkOutForm(fonts, settings, request, &form))
+    if (!request || !settings || !WorkOutForm(surface, settings, request, &form))
         return 0;
     *extent = form.extent;
     return form.size;
 }
 
-int LetterFitted(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                 const CalendarSettings *settings, const FittedText *request)
+int LetterFittedOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                   const FittedText *request)
 {
     FittedForm form;
-    if (!request || !settings || !WorkOutForm(fonts, settings, request, &form))
+    if (!request || !settings || !WorkOutForm(surface, settings, request, &form))
         return 0;
     int shadow = ShadowOf(settings);
     int boxWidth = request->box.right - request->box.left - shadow;
@@ -175,22 +173,41 @@ int LetterFitted(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     // shadow is a copy of it, softened.
     CalendarSettings sized = *settings;
     sized.fontSize = form.size;
-    PackedDib *raster = BuildWideTextRasterIn(&form.font, form.text, form.length);
+    PackedDib *raster = BuildWideTextRasterOn(surface, &form.font, form.text, form.length);
     if (!raster)
         return 0;
     if (shadow) {
         int width = 0, height = 0, bitCount = 0;
         GetDibInfo(raster, &width, &height, &bitCount);
-        PackedDib *soft = AllocPackedDib(width, height, 24);
+        PackedDib *soft = SurfaceRaster(surface, SurfaceSoftBlock, width, height);
         if (soft) {
             memcpy(soft, raster, PackedDibSize(raster));
-            StampRaster(dib, &sized, soft, x + shadow, y + shadow, 0, 0, settings->shadowRed,
-                        settings->shadowGreen, settings->shadowBlue, 1);
-            FreePackedDib(soft);
+            StampRasterOn(surface, dib, &sized, soft, x + shadow, y + shadow, 0, 0,
+                          settings->shadowRed, settings->shadowGreen, settings->shadowBlue, 1);
         }
     }
-    StampRaster(dib, &sized, raster, x, y, 0, 0, request->ink.red, request->ink.green,
-                request->ink.blue, 0);
-    FreePackedDib(raster);
+    StampRasterOn(surface, dib, &sized, raster, x, y, 0, 0, request->ink.red, request->ink.green,
+                  request->ink.blue, 0);
     return form.extent.cy;
+}
+
+// One text alone, on a surface of its own.
+int MeasureFitted(const FontCatalogue *fonts, const CalendarSettings *settings,
+                  const FittedText *request, SIZE *extent)
+{
+    LetterSurface surface;
+    OpenLetterSurface(fonts, NULL, &surface);
+    int size = MeasureFittedOn(&surface, settings, request, extent);
+    CloseLetterSurface(&surface);
+    return size;
+}
+
+int LetterFitted(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                 const CalendarSettings *settings, const FittedText *request)
+{
+    LetterSurface surface;
+    OpenLetterSurface(fonts, owner, &surface);
+    int used = LetterFittedOn(&surface, dib, settings, request);
+    CloseLetterSurface(&surface);
+    return used;
 }

@@ -11,6 +11,7 @@
 #include "settings/calendar_extras.h"
 #include "settings/settings_record.h"
 #include "text/font_catalogue.h"
+#include "text/letter_surface.h"
 
 enum FittedAlign { FitLeft = 0, FitCentre = 1, FitRight = 2 };
 
@@ -33,3 +34,9 @@ int LetterFitted(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
 // extent of the text at it, without drawing.
 int MeasureFitted(const FontCatalogue *fonts, const CalendarSettings *settings,
                   const FittedText *request, SIZE *extent);
+
+// Both on the lettering's shared surface.
+int LetterFittedOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                   const FittedText *request);
+int MeasureFittedOn(LetterSurface *surface, const CalendarSettings *settings,
+                    const FittedText *request, SIZE *extent);

@@ -5,7 +5,8 @@
 // of the Shift-JIS character set whatever the face's own, so that a face
 // without Japanese glyphs does not show them as code page 1252 letters.
 // With a Locale the weekday names and the title are the locale's, as wide
-// text.
+// text. All the texts of a page share one drawing surface, which lives
+// from the start of DrawLettering to its end.
 #include "calendar/lettering.h"
 #include "calendar/calendar_math.h"
 #include "calendar/cell_notes.h"
@@ -51,41 +52,19 @@ static int TextCharSet(const CalendarSettings *settings, const char *text)
 
 // The text's shadow first when there is one, then the text in its ink;
 // answers the rasters stamped.
-static int StampWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+static int StampWithShadow(LetterSurface *surface, PackedDib *dib,
                            const CalendarSettings *settings, const char *text, int x, int y,
                            int boxWidth, int boxHeight, int red, int green, int blue)
 {
-    int s = settings->shadowOffset, charSet = TextCharSet(settings, text), stamped = 0;
-    if (s != 0)
-        stamped += StampTextInCharSet(fonts, owner, dib, settings, text, x + s, y + s, boxWidth,
-                                      boxHeight, settings->shadowRed, settings->shadowGreen,
-                                      settings->shadowBlue, 1, charSet);
-    stamped += StampTextInCharSet(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight,
-                                  red, green, blue, 0, charSet);
-    return stamped;
-}
-
-// StampWithShadow for a wide text; answers the stamps asked for.
-static int StampWideWithShadow(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                               const CalendarSettings *settings, const wchar_t *text,
-                               int length, int x, int y, int boxWidth, int boxHeight, int red,
-                               int green, int blue)
-{
-    int s = settings->shadowOffset;
-    if (s != 0)
-        StampWideText(fonts, owner, dib, settings, text, length, x + s, y + s, boxWidth,
-                      boxHeight, settings->shadowRed, settings->shadowGreen,
-                      settings->shadowBlue, 1);
-    StampWideText(fonts, owner, dib, settings, text, length, x, y, boxWidth, boxHeight, red,
-                  green, blue, 0);
-    return s != 0 ? 2 : 1;
+    return StampWithShadowOn(surface, dib, settings, text, x, y, boxWidth, boxHeight, red, green,
+                             blue, TextCharSet(settings, text));
 }
 
 // A locale's weekday name in its header cell: as the design's names are
 // when it fits the cell's width at the lettering's size; a longer one (some
 // languages' abbreviations are whole words) at the largest size that fits,
 // cut with an ellipsis at the smallest, centred like the others.
-static int StampLocaleName(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+static int StampLocaleName(LetterSurface *surface, PackedDib *dib,
                            const CalendarSettings *settings, const wchar_t *name, int length,
                            int x, int y, int cellWidth, int cellHeight, InkColour ink)
 {
@@ -95,16 +74,16 @@ static int StampLocaleName(const FontCatalogue *fonts, HWND owner, PackedDib *di
     FittedText request = {name, length, {x, y, x + cellWidth - 1, y + AnyHeight},
                           settings->fontSize, settings->fontSize, ink, FitCentre, 0};
     SIZE extent = {};
-    if (MeasureFitted(fonts, settings, &request, &extent))
-        return StampWideWithShadow(fonts, owner, dib, settings, name, length, x, y, cellWidth,
-                                   cellHeight, ink.red, ink.green, ink.blue);
+    if (MeasureFittedOn(surface, settings, &request, &extent))
+        return StampWideWithShadowOn(surface, dib, settings, name, length, x, y, cellWidth,
+                                     cellHeight, ink.red, ink.green, ink.blue);
     request.minSize = SmallestSize;
     request.ellipsis = 1;
-    if (!MeasureFitted(fonts, settings, &request, &extent))
+    if (!MeasureFittedOn(surface, settings, &request, &extent))
         return 0;
     request.box.top = y + (cellHeight - extent.cy) / 2;
     request.box.bottom = request.box.top + AnyHeight;
-    return LetterFitted(fonts, owner, dib, settings, &request) ? 1 : 0;
+    return LetterFittedOn(surface, dib, settings, &request) ? 1 : 0;
 }
 
 // The name sources: with a Locale the system's names as wide text (their
@@ -142,9 +121,9 @@ static int FirstWeekday(int year, int month)
 }
 
 // The days run from the first's column on, row by row under the header.
-int DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                   const CalendarSettings *settings, const PageGeometry *g,
-                   const CalendarExtras *extras)
+static int DrawDayNumbersOn(LetterSurface *surface, PackedDib *dib,
+                            const CalendarSettings *settings, const PageGeometry *g,
+                            const CalendarExtras *extras)
 {
     CalendarExtras defaults;
     extras = ExtrasOrDefaults(extras, &defaults);
@@ -161,7 +140,7 @@ int DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         DayCell(firstColumn, day, &column, &row);
         int holiday = (extras->monthHolidays >> (day - 1)) & 1;
         InkColour ink = DayInk(extras, (column + extras->firstDay) % 7, holiday);
-        stamped += StampWithShadow(fonts, owner, dib, settings, text,
+        stamped += StampWithShadow(surface, dib, settings, text,
                                    column * g->cellWidth + g->margin + 1,
                                    g->gridTop + (row + 1) * g->cellHeight + 1, g->cellWidth,
                                    g->cellHeight, ink.red, ink.green, ink.blue);
@@ -170,9 +149,9 @@ int DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
 }
 
 // The names rotate with the columns; each keeps its weekday's ink.
-int DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                      const CalendarSettings *settings, const PageGeometry *g,
-                      const CalendarExtras *extras)
+static int DrawWeekdayHeaderOn(LetterSurface *surface, PackedDib *dib,
+                               const CalendarSettings *settings, const PageGeometry *g,
+                               const CalendarExtras *extras)
 {
     CalendarExtras defaults;
     extras = ExtrasOrDefaults(extras, &defaults);
@@ -183,12 +162,12 @@ int DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         wchar_t name[80];
         int length = LocaleWeekday(extras, weekday, name, 80);
         if (length > 0) {
-            stamped += StampLocaleName(fonts, owner, dib, settings, name, length,
+            stamped += StampLocaleName(surface, dib, settings, name, length,
                                        g->margin + column * g->cellWidth + 1, g->gridTop,
                                        g->cellWidth, g->cellHeight, ink);
             continue;
         }
-        stamped += StampWithShadow(fonts, owner, dib, settings,
+        stamped += StampWithShadow(surface, dib, settings,
                                    WeekdayName(settings->language, weekday),
                                    g->margin + column * g->cellWidth + 1, g->gridTop,
                                    g->cellWidth, g->cellHeight, ink.red, ink.green, ink.blue);
@@ -213,7 +192,7 @@ int MonthTitleText(const CalendarSettings *settings, const CalendarExtras *extra
     return 1;
 }
 
-static int DrawTitleInBox(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+static int DrawTitleInBox(LetterSurface *surface, PackedDib *dib,
                           const CalendarSettings *settings, int x, int y, int boxWidth,
                           int boxHeight, const CalendarExtras *extras)
 {
@@ -221,31 +200,63 @@ static int DrawTitleInBox(const FontCatalogue *fonts, HWND owner, PackedDib *dib
     wchar_t title[160];
     int length = LocaleTitle(settings, extras, title, 160);
     if (length > 0)
-        return StampWideWithShadow(fonts, owner, dib, settings, title, length, x, y, boxWidth,
-                                   boxHeight, 0, 0, 255);
+        return StampWideWithShadowOn(surface, dib, settings, title, length, x, y, boxWidth,
+                                     boxHeight, 0, 0, 255);
     if (!MonthTitleText(settings, extras, text))
         return 0;
-    return StampWithShadow(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, 0, 0, 255);
+    return StampWithShadow(surface, dib, settings, text, x, y, boxWidth, boxHeight, 0, 0, 255);
+}
+
+// The drawing steps alone, each on a surface of its own.
+int DrawDayNumbers(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                   const CalendarSettings *settings, const PageGeometry *g,
+                   const CalendarExtras *extras)
+{
+    LetterSurface surface;
+    OpenLetterSurface(fonts, owner, &surface);
+    int stamped = DrawDayNumbersOn(&surface, dib, settings, g, extras);
+    CloseLetterSurface(&surface);
+    return stamped;
+}
+
+int DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                      const CalendarSettings *settings, const PageGeometry *g,
+                      const CalendarExtras *extras)
+{
+    LetterSurface surface;
+    OpenLetterSurface(fonts, owner, &surface);
+    int stamped = DrawWeekdayHeaderOn(&surface, dib, settings, g, extras);
+    CloseLetterSurface(&surface);
+    return stamped;
 }
 
 int DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                    const CalendarSettings *settings, int x, int y, const CalendarExtras *extras)
 {
-    return DrawTitleInBox(fonts, owner, dib, settings, x, y, 0, 0, extras);
+    LetterSurface surface;
+    OpenLetterSurface(fonts, owner, &surface);
+    int stamped = DrawTitleInBox(&surface, dib, settings, x, y, 0, 0, extras);
+    CloseLetterSurface(&surface);
+    return stamped;
 }
 
+// The page's texts share one surface, opened here and closed before the
+// lettering returns.
 int DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                   const CalendarSettings *settings, const PageGeometry *g, int titleX, int titleY,
                   const CalendarExtras *extras)
 {
-    int stamped = DrawDayNumbers(fonts, owner, dib, settings, g, extras);
-    stamped += DrawWeekdayHeader(fonts, owner, dib, settings, g, extras);
+    LetterSurface surface;
+    OpenLetterSurface(fonts, owner, &surface);
+    int stamped = DrawDayNumbersOn(&surface, dib, settings, g, extras);
+    stamped += DrawWeekdayHeaderOn(&surface, dib, settings, g, extras);
     if (g->titleBoxed)
-        stamped += DrawTitleInBox(fonts, owner, dib, settings, titleX, titleY,
+        stamped += DrawTitleInBox(&surface, dib, settings, titleX, titleY,
                                   g->titleRight - g->titleLeft, g->titleBottom - g->titleTop,
                                   extras);
     else
-        stamped += DrawMonthTitle(fonts, owner, dib, settings, titleX, titleY, extras);
-    DrawCellTexts(fonts, owner, dib, settings, g, extras);
+        stamped += DrawTitleInBox(&surface, dib, settings, titleX, titleY, 0, 0, extras);
+    DrawCellTextsOn(&surface, dib, settings, g, extras);
+    CloseLetterSurface(&surface);
     return stamped;
 }

@@ -1,10 +1,15 @@
 // Text stamping: the text's raster, softened for a shadow, blended into the
-// image by raster's coverage blend.
+// image by raster's coverage blend. The entry points without a surface make
+// one for the one text; the lettering hands its shared one to the ...On
+// forms, where a text and its shadow share one raster (the shadow blurs a
+// copy of it).
 #include "calendar/stamp.h"
 #include "raster/blend.h"
 #include "raster/blur.h"
+#include "raster/soft_blur.h"
 #include "text/text_raster.h"
 #include "text/wide_text.h"
+#include <string.h>
 
 // Bytes of each of the three blur rows kept on the stack; wider rasters get
 // rows of their own.
@@ -57,10 +62,10 @@ static int ReachesImage(const PackedDib *dib, POINT at, int width, int height)
 // on the image always does, and so does a text centred in a box that lies
 // wholly on it (the raster, whatever its size, covers the box's middle);
 // otherwise the text's extent, which is the raster's size, tells before any
-// raster is made.
-static int LandsOnImage(const FontCatalogue *fonts, const PackedDib *dib,
-                        const CalendarSettings *settings, const char *text, int x, int y,
-                        int boxWidth, int boxHeight)
+// raster is made. It is measured in the face's own character set.
+static int LandsOnImageOn(LetterSurface *surface, const PackedDib *dib,
+                          const CalendarSettings *settings, const char *text, int x, int y,
+                          int boxWidth, int boxHeight)
 {
     POINT corner = PlaceRaster(settings, x, y, boxWidth, boxHeight, 0, 0);
     if (settings->numberPosition != 0 || boxWidth == 0) {
@@ -72,16 +77,91 @@ static int LandsOnImage(const FontCatalogue *fonts, const PackedDib *dib,
         if (ReachesImage(dib, first, 1, 1) && ReachesImage(dib, last, 1, 1))
             return 1;
     }
-    HDC dc = CreateCompatibleDC(NULL);
-    if (!dc)
-        return 1;  // let the builder find out
     SIZE extent = {};
-    int measured = MeasureText(fonts, dc, settings->fontSize, text, settings->faceName, &extent);
-    DeleteDC(dc);
-    if (!measured)
-        return 1;
+    if (!MeasureTextOn(surface, settings->fontSize, text, settings->faceName, -1, &extent))
+        return 1;  // let the builder find out
     POINT at = PlaceRaster(settings, x, y, boxWidth, boxHeight, extent.cx, extent.cy);
     return ReachesImage(dib, at, extent.cx, extent.cy);
+}
+
+// The blur in the raster's own rows: the surface's rasters have the
+// layout AllocPackedDib gives, so no row copies are needed.
+static void SoftenRasterOn(PackedDib *raster, int width, int height, int passes)
+{
+    for (int pass = 0; pass < passes; pass++)
+        BlurRasterInPlace(raster, width, height);
+}
+
+void StampRasterOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                   PackedDib *raster, int x, int y, int boxWidth, int boxHeight, int red,
+                   int green, int blue, int soft)
+{
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(raster, &width, &height, &bitCount);
+    POINT at = PlaceRaster(settings, x, y, boxWidth, boxHeight, width, height);
+    if (soft)
+        SoftenRasterOn(raster, width, height, settings->shadowBlur);
+    BlendRaster(dib, raster, at.x, at.y, red, green, blue);
+}
+
+// The shadow from a copy of raster in the surface's soft block; 1 when
+// there was room for the copy.
+static int StampShadowCopy(LetterSurface *surface, PackedDib *dib,
+                           const CalendarSettings *settings, const PackedDib *raster, int x,
+                           int y, int boxWidth, int boxHeight)
+{
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(raster, &width, &height, &bitCount);
+    PackedDib *soft = SurfaceRaster(surface, SurfaceSoftBlock, width, height);
+    if (!soft)
+        return 0;
+    memcpy(soft, raster, PackedDibSize(raster));
+    StampRasterOn(surface, dib, settings, soft, x, y, boxWidth, boxHeight, settings->shadowRed,
+                  settings->shadowGreen, settings->shadowBlue, 1);
+    return 1;
+}
+
+int StampWithShadowOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                      const char *text, int x, int y, int boxWidth, int boxHeight, int red,
+                      int green, int blue, int charSet)
+{
+    int s = settings->shadowOffset;
+    int shadowLands = s != 0 && LandsOnImageOn(surface, dib, settings, text, x + s, y + s,
+                                               boxWidth, boxHeight);
+    int textLands = LandsOnImageOn(surface, dib, settings, text, x, y, boxWidth, boxHeight);
+    if (!shadowLands && !textLands)
+        return 0;
+    PackedDib *raster = BuildTextRasterOn(surface, settings->fontSize, settings->bold,
+                                          settings->italic, text, settings->faceName, charSet);
+    if (!raster)
+        return 0;
+    int stamped = 0;
+    if (shadowLands)
+        stamped += StampShadowCopy(surface, dib, settings, raster, x + s, y + s, boxWidth,
+                                   boxHeight);
+    if (textLands) {
+        StampRasterOn(surface, dib, settings, raster, x, y, boxWidth, boxHeight, red, green,
+                      blue, 0);
+        stamped++;
+    }
+    return stamped;
+}
+
+int StampWideWithShadowOn(LetterSurface *surface, PackedDib *dib,
+                          const CalendarSettings *settings, const wchar_t *text, int length,
+                          int x, int y, int boxWidth, int boxHeight, int red, int green, int blue)
+{
+    int s = settings->shadowOffset;
+    LOGFONTW font;
+    DescribeWideTextFontOn(surface, settings->fontSize, settings->bold, settings->italic, text,
+                           length, settings->faceName, &font);
+    PackedDib *raster = BuildWideTextRasterOn(surface, &font, text, length);
+    if (raster && s != 0)
+        StampShadowCopy(surface, dib, settings, raster, x + s, y + s, boxWidth, boxHeight);
+    if (raster)
+        StampRasterOn(surface, dib, settings, raster, x, y, boxWidth, boxHeight, red, green,
+                      blue, 0);
+    return s != 0 ? 2 : 1;
 }
 
 void StampRaster(PackedDib *dib, const CalendarSettings *settings, PackedDib *raster, int x,
@@ -100,7 +180,11 @@ int StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                        int boxWidth, int boxHeight, int red, int green, int blue, int soft,
                        int charSet)
 {
-    if (!LandsOnImage(fonts, dib, settings, text, x, y, boxWidth, boxHeight))
+    LetterSurface surface;
+    OpenLetterSurface(fonts, NULL, &surface);
+    int landed = LandsOnImageOn(&surface, dib, settings, text, x, y, boxWidth, boxHeight);
+    CloseLetterSurface(&surface);
+    if (!landed)
         return 0;
     PackedDib *raster =
         BuildTextRasterInCharSet(fonts, owner, settings->fontSize, settings->bold,

@@ -7,6 +7,7 @@
 #include "raster/blend.h"
 #include "raster/dib.h"
 #include "text/font_catalogue.h"
+#include "text/letter_surface.h"
 
 // In the face, size, weight and slant of settings. With boxWidth 0, or
 // numberPosition not 0, the text's top-left is (x, y); otherwise it is
@@ -30,3 +31,23 @@ void StampWideText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
 // A raster already built, placed by StampText's rule and blended.
 void StampRaster(PackedDib *dib, const CalendarSettings *settings, PackedDib *raster, int x,
                  int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft);
+
+// On the lettering's shared surface: the shadow (when the settings' offset
+// is not 0) soft in the shadow colour at (x + offset, y + offset), then the
+// text in its ink at (x, y), both from one raster; each stamped only where
+// it lands on the image. charSet < 0: the face's own. Answers the stamps
+// blended.
+int StampWithShadowOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                      const char *text, int x, int y, int boxWidth, int boxHeight, int red,
+                      int green, int blue, int charSet);
+// The same for a wide text, stamped whether or not it lands; answers the
+// stamps asked for.
+int StampWideWithShadowOn(LetterSurface *surface, PackedDib *dib,
+                          const CalendarSettings *settings, const wchar_t *text, int length,
+                          int x, int y, int boxWidth, int boxHeight, int red, int green,
+                          int blue);
+// StampRaster for a raster of the surface (AllocPackedDib's layout), blurred in its
+// own rows.
+void StampRasterOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                   PackedDib *raster, int x, int y, int boxWidth, int boxHeight, int red,
+                   int green, int blue, int soft);

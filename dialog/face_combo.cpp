@@ -1,5 +1,5 @@
-// The face combo box: lists the font catalogue (the box sorts it) and
-// selects the stored face. A face the list does not hold leaves the box
+// The face combo box: lists the font catalogue it is handed (the box sorts
+// it) and selects the stored face. A face the list does not hold leaves the box
 // without a selection and the stored face as it was.
 #include "dialog/settings_dialog.h"
 #include "dialog/dialog_ids.h"
@@ -17,15 +17,15 @@ static int FetchComboItem(HWND combo, int index, char text[256])
     return SendMessageA(combo, CB_GETLBTEXT, index, (LPARAM)text) != CB_ERR;
 }
 
-int FillFaceCombo(HWND dialog)
+int FillFaceCombo(HWND dialog, const FontCatalogue *fonts)
 {
     HWND combo = GetDlgItem(dialog, IDC_FACE);
     if (!combo)
         return 0;
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    if (fontCatalogue.entries)
-        for (int i = 0; i < fontCatalogue.count; i++)
-            SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)fontCatalogue.entries[i].name);
+    if (fonts && fonts->entries)
+        for (int i = 0; i < fonts->count; i++)
+            SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)fonts->entries[i].name);
 
     // Sorted, equal names sit together; the last of them is the one shown.
     int chosen = -1;

@@ -24,7 +24,7 @@ static void SetCheckBox(HWND dialog, int id, int value)
 // values shown are taken first, since a notification from an edit that is
 // still empty (a focus change, say) would store that field's minimum. The
 // number edits are the field table's, filled in its order.
-static void InitSettingsDialog(HWND dialog)
+static void InitSettingsDialog(HWND dialog, const FontCatalogue *fonts)
 {
     CalendarSettings shown = calendarSettings;
     const CalendarSettings *s = &shown;
@@ -39,7 +39,7 @@ static void InitSettingsDialog(HWND dialog)
     SetCheckBox(dialog, IDC_VERTICAL_LINES, s->verticalLines);
     SetCheckBox(dialog, IDC_ITALIC, s->italic);
     SetCheckBox(dialog, IDC_BOLD, s->bold);
-    FillFaceCombo(dialog);
+    FillFaceCombo(dialog, fonts);
 }
 
 // The record flips on every command from the box, without reading its
@@ -119,7 +119,7 @@ static void OnSettingsScroll(HWND dialog, HWND scrollBar, int code)
 INT_PTR CALLBACK CalendarDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG: InitSettingsDialog(dialog); break;
+    case WM_INITDIALOG: InitSettingsDialog(dialog, (const FontCatalogue *)lParam); break;
     case WM_COMMAND: OnSettingsCommand(dialog, LOWORD(wParam)); break;
     case WM_VSCROLL: OnSettingsScroll(dialog, (HWND)lParam, LOWORD(wParam)); break;
     case WM_DRAWITEM: DrawColourButton(dialog, (const DRAWITEMSTRUCT *)lParam); break;

@@ -4,7 +4,10 @@
 // close box with 0; the caller decides by that whether to save.
 #pragma once
 #include <windows.h>
+#include "text/font_catalogue.h"
 
+// The dialog's parameter (DialogBoxParam's last) is the font catalogue
+// whose faces the face box lists.
 INT_PTR CALLBACK CalendarDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Number edits. Values are clamped into minimum..maximum when stored; note
@@ -13,8 +16,9 @@ int SetEditInt(HWND edit, int value);
 void ReadEditInt(HWND dialog, int editId, int *field, int maximum, int minimum);
 void StepEditInt(HWND dialog, int editId, int *field, int maximum, int minimum, int scrollCode);
 
-// The face combo box: every catalogue name, the stored face selected.
-int FillFaceCombo(HWND dialog);
+// The face combo box: every name of fonts (none for null), the stored face
+// selected.
+int FillFaceCombo(HWND dialog, const FontCatalogue *fonts);
 int StoreChosenFace(HWND dialog);
 
 // The owner-drawn colour buttons and their drawing helpers. Rectangles are

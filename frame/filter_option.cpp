@@ -10,8 +10,10 @@ extern "C" int WINAPI FilterOption(HWND owner, const char *directory)
 {
     LoadSettings(directory);
     EnumerateFonts(owner);
-    // OK ends the dialog with 1; -1 means it could not be made at all.
-    if (DialogBoxParamA(moduleInstance, "kv_zarovozo", owner, CalendarDialogProc, 0) == 1)
+    // OK ends the dialog with 1; -1 means it could not be made at all. The
+    // dialog lists the faces of the catalogue it is handed.
+    if (DialogBoxParamA(moduleInstance, "kv_zarovozo", owner, CalendarDialogProc,
+                        (LPARAM)&fontCatalogue) == 1)
         SaveSettings(directory);
     FreeFontCatalogue();
     return 1;

@@ -9,15 +9,35 @@
 // Heights from this one up give every real face at least one pixel per em.
 enum { TinyHeightLimit = 16, ProbeHeight = 1024 };
 
+static int IsTinyRequest(const LOGFONTA *font)
+{
+    return font->lfHeight > 0 && font->lfHeight < TinyHeightLimit;
+}
+
+static void DescribeProbe(const LOGFONTA *font, LOGFONTA *probe)
+{
+    *probe = *font;
+    probe->lfHeight = ProbeHeight;
+    probe->lfWidth = 0;
+    probe->lfEscapement = 0;
+    probe->lfOrientation = 0;
+}
+
+// Pixels per em at the probe height; the request's own is that scaled
+// down and rounded, and anything near half a pixel counts as none.
+static void ApplyProbe(const TEXTMETRICA *metrics, LOGFONTA *font)
+{
+    int emAtProbe = metrics->tmHeight - metrics->tmInternalLeading;
+    if (2 * font->lfHeight * emAtProbe <= ProbeHeight + 4 * TinyHeightLimit)
+        font->lfHeight = -1;
+}
+
 void KeepOnePixelPerEm(HDC dc, LOGFONTA *font)
 {
-    if (font->lfHeight <= 0 || font->lfHeight >= TinyHeightLimit)
+    if (!IsTinyRequest(font))
         return;
-    LOGFONTA probe = *font;
-    probe.lfHeight = ProbeHeight;
-    probe.lfWidth = 0;
-    probe.lfEscapement = 0;
-    probe.lfOrientation = 0;
+    LOGFONTA probe;
+    DescribeProbe(font, &probe);
     HFONT probeFont = CreateFontIndirectA(&probe);
     if (!probeFont)
         return;
@@ -29,11 +49,20 @@ void KeepOnePixelPerEm(HDC dc, LOGFONTA *font)
         SelectObject(dc, previous);
     }
     DeleteObject(probeFont);
-    if (!measured)
+    if (measured)
+        ApplyProbe(&metrics, font);
+}
+
+// The probe font is one of the surface's, made once for all the texts of
+// the face.
+void KeepOnePixelPerEmOn(LetterSurface *surface, LOGFONTA *font)
+{
+    if (!IsTinyRequest(font))
         return;
-    // Pixels per em at the probe height; the request's own is that scaled
-    // down and rounded, and anything near half a pixel counts as none.
-    int emAtProbe = metrics.tmHeight - metrics.tmInternalLeading;
-    if (2 * font->lfHeight * emAtProbe <= ProbeHeight + 4 * TinyHeightLimit)
-        font->lfHeight = -1;
+    LOGFONTA probe;
+    DescribeProbe(font, &probe);
+    TEXTMETRICA metrics;
+    if (SelectSurfaceFont(surface, SurfaceFontA(surface, &probe)) &&
+        GetTextMetricsA(surface->dc, &metrics) && metrics.tmHeight > 0)
+        ApplyProbe(&metrics, font);
 }

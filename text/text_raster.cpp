@@ -237,3 +237,60 @@ PackedDib *BuildTextRasterInCharSet(const FontCatalogue *fonts, HWND owner, int 
     ReleaseTextSurface(&surface);
     return raster;
 }
+
+// The request as MeasureTextIn and DrawTextOnSurfaceIn make it, its font
+// the surface's and selected.
+static int SelectRequestOn(LetterSurface *surface, LOGFONTA *description)
+{
+    KeepOnePixelPerEmOn(surface, description);
+    return SelectSurfaceFont(surface, SurfaceFontA(surface, description));
+}
+
+int MeasureTextOn(LetterSurface *surface, int size, const char *text, const char *face,
+                  int charSet, SIZE *extent)
+{
+    if (!IsDrawableText(text))
+        return 0;
+    LOGFONTA description;
+    DescribeFont(surface->fonts, &description, size, face, charSet);
+    if (!SelectRequestOn(surface, &description))
+        return 0;
+    char spaced[256];
+    sprintf(spaced, "%s ", text);
+    return GetTextExtentPoint32A(surface->dc, spaced, (int)strlen(spaced), extent) != 0;
+}
+
+// Measured once: the surface's DC answers as the owner's and the fresh
+// surface's would. The text is drawn into the top-left of the DIB, which
+// may be larger than the raster; ink past the measured extent lands
+// outside the part copied, as it would be cut at a surface of the
+// raster's own size.
+PackedDib *BuildTextRasterOn(LetterSurface *surface, int size, int bold, int italic,
+                             const char *text, const char *face, int charSet)
+{
+    SIZE extent;
+    if (!MeasureTextOn(surface, size, text, face, charSet, &extent))
+        return NULL;
+    TextBounds bounds;
+    ExtentBounds(extent, 0, &bounds);
+    int width = bounds.maxX - bounds.minX + 1;
+    int height = bounds.maxY - bounds.minY + 1;
+    BYTE *bits = ClearSurfaceArea(surface, width, height);
+    if (!bits) {
+        MessageBoxA(surface->owner, "0", "test", MB_OK);
+        return NULL;
+    }
+    LOGFONTA description;
+    DescribeDrawingFontIn(surface->fonts, &description, size, bold, italic, face, 0, charSet);
+    if (SelectRequestOn(surface, &description))
+        TextOutA(surface->dc, -bounds.minX, -bounds.minY, text, (int)strlen(text));
+    GdiFlush();
+    PackedDib *raster = SurfaceRaster(surface, SurfaceRasterBlock, width, height);
+    if (!raster)
+        return NULL;
+    int stride = DibStride(24, width);
+    for (int y = 0; y < height; y++)
+        memcpy(DibRowAt(raster, height, stride, y), bits + (size_t)y * surface->stride,
+               3 * (size_t)width);
+    return raster;
+}

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include "raster/dib.h"
 #include "text/font_catalogue.h"
+#include "text/letter_surface.h"
 
 // The offscreen surface of one BuildTextRaster call: a top-down 24-bit DIB
 // section selected into a memory DC.
@@ -52,6 +53,8 @@ void DescribeDrawingFont(const FontCatalogue *fonts, LOGFONTA *font, int size, i
 // request for one pixel per em (see font_height.cpp); others stay as they are.
 void KeepOnePixelPerEm(HDC dc, LOGFONTA *font);
 
+void KeepOnePixelPerEmOn(LetterSurface *surface, LOGFONTA *font);
+
 int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, const char *face,
                 SIZE *extent);
 void DrawTextOnSurface(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
@@ -64,3 +67,14 @@ HBITMAP CreateTopDownDibSection(HDC dc, int width, int height, int bitCount, BYT
 void RotatedBounds(const POINT corners[4], double angle, TextBounds *bounds);
 void RotatePoint(int x, int y, double angle, int *rotatedX, int *rotatedY);
 int RoundHalfAwayFromZero(double value);
+
+// The stamps' raster on a shared surface: black on white at angle 0, the
+// very raster BuildTextRasterInCharSet makes for these arguments (charSet
+// < 0: the face's own), in the surface's raster block (valid until the
+// surface builds the next). Null as there, with the "0" box when the
+// surface cannot hold the text.
+PackedDib *BuildTextRasterOn(LetterSurface *surface, int size, int bold, int italic,
+                             const char *text, const char *face, int charSet);
+// MeasureText in the surface's fonts, in charSet (< 0: the face's own).
+int MeasureTextOn(LetterSurface *surface, int size, const char *text, const char *face,
+                  int charSet, SIZE *extent);

@@ -2,9 +2,12 @@
 // and slant included), so nothing of a bold or slanted text is cut at the
 // raster's edge. Whether a face has the text's glyphs is asked of the face
 // the system actually chose (the glyph indices of the selected font), since
-// a request may be answered by another face than the one named.
+// a request may be answered by another face than the one named. Every step
+// works on a surface: the lettering's shared one, or one opened for a
+// single call of the entry points that take a DC or an owner.
 #include "text/wide_text.h"
 #include "text/default_face.h"
+#include "text/letter_surface.h"
 #include "text/text_raster.h"
 #include <stddef.h>
 #include <string.h>
@@ -54,9 +57,8 @@ static void ChooseFace(const char *face, char used[LF_FACESIZE])
 
 // The request in both spellings: the wide one to create the font, the ANSI
 // one for the tiny-height guard, which asks the face's proportions.
-static void DescribeWideFont(const FontCatalogue *fonts, HDC dc, LOGFONTW *font, int size,
-                             int bold, int italic, const char *face, const wchar_t *text,
-                             int length)
+static void DescribeWideFont(LetterSurface *surface, LOGFONTW *font, int size, int bold,
+                             int italic, const char *face, const wchar_t *text, int length)
 {
     char used[LF_FACESIZE];
     ChooseFace(face, used);
@@ -66,15 +68,15 @@ static void DescribeWideFont(const FontCatalogue *fonts, HDC dc, LOGFONTW *font,
     ansi.lfHeight = size;
     ansi.lfWidth = size / 2;
     ansi.lfEscapement = 0;
-    ansi.lfCharSet = (BYTE)ScriptCharSet(text, length, FindFontCharSet(fonts, used));
+    ansi.lfCharSet = (BYTE)ScriptCharSet(text, length, FindFontCharSet(surface->fonts, used));
     ansi.lfQuality = DRAFT_QUALITY;
-    ansi.lfPitchAndFamily = (BYTE)FindFontPitchAndFamily(fonts, used);
+    ansi.lfPitchAndFamily = (BYTE)FindFontPitchAndFamily(surface->fonts, used);
     if (bold)
         ansi.lfWeight = FW_HEAVY;
     if (italic)
         ansi.lfItalic = 1;
     memcpy(ansi.lfFaceName, used, LF_FACESIZE);
-    KeepOnePixelPerEm(dc, &ansi);
+    KeepOnePixelPerEmOn(surface, &ansi);
     memcpy(font, &ansi, offsetof(LOGFONTW, lfFaceName));
     if (!MultiByteToWideChar(CP_ACP, 0, used, -1, font->lfFaceName, LF_FACESIZE))
         font->lfFaceName[0] = 0;
@@ -93,23 +95,21 @@ static int MissingGlyphs(HDC dc, const wchar_t *text, int length)
     return missing;
 }
 
-// How many glyphs a font misses, found by selecting it into dc for the
-// question only.
-static int MissingWithFont(HDC dc, HFONT font, const wchar_t *text, int length)
+// Glyphs missing from the font description gives.
+static int MissingWithDescription(LetterSurface *surface, const LOGFONTW *description,
+                                  const wchar_t *text, int length)
 {
-    HGDIOBJ previous = SelectObject(dc, font);
-    if (!previous)
+    if (!SelectSurfaceFont(surface, SurfaceFontW(surface, description)))
         return -1;
-    int missing = MissingGlyphs(dc, text, length);
-    SelectObject(dc, previous);
-    return missing;
+    return MissingGlyphs(surface->dc, text, length);
 }
 
 // The catalogue's faces in turn, those of the request's character set
 // first, until one has every glyph; description's face is the one kept.
-static void FindCoveringFace(const FontCatalogue *fonts, HDC dc, LOGFONTW *description,
+static void FindCoveringFace(LetterSurface *surface, LOGFONTW *description,
                              const wchar_t *text, int length)
 {
+    const FontCatalogue *fonts = surface->fonts;
     if (!fonts || !fonts->entries)
         return;
     int tried = 0;
@@ -123,12 +123,12 @@ static void FindCoveringFace(const FontCatalogue *fonts, HDC dc, LOGFONTW *descr
                                      LF_FACESIZE))
                 continue;
             candidate.lfPitchAndFamily = entry->pitchAndFamily;
-            HFONT font = CreateFontIndirectW(&candidate);
+            HFONT font = SurfaceFontW(surface, &candidate);
             if (!font)
                 continue;
             tried++;
-            int missing = MissingWithFont(dc, font, text, length);
-            DeleteObject(font);
+            int missing = SelectSurfaceFont(surface, font)
+                              ? MissingGlyphs(surface->dc, text, length) : -1;
             if (missing == 0) {
                 *description = candidate;
                 return;
@@ -136,66 +136,53 @@ static void FindCoveringFace(const FontCatalogue *fonts, HDC dc, LOGFONTW *descr
         }
 }
 
-// Glyphs missing from the font description gives.
-static int MissingWithDescription(HDC dc, const LOGFONTW *description, const wchar_t *text,
-                                  int length)
-{
-    HFONT font = CreateFontIndirectW(description);
-    if (!font)
-        return -1;
-    int missing = MissingWithFont(dc, font, text, length);
-    DeleteObject(font);
-    return missing;
-}
-
 // The request for text: the face asked for in its own character set when
 // it has every glyph (the page as the face gives it), else the request in
 // the script's character set (the system's choice of a face that has it),
 // else a catalogue face that has every glyph.
-static void DescribeCoveringFont(const FontCatalogue *fonts, HDC dc, LOGFONTW *description,
-                                 int size, int bold, int italic, const char *face,
-                                 const wchar_t *text, int length)
+static void DescribeCoveringFont(LetterSurface *surface, LOGFONTW *description, int size,
+                                 int bold, int italic, const char *face, const wchar_t *text,
+                                 int length)
 {
-    DescribeWideFont(fonts, dc, description, size, bold, italic, face, text, length);
+    DescribeWideFont(surface, description, size, bold, italic, face, text, length);
     BYTE scriptSet = description->lfCharSet;
     char used[LF_FACESIZE];
     ChooseFace(face, used);
-    description->lfCharSet = (BYTE)FindFontCharSet(fonts, used);
-    if (MissingWithDescription(dc, description, text, length) <= 0)
+    description->lfCharSet = (BYTE)FindFontCharSet(surface->fonts, used);
+    if (MissingWithDescription(surface, description, text, length) <= 0)
         return;
     description->lfCharSet = scriptSet;
-    if (MissingWithDescription(dc, description, text, length) > 0)
-        FindCoveringFace(fonts, dc, description, text, length);
+    if (MissingWithDescription(surface, description, text, length) > 0)
+        FindCoveringFace(surface, description, text, length);
 }
 
-// Extent of text and one space in the font description gives.
-static int MeasureWithDescription(HDC dc, const LOGFONTW *description, const wchar_t *text,
-                                  int length, SIZE *extent)
+// Extent of text and one space in the font description gives; a text the
+// surface measured lately in that font is not measured again.
+static int MeasureWithDescription(LetterSurface *surface, const LOGFONTW *description,
+                                  const wchar_t *text, int length, SIZE *extent)
 {
-    HFONT font = CreateFontIndirectW(description);
-    if (!font)
+    HFONT font = SurfaceFontW(surface, description);
+    if (FindSurfaceExtent(surface, font, text, length, extent))
+        return 1;
+    if (!SelectSurfaceFont(surface, font))
         return 0;
-    int measured = 0;
-    HGDIOBJ previous = SelectObject(dc, font);
-    if (previous) {
-        wchar_t spaced[MaxWideTextLength + 1];
-        memcpy(spaced, text, length * sizeof *text);
-        spaced[length] = L' ';
-        measured = GetTextExtentPoint32W(dc, spaced, length + 1, extent) && extent->cx > 0 &&
-                   extent->cy > 0;
-        SelectObject(dc, previous);
-    }
-    DeleteObject(font);
+    wchar_t spaced[MaxWideTextLength + 1];
+    memcpy(spaced, text, length * sizeof *text);
+    spaced[length] = L' ';
+    int measured = GetTextExtentPoint32W(surface->dc, spaced, length + 1, extent) &&
+                   extent->cx > 0 && extent->cy > 0;
+    if (measured)
+        KeepSurfaceExtent(surface, font, text, length, *extent);
     return measured;
 }
 
-void DescribeWideTextFont(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
-                          const wchar_t *text, int length, const char *face, LOGFONTW *font)
+void DescribeWideTextFontOn(LetterSurface *surface, int size, int bold, int italic,
+                            const wchar_t *text, int length, const char *face, LOGFONTW *font)
 {
-    DescribeCoveringFont(fonts, dc, font, size, bold, italic, face, text, length);
+    DescribeCoveringFont(surface, font, size, bold, italic, face, text, length);
 }
 
-void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size)
+void ResizeWideTextFontOn(LetterSurface *surface, LOGFONTW *font, int size)
 {
     font->lfHeight = size;
     font->lfWidth = size / 2;
@@ -204,16 +191,67 @@ void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size)
     if (!WideCharToMultiByte(CP_ACP, 0, font->lfFaceName, -1, ansi.lfFaceName, LF_FACESIZE, NULL,
                              NULL))
         return;
-    KeepOnePixelPerEm(dc, &ansi);
+    KeepOnePixelPerEmOn(surface, &ansi);
     font->lfHeight = ansi.lfHeight;
+}
+
+int MeasureWideTextOn(LetterSurface *surface, const LOGFONTW *font, const wchar_t *text,
+                      int length, SIZE *extent)
+{
+    if (!IsDrawableWide(text, length) || !surface->dc)
+        return 0;
+    return MeasureWithDescription(surface, font, text, length, extent);
+}
+
+// The surface is white by its bytes; the text goes to its top-left.
+PackedDib *BuildWideTextRasterOn(LetterSurface *surface, const LOGFONTW *font,
+                                 const wchar_t *text, int length)
+{
+    SIZE extent = {};
+    if (!MeasureWideTextOn(surface, font, text, length, &extent))
+        return NULL;
+    BYTE *bits = ClearSurfaceArea(surface, extent.cx, extent.cy);
+    if (!bits || !SelectSurfaceFont(surface, SurfaceFontW(surface, font)))
+        return NULL;
+    ExtTextOutW(surface->dc, 0, 0, 0, NULL, text, length, NULL);
+    GdiFlush();
+    PackedDib *raster = SurfaceRaster(surface, SurfaceRasterBlock, extent.cx, extent.cy);
+    if (!raster)
+        return NULL;
+    int stride = DibStride(24, extent.cx);
+    for (int y = 0; y < extent.cy; y++)
+        memcpy(DibRowAt(raster, extent.cy, stride, y), bits + (size_t)y * surface->stride,
+               3 * (size_t)extent.cx);
+    return raster;
+}
+
+// The entry points of one call each: a surface on the caller's DC for
+// describing and measuring, one of their own for drawing.
+void DescribeWideTextFont(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
+                          const wchar_t *text, int length, const char *face, LOGFONTW *font)
+{
+    LetterSurface surface;
+    OpenLetterSurfaceOn(fonts, dc, &surface);
+    DescribeWideTextFontOn(&surface, size, bold, italic, text, length, face, font);
+    CloseLetterSurface(&surface);
+}
+
+void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size)
+{
+    LetterSurface surface;
+    OpenLetterSurfaceOn(NULL, dc, &surface);
+    ResizeWideTextFontOn(&surface, font, size);
+    CloseLetterSurface(&surface);
 }
 
 int MeasureWideTextIn(HDC dc, const LOGFONTW *font, const wchar_t *text, int length,
                       SIZE *extent)
 {
-    if (!IsDrawableWide(text, length) || !dc)
-        return 0;
-    return MeasureWithDescription(dc, font, text, length, extent);
+    LetterSurface surface;
+    OpenLetterSurfaceOn(NULL, dc, &surface);
+    int measured = MeasureWideTextOn(&surface, font, text, length, extent);
+    CloseLetterSurface(&surface);
+    return measured;
 }
 
 int MeasureWideText(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
@@ -221,25 +259,13 @@ int MeasureWideText(const FontCatalogue *fonts, HDC dc, int size, int bold, int 
 {
     if (!IsDrawableWide(text, length) || !dc)
         return 0;
+    LetterSurface surface;
+    OpenLetterSurfaceOn(fonts, dc, &surface);
     LOGFONTW description;
-    DescribeCoveringFont(fonts, dc, &description, size, bold, italic, face, text, length);
-    return MeasureWithDescription(dc, &description, text, length, extent);
-}
-
-static void DrawWithDescription(HDC dc, const LOGFONTW *description, const wchar_t *text,
-                                int length)
-{
-    HFONT font = CreateFontIndirectW(description);
-    if (!font)
-        return;
-    HGDIOBJ previous = SelectObject(dc, font);
-    if (previous) {
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, 0);
-        ExtTextOutW(dc, 0, 0, 0, NULL, text, length, NULL);
-        SelectObject(dc, previous);
-    }
-    DeleteObject(font);
+    DescribeCoveringFont(&surface, &description, size, bold, italic, face, text, length);
+    int measured = MeasureWithDescription(&surface, &description, text, length, extent);
+    CloseLetterSurface(&surface);
+    return measured;
 }
 
 PackedDib *BuildWideTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold,
@@ -247,49 +273,23 @@ PackedDib *BuildWideTextRaster(const FontCatalogue *fonts, HWND owner, int size,
 {
     if (!IsDrawableWide(text, length))
         return NULL;
-    HDC ownerDc = GetDC(owner);
-    if (!ownerDc)
-        return NULL;
+    LetterSurface surface;
+    OpenLetterSurface(fonts, owner, &surface);
     LOGFONTW description;
-    DescribeCoveringFont(fonts, ownerDc, &description, size, bold, italic, face, text, length);
-    ReleaseDC(owner, ownerDc);
-    return BuildWideTextRasterIn(&description, text, length);
+    DescribeCoveringFont(&surface, &description, size, bold, italic, face, text, length);
+    PackedDib *raster =
+        CopySurfaceRaster(BuildWideTextRasterOn(&surface, &description, text, length));
+    CloseLetterSurface(&surface);
+    return raster;
 }
 
-// A memory DC of the screen's kind serves both measuring and drawing: the
-// owner's own DC is not needed for either, and taking it twice a text costs
-// more than the drawing. The surface is white by its bytes.
 PackedDib *BuildWideTextRasterIn(const LOGFONTW *font, const wchar_t *text, int length)
 {
     if (!IsDrawableWide(text, length))
         return NULL;
-    HDC dc = CreateCompatibleDC(NULL);
-    if (!dc)
-        return NULL;
-    PackedDib *raster = NULL;
-    SIZE extent = {};
-    BYTE *bits = NULL;
-    HBITMAP bitmap = NULL;
-    HGDIOBJ previous = NULL;
-    if (!MeasureWithDescription(dc, font, text, length, &extent))
-        goto done;
-    bitmap = CreateTopDownDibSection(dc, extent.cx, extent.cy, 24, &bits);
-    if (!bitmap || !bits)
-        goto done;
-    previous = SelectObject(dc, bitmap);
-    if (!previous)
-        goto done;
-    memset(bits, 0xFF, (size_t)DibStride(24, extent.cx) * extent.cy);
-    DrawWithDescription(dc, font, text, length);
-    GdiFlush();
-    raster = AllocPackedDib(extent.cx, extent.cy, 24);
-    if (raster)
-        CopyTopDownRows(raster, bits, extent.cx, extent.cy);
-    SelectObject(dc, previous);
-
-done:
-    if (bitmap)
-        DeleteObject(bitmap);
-    DeleteDC(dc);
+    LetterSurface surface;
+    OpenLetterSurface(NULL, NULL, &surface);
+    PackedDib *raster = CopySurfaceRaster(BuildWideTextRasterOn(&surface, font, text, length));
+    CloseLetterSurface(&surface);
     return raster;
 }

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include "raster/dib.h"
 #include "text/font_catalogue.h"
+#include "text/letter_surface.h"
 
 // Longest wide text drawn; longer texts are refused, not cut.
 enum { MaxWideTextLength = 1024 };
@@ -37,3 +38,13 @@ void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size);
 int MeasureWideTextIn(HDC dc, const LOGFONTW *font, const wchar_t *text, int length,
                       SIZE *extent);
 PackedDib *BuildWideTextRasterIn(const LOGFONTW *font, const wchar_t *text, int length);
+
+// The same steps on a shared surface; the raster is the surface's (valid
+// until it builds the next).
+void DescribeWideTextFontOn(LetterSurface *surface, int size, int bold, int italic,
+                            const wchar_t *text, int length, const char *face, LOGFONTW *font);
+void ResizeWideTextFontOn(LetterSurface *surface, LOGFONTW *font, int size);
+int MeasureWideTextOn(LetterSurface *surface, const LOGFONTW *font, const wchar_t *text,
+                      int length, SIZE *extent);
+PackedDib *BuildWideTextRasterOn(LetterSurface *surface, const LOGFONTW *font,
+                                 const wchar_t *text, int length);

@@ -106,7 +106,8 @@ INT_PTR RunDrivenDialog(const std::function<INT_PTR()> &open, const wchar_t *cap
 INT_PTR RunSettingsDialog(const std::function<void(HWND)> &script, bool *found)
 {
     return RunDrivenDialog(
-        [] { return DialogBoxParamA(moduleInstance, "kv_zarovozo", NULL, CalendarDialogProc, 0); },
+        [] { return DialogBoxParamA(moduleInstance, "kv_zarovozo", NULL, CalendarDialogProc,
+                                         (LPARAM)&fontCatalogue); },
         settingsCaption, script, found);
 }
 

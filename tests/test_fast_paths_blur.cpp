@@ -1,0 +1,55 @@
+// The blur in the raster's own rows against the pass through three row
+// copies: random rasters (every byte random, the padding too, and red
+// often 0 or 255, blue and green apart from it) of odd sizes, the thinnest
+// and flattest among them, after one to four passes in a row. Every byte of
+// the block must agree, the padding untouched.
+#include "raster/blur.h"
+#include "raster/soft_blur.h"
+#include "tests/support/random_images.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// Reds of 0 and 255 in runs, as a text raster has them.
+static void MakeRunsOfInk(PackedDib *raster, int width, int height)
+{
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            int r, g, b;
+            GetPixelRgb(raster, x, y, &r, &g, &b);
+            int run = (x / 3 + y / 2) % 5;
+            if (run < 2)
+                r = run == 0 ? 255 : 0;
+            PutPixelRgb(raster, x, y, r, g, b);
+        }
+}
+
+TEST(FastPathsBlur, InPlaceMatchesThePassThroughRowCopies)
+{
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1, 1}, {1, 9},  {2, 7},   {3, 3},  {9, 2},  {9, 1},
+                          {4, 5}, {37, 23}, {64, 3}, {3, 40}, {131, 17}};
+    unsigned seed = 7;
+    for (const Size &s : sizes)
+        for (int passes = 1; passes <= 4; passes++) {
+            std::string label = std::to_string(s.width) + " x " + std::to_string(s.height) +
+                                ", " + std::to_string(passes) + " pass(es)";
+            PackedDib *want = NewRandomDib(s.width, s.height, seed++);
+            MakeRunsOfInk(want, s.width, s.height);
+            std::vector<unsigned char> before = BlockBytes(want);
+            PackedDib *got = AllocPackedDib(s.width, s.height, 24);
+            memcpy(got, before.data(), before.size());
+            std::vector<BYTE> rows(3 * (3 * s.width + 100));
+            for (int pass = 0; pass < passes; pass++) {
+                BlurRasterOnce(want, rows.data(), rows.data() + 3 * s.width + 100,
+                               rows.data() + 2 * (3 * s.width + 100), s.width, s.height);
+                BlurRasterInPlace(got, s.width, s.height);
+            }
+            EXPECT_EQ("", FirstDifference(BlockBytes(got), BlockBytes(want), s.width, s.height))
+                << label;
+            FreePackedDib(got);
+            FreePackedDib(want);
+        }
+}
