@@ -85,11 +85,7 @@ protected:
     }
     unsigned long long PaintedHash()
     {
-        PackedDib *dib = NewDib(MakePicture(pageWidth, pageHeight, StripedPattern));
-        EXPECT_EQ(1, GuardedFilterProc(&plugin, host, dib, 0, folder.c_str()));
-        unsigned long long hash = Fnv1a(DibBytes(dib));
-        FreePackedDib(dib);
-        return hash;
+        return Fnv1a(PaintedStripedPage(&plugin, host, pageWidth, pageHeight, folder));
     }
 };
 

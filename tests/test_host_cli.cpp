@@ -460,18 +460,7 @@ TEST_F(HostCli, InterruptedYearLeavesNothing)
         started = std::string(text.begin(), text.end()).find("page  1/12") != std::string::npos;
     }
     EXPECT_TRUE(started) << "no first page";
-    // Wine's server delivers only Ctrl+C to a group (Ctrl+Break is refused);
-    // kvhost handles both the same way.
-    if (!SendConsoleEvent(CTRL_BREAK_EVENT, process.dwProcessId)) {
-        EXPECT_TRUE(SendConsoleEvent(CTRL_C_EVENT, process.dwProcessId));
-    }
-    DWORD code = 0;
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 120000));
-    GetExitCodeProcess(process.hProcess, &code);
-    if (code == STILL_ACTIVE)
-        TerminateProcess(process.hProcess, 97);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    DWORD code = InterruptHostAndWait(&process);
     std::vector<unsigned char> text = ReadFileBytes(log);
     EXPECT_EQ(130u, code) << std::string(text.begin(), text.end());
     EXPECT_EQ("", StateChanges(before, FolderState(root)));

@@ -299,16 +299,7 @@ TEST_F(HostFiles, InterruptedAtAnyStageKeepsTheEarlierYear)
             reached = Contains(text, stage);
         }
         EXPECT_TRUE(reached) << stage << ": " << text;
-        if (!SendConsoleEvent(CTRL_BREAK_EVENT, process.dwProcessId)) {
-            EXPECT_TRUE(SendConsoleEvent(CTRL_C_EVENT, process.dwProcessId));
-        }
-        DWORD code = 0;
-        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 120000));
-        GetExitCodeProcess(process.hProcess, &code);
-        if (code == STILL_ACTIVE)
-            TerminateProcess(process.hProcess, 97);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
+        DWORD code = InterruptHostAndWait(&process);
         std::vector<unsigned char> bytes = ReadFileBytes(log);
         text.assign(bytes.begin(), bytes.end());
         EXPECT_TRUE(code == 130 || code == 0) << stage << ": " << code << ": " << text;

@@ -6,6 +6,7 @@
 #include "host/pictures/image_io.h"
 #include "host/page/paper.h"
 #include "host/page/photo_reader.h"
+#include "tests/support/host_files.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -23,23 +24,6 @@ std::vector<BYTE> Bytes(HGLOBAL block)
     bytes.assign(at, at + GlobalSize(block));
     GlobalUnlock(block);
     return bytes;
-}
-
-// The sample picture of that size, tinted by its number so that no two
-// photos are alike, written in the format.
-bool WritePhoto(const std::string &path, int width, int height, int format, int tint)
-{
-    HGLOBAL picture = MakeSamplePicture(width, height);
-    if (!picture)
-        return false;
-    BYTE *dib = (BYTE *)GlobalLock(picture);
-    SIZE_T size = GlobalSize(picture);
-    for (SIZE_T i = sizeof(BITMAPINFOHEADER); i < size; i += 3)
-        dib[i] = (BYTE)(dib[i] + 17 * tint);
-    bool written = WriteImageFileAs(Wide(path).c_str(), dib, format, 90) != 0;
-    GlobalUnlock(picture);
-    GlobalFree(picture);
-    return written;
 }
 
 // The photo as the painter had it before the readers: read, then fitted.
@@ -76,7 +60,7 @@ protected:
             char name[32];
             sprintf(name, "p%02d.%s", i, extensions[i % 3]);
             names.push_back(folder + name);
-            ASSERT_TRUE(WritePhoto(names.back(), 97 + 13 * i, 61 + 7 * i, formats[i % 3], i)) << name;
+            ASSERT_TRUE(WriteTintedPhoto(names.back(), 97 + 13 * i, 61 + 7 * i, formats[i % 3], i)) << name;
         }
         for (const std::string &name : names)
             wide.push_back(Wide(name));
@@ -207,7 +191,7 @@ TEST(HostPhotoReaderProbe, AJpegIsProbedByItsHeader)
 {
     std::string folder = MakeTempFolder("probe");
     std::string whole = folder + "whole.jpg";
-    ASSERT_TRUE(WritePhoto(whole, 203, 117, ImageJpeg, 1));
+    ASSERT_TRUE(WriteTintedPhoto(whole, 203, 117, ImageJpeg, 1));
     std::vector<unsigned char> bytes = ReadFileBytes(whole);
     size_t scan = 0;
     for (size_t i = 2; i + 1 < bytes.size() && !scan; i++)

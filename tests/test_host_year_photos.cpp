@@ -19,23 +19,6 @@ std::string Q(const std::string &path) { return QuotedArgument(path); }
 
 bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-// The sample picture of that size as a JPEG, its blue shifted by tint so
-// that no two photos are alike.
-bool WriteJpegPhoto(const std::string &path, int width, int height, int tint)
-{
-    HGLOBAL picture = MakeSamplePicture(width, height);
-    if (!picture)
-        return false;
-    BYTE *dib = (BYTE *)GlobalLock(picture);
-    SIZE_T size = GlobalSize(picture);
-    for (SIZE_T i = sizeof(BITMAPINFOHEADER); i < size; i += 3)
-        dib[i] = (BYTE)(dib[i] + 19 * tint);
-    bool written = WriteImageFileAs(Wide(path).c_str(), dib, ImageJpeg, 90) != 0;
-    GlobalUnlock(picture);
-    GlobalFree(picture);
-    return written;
-}
-
 class HostYearPhotos : public testing::Test {
 protected:
     std::string root, user, out;
@@ -61,7 +44,7 @@ protected:
             char name[32];
             sprintf(name, "p%02d.jpg", i);
             photos.push_back(root + name);
-            ASSERT_TRUE(WriteJpegPhoto(photos.back(), width + 8 * i, height + 4 * i, i)) << name;
+            ASSERT_TRUE(WriteTintedPhoto(photos.back(), width + 8 * i, height + 4 * i, ImageJpeg, i)) << name;
         }
     }
     std::string Year(const std::string &options = "")
@@ -140,17 +123,7 @@ TEST_F(HostYearPhotos, InterruptedWhilePhotosAreDecodedLeavesNothing)
         reached = Contains(text, "page  1/12");
     }
     EXPECT_TRUE(reached) << "no first page: " << text;
-    // Wine's server delivers only Ctrl+C to a group; kvhost takes both alike.
-    if (!SendConsoleEvent(CTRL_BREAK_EVENT, process.dwProcessId)) {
-        EXPECT_TRUE(SendConsoleEvent(CTRL_C_EVENT, process.dwProcessId));
-    }
-    DWORD code = 0;
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 120000));
-    GetExitCodeProcess(process.hProcess, &code);
-    if (code == STILL_ACTIVE)
-        TerminateProcess(process.hProcess, 97);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    DWORD code = InterruptHostAndWait(&process);
     std::vector<unsigned char> bytes = ReadFileBytes(log);
     text.assign(bytes.begin(), bytes.end());
     EXPECT_EQ(130u, code) << text;

@@ -88,11 +88,7 @@ protected:
     }
     std::vector<unsigned char> Paint(const PluginDll *dll, int i)
     {
-        PackedDib *dib = NewDib(MakePicture(pageWidth, pageHeight, StripedPattern));
-        EXPECT_EQ(1, GuardedFilterProc(dll, host, dib, 0, folders[i].c_str()));
-        std::vector<unsigned char> bytes = DibBytes(dib);
-        FreePackedDib(dib);
-        return bytes;
+        return PaintedStripedPage(dll, host, pageWidth, pageHeight, folders[i]);
     }
 
     HWND host = NULL;

@@ -110,11 +110,7 @@ protected:
     }
     unsigned long long PaintedHash(const LetteringCase &c)
     {
-        PackedDib *dib = NewDib(MakePicture(c.width, c.height, StripedPattern));
-        EXPECT_EQ(1, GuardedFilterProc(&plugin, host, dib, 0, folder.c_str()));
-        unsigned long long hash = Fnv1a(DibBytes(dib));
-        FreePackedDib(dib);
-        return hash;
+        return Fnv1a(PaintedStripedPage(&plugin, host, c.width, c.height, folder));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"
 #include <algorithm>
+#include <gtest/gtest.h>
 
 int RunHostW(const std::wstring &arguments, std::string *output, DWORD timeoutMs)
 {
@@ -100,4 +101,21 @@ bool SendConsoleEvent(DWORD event, DWORD processId)
     FreeConsole();
     SetConsoleCtrlHandler(NULL, FALSE);
     return sent;
+}
+
+DWORD InterruptHostAndWait(PROCESS_INFORMATION *process)
+{
+    if (!SendConsoleEvent(CTRL_BREAK_EVENT, process->dwProcessId)) {
+        EXPECT_TRUE(SendConsoleEvent(CTRL_C_EVENT, process->dwProcessId));
+    }
+    DWORD code = 0;
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process->hProcess, 120000));
+    GetExitCodeProcess(process->hProcess, &code);
+    if (code == STILL_ACTIVE) {
+        TerminateProcess(process->hProcess, 97);
+        code = 97;
+    }
+    CloseHandle(process->hProcess);
+    CloseHandle(process->hThread);
+    return code;
 }

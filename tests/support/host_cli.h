@@ -29,3 +29,9 @@ bool StartHostInGroup(const std::string &arguments, const std::string &outputFil
 // Sends the console control event to the process's group (attaching to its
 // console for the call). Answers whether the system accepted it.
 bool SendConsoleEvent(DWORD event, DWORD processId);
+// Interrupts a kvhost started by StartHostInGroup (Ctrl+Break, else Ctrl+C:
+// Wine's server delivers only Ctrl+C to a group, and kvhost takes both
+// alike), waits up to two minutes for it to end (ended by force with 97
+// after that), closes its handles and answers its exit code. A refused
+// event or a run that does not end is a test failure.
+DWORD InterruptHostAndWait(PROCESS_INFORMATION *process);

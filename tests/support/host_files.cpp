@@ -13,6 +13,21 @@ bool WriteSamplePhoto(const std::string &path, int width, int height)
     return ok;
 }
 
+bool WriteTintedPhoto(const std::string &path, int width, int height, int format, int tint)
+{
+    HGLOBAL picture = MakeSamplePicture(width, height);
+    if (!picture)
+        return false;
+    BYTE *dib = (BYTE *)GlobalLock(picture);
+    SIZE_T size = GlobalSize(picture);
+    for (SIZE_T i = sizeof(BITMAPINFOHEADER); i < size; i += 3)
+        dib[i] = (BYTE)(dib[i] + 19 * tint);
+    bool written = WriteImageFileAs(Wide(path).c_str(), dib, format, 90) != 0;
+    GlobalUnlock(picture);
+    GlobalFree(picture);
+    return written;
+}
+
 std::vector<BYTE> PicturePixels(const std::string &path)
 {
     std::vector<BYTE> bytes;

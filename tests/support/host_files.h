@@ -7,6 +7,9 @@
 
 // The built-in sample picture at the given size, written as PNG or BMP.
 bool WriteSamplePhoto(const std::string &path, int width, int height);
+// The sample picture with its blue shifted by tint, so that photos of
+// different tints are never alike, written in that picture format.
+bool WriteTintedPhoto(const std::string &path, int width, int height, int format, int tint);
 // Decoded pixels of a picture file (header and rows), empty if unreadable.
 std::vector<BYTE> PicturePixels(const std::string &path);
 // A path as one command-line argument: quoted, and without a trailing

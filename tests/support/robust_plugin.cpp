@@ -1,5 +1,7 @@
 #include "tests/support/robust_plugin.h"
+#include "tests/support/picture_reference.h"
 #include "tests/support/robust_guard.h"
+#include <gtest/gtest.h>
 #include "tests/support/support.h"
 
 bool LoadRobustPlugin(PluginDll *plugin)
@@ -55,4 +57,14 @@ HWND DestroyedWindow()
 bool WriteSettingsBytes(const std::string &folder, const void *bytes, size_t size)
 {
     return WriteFileBytes(folder + "kv_calen.dat", bytes, size);
+}
+
+std::vector<unsigned char> PaintedStripedPage(const PluginDll *plugin, HWND owner, int width,
+                                              int height, const std::string &folder)
+{
+    PackedDib *dib = NewDib(MakePicture(width, height, StripedPattern));
+    EXPECT_EQ(1, GuardedFilterProc(plugin, owner, dib, 0, folder.c_str()));
+    std::vector<unsigned char> bytes = DibBytes(dib);
+    FreePackedDib(dib);
+    return bytes;
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include "tests/support/plugin_dll.h"
 #include <string>
+#include <vector>
 
 // The DLL loaded with the guard installed; false when anything is missing.
 bool LoadRobustPlugin(PluginDll *plugin);
@@ -14,6 +15,10 @@ bool LoadRobustPlugin(PluginDll *plugin);
 int GuardedFilterProc(const PluginDll *plugin, HWND owner, BYTE *dib, int reserved,
                       const char *directory);
 int GuardedFilterOption(const PluginDll *plugin, HWND owner, const char *directory);
+// The bytes of the page FilterProc paints (answering 1) on a striped picture
+// of that size with the settings of folder, header included.
+std::vector<unsigned char> PaintedStripedPage(const PluginDll *plugin, HWND owner, int width,
+                                              int height, const std::string &folder);
 
 // A plain hidden top-level window to stand for the host's.
 HWND CreateHostWindow();
