@@ -35,9 +35,11 @@
 #include "settings/settings.h"
 #include "raster/backup_file.h"
 #include "raster/blur.h"
+#include "raster/soft_blur.h"
 #include "raster/dib.h"
 #include "raster/resize_passes.h"
 #include "text/font_catalogue.h"
+#include "text/letter_surface.h"
 #include "text/text_raster.h"
 #include "tests/support/plugin_dll.h"
 #include <emmintrin.h>
@@ -273,8 +275,10 @@ static void TimeSemiTransparent(HWND owner, BYTE *work, StepTimes *t, int run)
 }
 
 // The lettering's parts over the texts of a default page (July 2000: 31
-// days, 7 names, the title, each with its shadow): raster builds, blur
-// passes and blends, each summed over the page.
+// days, 7 names, the title, each with its shadow) as the page letters them:
+// on one shared surface, each text's raster built once, its shadow a copy
+// in the surface's soft block blurred in place; the builds, the shadows'
+// copies and blur passes, and both blends, each summed over the page.
 struct LetteringParts {
     double build, blur, blend;
 };
@@ -283,32 +287,39 @@ static void TimeLetteringParts(HWND owner, BYTE *work, LetteringParts *parts)
 {
     const CalendarSettings *s = &calendarSettings;
     static const char *const names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "July"};
-    static BYTE rows[3][64000];
     parts->build = parts->blur = parts->blend = 0;
+    LetterSurface surface;
+    OpenLetterSurface(&fontCatalogue, owner, &surface);
     for (int i = 0; i < 39; i++) {
         char text[16];
         if (i < 31)
             sprintf(text, "%d", i + 1);
         else
             strcpy(text, names[i - 31]);
-        for (int soft = 1; soft >= 0; soft--) {
-            double start = NowMs();
-            PackedDib *raster = BuildTextRaster(&fontCatalogue, owner, s->fontSize, s->bold,
-                                                s->italic, text, 0, s->faceName, 0, 0xFFFFFF);
-            double built = NowMs();
-            int w = 0, h = 0, bits = 0;
-            GetDibInfo(raster, &w, &h, &bits);
-            for (int pass = 0; soft && pass < s->shadowBlur; pass++)
-                BlurRasterOnce(raster, rows[0], rows[1], rows[2], w, h);
-            double blurred = NowMs();
-            BlendRaster(work, raster, 40 + 3 * i, 60 + soft, 0, 32, 96);
-            double blended = NowMs();
-            FreePackedDib(raster);
-            parts->build += built - start;
-            parts->blur += blurred - built;
-            parts->blend += blended - blurred;
+        double start = NowMs();
+        PackedDib *raster = BuildTextRasterOn(&surface, s->fontSize, s->bold, s->italic, text,
+                                              s->faceName, -1);
+        double built = NowMs();
+        parts->build += built - start;
+        if (!raster)
+            continue;
+        int w = 0, h = 0, bits = 0;
+        GetDibInfo(raster, &w, &h, &bits);
+        PackedDib *soft = SurfaceRaster(&surface, SurfaceSoftBlock, w, h);
+        if (soft) {
+            memcpy(soft, raster, PackedDibSize(raster));
+            for (int pass = 0; pass < s->shadowBlur; pass++)
+                BlurRasterInPlace(soft, w, h);
         }
+        double blurred = NowMs();
+        if (soft)
+            BlendRaster(work, soft, 40 + 3 * i + s->shadowOffset, 60 + s->shadowOffset, 0, 0, 0);
+        BlendRaster(work, raster, 40 + 3 * i, 60, 0, 32, 96);
+        double blended = NowMs();
+        parts->blur += blurred - built;
+        parts->blend += blended - blurred;
     }
+    CloseLetterSurface(&surface);
 }
 
 // Calls watched by the memory sampler, apart from the timed ones.
@@ -543,13 +554,13 @@ int main(int argc, char **argv)
     printf("%-4s", "MP");
     for (int k = 0; k < FirstFloorStep; k++)
         printf(" %11s", stepNames[k]);
-    printf(" |  %s\n", "lettering: build   blur  blend");
+    printf(" |  %s\n", "one surface: build   blur  blend");
     for (int i = 0; i < resultCount; i++) {
         const Result &r = results[i];
         printf("%-4d", r.size.megapixels);
         for (int k = 0; k < FirstFloorStep; k++)
             printf(" %11.1f", r.steps[k]);
-        printf(" |  %16.1f %6.1f %6.1f\n", r.parts.build, r.parts.blur, r.parts.blend);
+        printf(" |  %18.1f %6.1f %6.1f\n", r.parts.build, r.parts.blur, r.parts.blend);
     }
     printf("\nThe picture-on-top page's floor, medians in ms (a plain program's file round "
            "trip, read pass and white fill, and the page's lettering); beside it, not part of "

@@ -9,6 +9,7 @@
 // when it ends within those bytes (its line end may be the first byte past
 // them) or its file ends there; a line that the limit cuts is dropped.
 #include "calendar/holidays.h"
+#include "calendar/full_path.h"
 #include "calendar/calendar_math.h"
 
 enum {
@@ -211,11 +212,6 @@ int ReadHolidayListFile(HolidayList *list, const char *path)
 static int IsListBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-static int IsFullPath(const char *name, int length)
-{
-    return (length >= 1 && (name[0] == '\\' || name[0] == '/')) || (length >= 2 && name[1] == ':');
 }
 
 // directory + name (or name alone when it is a full path) into path; 0 when

@@ -7,6 +7,7 @@
 // common year; a holiday list's 29 February is no holiday then, so its
 // name shows nowhere.
 #include "calendar/month_texts.h"
+#include "calendar/full_path.h"
 #include "calendar/calendar_math.h"
 #include <stdio.h>
 #include <string.h>
@@ -274,11 +275,6 @@ static void AddJapaneseNames(MonthTexts *texts, int japanese)
         if (name)
             AddText(texts, day, 1, name, (int)wcslen(name));
     }
-}
-
-static int IsFullPath(const char *name, int length)
-{
-    return (length >= 1 && (name[0] == '\\' || name[0] == '/')) || (length >= 2 && name[1] == ':');
 }
 
 static int LoadSource(MonthTexts *texts, const char *name, int length, const char *directory,

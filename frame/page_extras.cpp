@@ -1,7 +1,9 @@
-// The page's extensions worked out from the ini. The holiday list is a
-// large fixed record (its capacity of entries), so it comes from the
-// locked-block allocator for the one call rather than from the host's
-// stack or module-wide memory.
+// The page's extensions worked out from the ini. The holiday list and the
+// month's texts are large fixed records (their capacities of entries and
+// characters), so they come from the locked-block allocator for the one
+// call rather than from the host's stack or module-wide memory. Both are
+// read only as far as their counts say, so their blocks are not zeroed
+// first (some 300 KiB a page for the texts): clearing sets the counts.
 #include "frame/page_extras.h"
 #include "calendar/auto_size.h"
 #include "calendar/holidays.h"
@@ -15,7 +17,7 @@ DWORD LoadMonthHolidays(const char *sources, const char *directory, int year, in
 {
     if (!sources || !sources[0])
         return 0;
-    HolidayList *list = (HolidayList *)AllocLockedBlock(sizeof(HolidayList));
+    HolidayList *list = (HolidayList *)AllocUnsetLockedBlock(sizeof(HolidayList));
     if (!list)
         return 0;
     ClearHolidayList(list);
@@ -43,7 +45,7 @@ MonthTexts *AllocMonthTexts(const CalendarSettings *page, const CalendarExtras *
     int names = extras->holidayNames && extras->holidaySources[0];
     if (!names && !extras->notes[0])
         return NULL;
-    MonthTexts *texts = (MonthTexts *)AllocLockedBlock(sizeof(MonthTexts));
+    MonthTexts *texts = (MonthTexts *)AllocUnsetLockedBlock(sizeof(MonthTexts));
     if (!texts)
         return NULL;
     ClearMonthTexts(texts, page->year, page->month);

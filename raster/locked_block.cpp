@@ -1,15 +1,25 @@
 // The handle is never kept: GlobalHandle finds it again from the pointer.
 #include "raster/locked_block.h"
 
-void *AllocLockedBlock(DWORD bytes)
+static void *AllocLocked(UINT flags, DWORD bytes)
 {
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    HGLOBAL handle = GlobalAlloc(flags, bytes);
     if (!handle)
         return NULL;
     void *block = GlobalLock(handle);
     if (!block)
         GlobalFree(handle);
     return block;
+}
+
+void *AllocLockedBlock(DWORD bytes)
+{
+    return AllocLocked(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+}
+
+void *AllocUnsetLockedBlock(DWORD bytes)
+{
+    return AllocLocked(GMEM_MOVEABLE, bytes);
 }
 
 void FreeLockedBlock(void *block)

@@ -5,4 +5,7 @@
 #include <windows.h>
 
 void *AllocLockedBlock(DWORD bytes);
+// The same without the zero fill, for records that keep their own counts
+// of what they hold and are read only that far.
+void *AllocUnsetLockedBlock(DWORD bytes);
 void FreeLockedBlock(void *block);

@@ -1,6 +1,7 @@
 // The month's texts as the cells get them: note lists (yearly, one-off,
 // birthdays with the age turned), holiday lists' names, the built-in
 // Japanese names, and what bad bytes and sizes become.
+#include "calendar/full_path.h"
 #include "calendar/month_texts.h"
 #include "calendar/week_numbers.h"
 #include <gtest/gtest.h>
@@ -190,4 +191,21 @@ TEST(WeekNumbers, FirstAndLastRows)
         EXPECT_EQ(c.decemberLastRow, RowWeekNumber(c.year, 12, decemberColumn, lastRow, c.firstDay))
             << label;
     }
+}
+
+// The one test both list readers share for a source named by its full path.
+TEST(ListPaths, FullPathsAreToldFromRelativeNames)
+{
+    struct Case {
+        const char *name;
+        int length, want;
+    };
+    const Case cases[] = {
+        {"C:\\notes.txt", 12, 1}, {"c:notes.txt", 11, 1}, {"\\\\server\\n.txt", 14, 1},
+        {"\\notes.txt", 10, 1},   {"/notes.txt", 10, 1},  {"notes.txt", 9, 0},
+        {"sub\\notes.txt", 13, 0}, {"C:", 1, 0},          {"x", 1, 0},
+        {"", 0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsFullPath(c.name, c.length), c.want) << c.name << " (" << c.length << ")";
 }
