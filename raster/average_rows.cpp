@@ -114,7 +114,7 @@ static void AverageStretchesOfTwo(const BYTE **a, const BYTE **b, BYTE **out,
     RunQuotient spare;
     for (int s = 0; s < count; s++) {
         DWORD pairs = stretches[s].pairs, i = 0;
-        if (sse2 && pairs >= 5) {
+        if (sse2 && pairs >= 7) {
             i = AverageBlocksSse2(to, fromA, fromB, pairs);
             fromA += 6 * i;
             fromB += 6 * i;

@@ -59,30 +59,53 @@ SSE2_KERNEL DWORD AveragePairsSse2(BYTE *to, const BYTE *from, DWORD pairs)
 // up mean of 255 - x and 255 - y, which pavgb gives. So the floor of the
 // mean of two floor means is the complement of the rounded-up mean of two
 // rounded-up means of the complemented bytes: the inputs are complemented
-// once and the result once, with no corrections in between.
+// once and the result once, with no corrections in between. A load three
+// bytes on lines every pixel up with its neighbour, so one pair of loads
+// gives three pair means (bytes 0-2, 6-8 and 12-14): six blocks a step
+// where a shift of the same load would give four.
+SSE2_KERNEL static inline __m128i PairMeansUp(const BYTE *from, __m128i all)
+{
+    return _mm_avg_epu8(_mm_xor_si128(_mm_loadu_si128((const __m128i *)from), all),
+                        _mm_xor_si128(_mm_loadu_si128((const __m128i *)(from + 3)), all));
+}
+
 SSE2_KERNEL DWORD AverageBlocksSse2(BYTE *to, const BYTE *a, const BYTE *b, DWORD pairs)
 {
     const __m128i all = _mm_set1_epi8((char)0xFF);
     DWORD done = 0;
-    for (; done + 5 <= pairs; done += 4, a += 24, b += 24, to += 12) {
-        __m128i a0 = _mm_xor_si128(_mm_loadu_si128((const __m128i *)a), all);
-        __m128i a1 = _mm_xor_si128(_mm_loadu_si128((const __m128i *)(a + 12)), all);
-        __m128i b0 = _mm_xor_si128(_mm_loadu_si128((const __m128i *)b), all);
-        __m128i b1 = _mm_xor_si128(_mm_loadu_si128((const __m128i *)(b + 12)), all);
-        __m128i mean0 = _mm_xor_si128(_mm_avg_epu8(_mm_avg_epu8(a0, _mm_srli_si128(a0, 3)),
-                                                   _mm_avg_epu8(b0, _mm_srli_si128(b0, 3))),
-                                      all);
-        __m128i mean1 = _mm_xor_si128(_mm_avg_epu8(_mm_avg_epu8(a1, _mm_srli_si128(a1, 3)),
-                                                   _mm_avg_epu8(b1, _mm_srli_si128(b1, 3))),
-                                      all);
-        int words[4] = {_mm_cvtsi128_si32(mean0), _mm_cvtsi128_si32(_mm_srli_si128(mean0, 6)),
-                        _mm_cvtsi128_si32(mean1), _mm_cvtsi128_si32(_mm_srli_si128(mean1, 6))};
-        memcpy(to, &words[0], 4);
-        memcpy(to + 3, &words[1], 4);
-        memcpy(to + 6, &words[2], 4);
-        memcpy(to + 9, &words[3], 4);
+    for (; done + 7 <= pairs; done += 6, a += 36, b += 36, to += 18) {
+        __m128i mean0 = _mm_xor_si128(_mm_avg_epu8(PairMeansUp(a, all), PairMeansUp(b, all)), all);
+        __m128i mean1 =
+            _mm_xor_si128(_mm_avg_epu8(PairMeansUp(a + 18, all), PairMeansUp(b + 18, all)), all);
+        int words[6] = {_mm_cvtsi128_si32(mean0), _mm_cvtsi128_si32(_mm_srli_si128(mean0, 6)),
+                        _mm_cvtsi128_si32(_mm_srli_si128(mean0, 12)), _mm_cvtsi128_si32(mean1),
+                        _mm_cvtsi128_si32(_mm_srli_si128(mean1, 6)),
+                        _mm_cvtsi128_si32(_mm_srli_si128(mean1, 12))};
+        for (int k = 0; k < 6; k++)
+            memcpy(to + 3 * k, &words[k], 4);
     }
     return done;
+}
+
+// Whole 16-byte blocks go straight to memory: the bytes behind the
+// reduction are never read again during the page, and leaving their lines
+// in the cache would only make the processor write them back later while
+// the next source rows stream in. The fence orders them before anything
+// the caller writes after.
+SSE2_KERNEL void FillBytesPastCacheSse2(BYTE *bytes, BYTE value, DWORD count)
+{
+    DWORD head = (DWORD)(-(size_t)bytes & 15);
+    if (count < head + 16) {
+        memset(bytes, value, count);
+        return;
+    }
+    memset(bytes, value, head);
+    const __m128i v = _mm_set1_epi8((char)value);
+    DWORD i = head;
+    for (; i + 16 <= count; i += 16)
+        _mm_stream_si128((__m128i *)(bytes + i), v);
+    _mm_sfence();
+    memset(bytes + i, value, count - i);
 }
 
 SSE2_KERNEL void LightenBytesSse2(BYTE *bytes, DWORD count)

@@ -20,7 +20,11 @@ DWORD AveragePairsSse2(BYTE *to, const BYTE *from, DWORD pairs);
 
 // The same for two rows at once, a and b: each target pixel is the floor
 // of the mean of row a's pair mean and row b's pair mean, byte by byte.
+// Takes them six at a time while a further pair follows.
 DWORD AverageBlocksSse2(BYTE *to, const BYTE *a, const BYTE *b, DWORD pairs);
+
+// bytes[i] = value for i < count, the aligned middle stored past the cache.
+void FillBytesPastCacheSse2(BYTE *bytes, BYTE value, DWORD count);
 
 // bytes[i] = 0x80 | (bytes[i] >> 1) for i < count.
 void LightenBytesSse2(BYTE *bytes, DWORD count);

@@ -6,6 +6,7 @@
 // grows with t: once a row is free every later one is too, and only the
 // first few target rows have to wait.
 #include "raster/resize_passes.h"
+#include "raster/simd.h"
 #include <stddef.h>
 #include <string.h>
 
@@ -24,7 +25,16 @@ struct FillAround {
     const ResizeGeometry *g;
     int x, y;
     BYTE value;
+    int sse2;
 };
+
+static void FillSpan(const FillAround *f, BYTE *bytes, size_t count)
+{
+    if (f->sse2)
+        FillBytesPastCacheSse2(bytes, f->value, (DWORD)count);
+    else
+        memset(bytes, f->value, count);
+}
 
 static void FillConsumedRows(void *context, int first, int count)
 {
@@ -35,10 +45,10 @@ static void FillConsumedRows(void *context, int first, int count)
     for (int p = first; p < first + count; p++) {
         BYTE *row = DibRowAt(f->dib, g->srcHeight, g->srcStride, p);
         if (p < f->y || p >= f->y + g->dstHeight) {
-            memset(row, f->value, whole);
+            FillSpan(f, row, whole);
         } else {
-            memset(row, f->value, left);
-            memset(row + right, f->value, whole - right);
+            FillSpan(f, row, left);
+            FillSpan(f, row + right, whole - right);
         }
     }
 }
@@ -46,7 +56,7 @@ static void FillConsumedRows(void *context, int first, int count)
 void ReduceWithinImage(PackedDib *dib, const ResizeGeometry *g, int x, int y,
                        const ResizeWork *work, BYTE *deferred, const BYTE *fill)
 {
-    FillAround around = {dib, g, x, y, fill ? *fill : (BYTE)0};
+    FillAround around = {dib, g, x, y, fill ? *fill : (BYTE)0, work->sse2};
     TargetRows rows = {DibRowAt(dib, g->srcHeight, g->srcStride, y) + 3 * (size_t)x,
                        -g->srcStride, deferred, InImageDeferredRows(g, y),
                        fill ? FillConsumedRows : NULL, &around};

@@ -217,12 +217,13 @@ TEST(FastPathsPages, KernelsRunOnAnyStackAlignment)
         for (int i = 0; i < 24; i++)
             EXPECT_EQ(pairs[i], row[i]) << "pairs, byte " << i << ", stack shifted by " << shift;
 
-        // Ten 2 x 2 blocks: each row's pair mean first, then the two halved.
-        std::vector<BYTE> upper(other.begin(), other.begin() + 66), lower(66), blocks(40, 0xCC);
-        for (int i = 0; i < 66; i++)
+        // Fourteen 2 x 2 blocks: each row's pair mean first, then the two
+        // halved. The kernel takes six at a time while a pair follows: 12 of 14.
+        std::vector<BYTE> upper(other.begin(), other.begin() + 90), lower(90), blocks(48, 0xCC);
+        for (int i = 0; i < 90; i++)
             lower[i] = (BYTE)(i * 97 + shift);
         std::vector<BYTE> wantBlocks = blocks;
-        for (int t = 0; t < 8; t++)
+        for (int t = 0; t < 12; t++)
             for (int k = 0; k < 3; k++) {
                 int a = (upper[6 * t + k] + upper[6 * t + 3 + k]) / 2;
                 int b = (lower[6 * t + k] + lower[6 * t + 3 + k]) / 2;
@@ -230,10 +231,10 @@ TEST(FastPathsPages, KernelsRunOnAnyStackAlignment)
             }
         ShiftedCall block = {(const void *)AverageBlocksSse2,
                              {(DWORD)(size_t)blocks.data(), (DWORD)(size_t)upper.data(),
-                              (DWORD)(size_t)lower.data(), 10},
+                              (DWORD)(size_t)lower.data(), 14},
                              shift};
         CallWithShiftedStack(&block);
-        for (int i = 0; i < 24; i++)
+        for (int i = 0; i < 36; i++)
             EXPECT_EQ(wantBlocks[i], blocks[i])
                 << "blocks, byte " << i << ", stack shifted by " << shift;
     }

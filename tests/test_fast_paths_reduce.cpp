@@ -401,6 +401,58 @@ TEST(FastPathsReduce, MeanKernelMatchesByteForByte)
     }
 }
 
+// The 2 x 2 kernel at every count of pairs up to a few steps and every
+// alignment of its rows: what it answers it did (a multiple of its step,
+// leaving at least one pair), each block the floor of the mean of the two
+// rows' floor pair means, and nothing written past the first byte of the
+// next target pixel.
+TEST(FastPathsReduce, BlockKernelMatchesByteForByte)
+{
+    if (!ProcessorHasSse2())
+        GTEST_SKIP() << "no SSE2 on this processor";
+    for (DWORD pairs = 0; pairs <= 31; pairs++) {
+        for (DWORD offset = 0; offset < 4; offset++) {
+            std::vector<BYTE> a(6 * pairs + 24, 0xCC), b(6 * pairs + 24, 0x33);
+            std::vector<BYTE> target(3 * pairs + 24, 0x5A);
+            for (DWORD i = 0; i < 6 * pairs; i++) {
+                a[offset + i] = (BYTE)(i * 73 + pairs);
+                b[offset + i] = (BYTE)(i * 151 + offset * 7 + 3);
+            }
+            DWORD done = AverageBlocksSse2(target.data() + offset, a.data() + offset,
+                                           b.data() + offset, pairs);
+            std::string label = std::to_string(pairs) + " pairs at offset " + std::to_string(offset);
+            EXPECT_EQ(pairs < 7 ? 0u : (pairs - 1) / 6 * 6, done) << label;
+            std::vector<BYTE> want(target.size(), 0x5A);
+            for (DWORD t = 0; t < done; t++)
+                for (DWORD k = 0; k < 3; k++) {
+                    const BYTE *x = a.data() + offset + 6 * t + k, *y = b.data() + offset + 6 * t + k;
+                    want[offset + 3 * t + k] = (BYTE)(((x[0] + x[3]) / 2 + (y[0] + y[3]) / 2) / 2);
+                }
+            if (done)
+                want[offset + 3 * done] = target[offset + 3 * done];  // the spill the next pixel takes
+            EXPECT_TRUE(target == want) << label;
+        }
+    }
+}
+
+// The fill past the cache at every length up to a few vectors and every
+// alignment: the span takes the value, the bytes around it keep theirs.
+TEST(FastPathsReduce, FillPastTheCacheMatchesMemset)
+{
+    if (!ProcessorHasSse2())
+        GTEST_SKIP() << "no SSE2 on this processor";
+    for (DWORD count = 0; count <= 70; count++) {
+        for (DWORD offset = 0; offset < 16; offset++) {
+            std::vector<BYTE> bytes(count + 48, 0x33);
+            BYTE *base = bytes.data() + (16 - ((size_t)bytes.data() & 15)) + offset;
+            std::vector<BYTE> want = bytes;
+            memset(want.data() + (base - bytes.data()), 0xE1, count);
+            FillBytesPastCacheSse2(base, 0xE1, count);
+            EXPECT_TRUE(bytes == want) << count << " bytes at offset " << offset;
+        }
+    }
+}
+
 // ---- The reduction into the picture itself --------------------------------------
 
 struct InImageCase {
