@@ -17,9 +17,7 @@ static void ExtentBounds(SIZE extent, int angle, TextBounds *bounds)
     RotatedBounds(corners, angle, bounds);
 }
 
-// The face actually used: the default for null, cut to what a font
-// description holds. The catalogue is asked with this same name.
-static void ChooseFace(const char *face, char used[LF_FACESIZE])
+void ChooseFace(const char *face, char used[LF_FACESIZE])
 {
     if (!face)
         face = defaultFaceName;

@@ -26,6 +26,10 @@ struct TextBounds {
 // Longest face name a font description holds, and longest text.
 enum { MaxFaceLength = LF_FACESIZE - 1, MaxTextLength = 254 };
 
+// The face actually used: the default for null, cut to what a font
+// description holds. The catalogue is asked with this same name.
+void ChooseFace(const char *face, char used[LF_FACESIZE]);
+
 // Every routine here is handed the font catalogue (fonts) that the face's
 // character set and pitch are looked up in. colour and background are
 // COLORREFs; face null means the default face.

@@ -44,17 +44,6 @@ static int IsDrawableWide(const wchar_t *text, int length)
     return text && length > 0 && length <= MaxWideTextLength;
 }
 
-static void ChooseFace(const char *face, char used[LF_FACESIZE])
-{
-    if (!face)
-        face = defaultFaceName;
-    int length = 0;
-    while (length < MaxFaceLength && face[length])
-        length++;
-    memcpy(used, face, length);
-    used[length] = 0;
-}
-
 // The request in both spellings: the wide one to create the font, the ANSI
 // one for the tiny-height guard, which asks the face's proportions.
 static void DescribeWideFont(LetterSurface *surface, LOGFONTW *font, int size, int bold,

@@ -50,11 +50,9 @@ HGLOBAL CaptureWindowPicture(HWND window)
     return packed;
 }
 
-bool SaveWindowPicture(HWND window, const wchar_t *path)
+// Writes the picture by its file name's kind and frees it.
+static bool WriteAndFreePicture(HGLOBAL picture, const wchar_t *path)
 {
-    HGLOBAL picture = CaptureWindowPicture(window);
-    if (!picture)
-        return false;
     HRESULT com = CoInitializeEx(NULL, COINIT_MULTITHREADED);
     int written = WriteImageFile(path, (const BYTE *)GlobalLock(picture));
     GlobalUnlock(picture);
@@ -62,6 +60,14 @@ bool SaveWindowPicture(HWND window, const wchar_t *path)
     if (SUCCEEDED(com))
         CoUninitialize();
     return written != 0;
+}
+
+bool SaveWindowPicture(HWND window, const wchar_t *path)
+{
+    HGLOBAL picture = CaptureWindowPicture(window);
+    if (!picture)
+        return false;
+    return WriteAndFreePicture(picture, path);
 }
 
 // Two grabs a moment apart that are the same: on a busy machine a window
@@ -97,11 +103,5 @@ bool SaveCapture(HWND window, const char *name)
     HGLOBAL picture = CaptureSettled(window);
     if (!picture)
         return false;
-    HRESULT com = CoInitializeEx(NULL, COINIT_MULTITHREADED);
-    int written = WriteImageFile(path, (const BYTE *)GlobalLock(picture));
-    GlobalUnlock(picture);
-    GlobalFree(picture);
-    if (SUCCEEDED(com))
-        CoUninitialize();
-    return written != 0;
+    return WriteAndFreePicture(picture, path);
 }
