@@ -33,14 +33,10 @@ void TimeExtrasCase(ExtrasFilterProc filterProc, HWND owner, int width, int heig
                     const char *tempBase, ExtrasFigures *figures)
 {
     char without[MAX_PATH + 32], with[MAX_PATH + 32];
-    sprintf(without, "%skvbench_noini\\", tempBase);
-    sprintf(with, "%skvbench_ini\\", tempBase);
-    CreateDirectoryA(without, NULL);
-    CreateDirectoryA(with, NULL);
-    MakeFolders(without, with);
     memset(figures, 0, sizeof *figures);
     PairedTimes times;
-    if (!TimePairedCalls(filterProc, owner, width, height, pairs, without, with, &times))
+    if (!TimeFolderPair(filterProc, owner, width, height, pairs, tempBase, "kvbench_noini", "kvbench_ini",
+                        MakeFolders, without, with, &times))
         return;
     figures->width = width;
     figures->height = height;

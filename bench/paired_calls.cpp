@@ -57,3 +57,15 @@ int TimePairedCalls(ExtrasFilterProc filterProc, HWND owner, int width, int heig
     free(photo);
     return ok;
 }
+
+int TimeFolderPair(ExtrasFilterProc filterProc, HWND owner, int width, int height, int pairs,
+                   const char *tempBase, const char *withoutName, const char *withName,
+                   FillBenchFolders fill, char *without, char *with, PairedTimes *times)
+{
+    sprintf(without, "%s%s\\", tempBase, withoutName);
+    sprintf(with, "%s%s\\", tempBase, withName);
+    CreateDirectoryA(without, NULL);
+    CreateDirectoryA(with, NULL);
+    fill(without, with);
+    return TimePairedCalls(filterProc, owner, width, height, pairs, without, with, times);
+}

@@ -14,4 +14,10 @@ struct PairedTimes {
 // 0 (times zero) when the photo or the scratch cannot be had.
 int TimePairedCalls(ExtrasFilterProc filterProc, HWND owner, int width, int height, int pairs,
                     const char *without, const char *with, PairedTimes *times);
+// The two folders tempBase + withoutName and tempBase + withName (each
+// MAX_PATH + 32 bytes) made and filled by fill, then timed as above.
+typedef void (*FillBenchFolders)(const char *without, const char *with);
+int TimeFolderPair(ExtrasFilterProc filterProc, HWND owner, int width, int height, int pairs,
+                   const char *tempBase, const char *withoutName, const char *withName,
+                   FillBenchFolders fill, char *without, char *with, PairedTimes *times);
 void WriteBenchFile(const char *folder, const char *name, const void *bytes, size_t size);

@@ -83,14 +83,10 @@ void TimePersonalCase(ExtrasFilterProc filterProc, HWND owner, int width, int he
                       const char *tempBase, PersonalFigures *figures)
 {
     char without[MAX_PATH + 32], with[MAX_PATH + 32];
-    sprintf(without, "%skvbench_plain\\", tempBase);
-    sprintf(with, "%skvbench_own\\", tempBase);
-    CreateDirectoryA(without, NULL);
-    CreateDirectoryA(with, NULL);
-    MakeFolders(without, with);
     memset(figures, 0, sizeof *figures);
     PairedTimes times;
-    if (!TimePairedCalls(filterProc, owner, width, height, pairs, without, with, &times))
+    if (!TimeFolderPair(filterProc, owner, width, height, pairs, tempBase, "kvbench_plain", "kvbench_own",
+                        MakeFolders, without, with, &times))
         return;
     figures->width = width;
     figures->height = height;
