@@ -218,15 +218,25 @@ TEST(HostPageWriter, SweepUndoesAKilledCommit)
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     std::wstring runs = std::wstring(temp) + L"kvhost-runs";
-    CreateDirectoryW(runs.c_str(), NULL);
-    // Process 9 was made at time 0: no live process is it.
-    HANDLE file = CreateFileW((runs + L"\\9-0000000000000000.journal").c_str(), GENERIC_WRITE, 0, NULL,
-                              CREATE_ALWAYS, 0, NULL);
+    std::wstring journalName = runs + L"\\9-0000000000000000.journal";
+    // Process 9 was made at time 0: no live process is it. Another kvhost's
+    // sweep may remove the emptied folder between making it and the journal.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int tries = 0; tries < 20 && file == INVALID_HANDLE_VALUE; tries++) {
+        CreateDirectoryW(runs.c_str(), NULL);
+        file = CreateFileW(journalName.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    }
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     DWORD put = 0;
     WriteFile(file, journal.data(), (DWORD)(journal.size() * sizeof(wchar_t)), &put, NULL);
     CloseHandle(file);
+    // Any kvhost starting meanwhile (ctest runs them side by side) sweeps the
+    // same folder and may take the journal first; then this sweep finds it
+    // held, and the check waits for that one to finish. Either way the result
+    // must be the same.
     SweepDeadRuns();
+    for (int waited = 0; waited < 400 && GetFileAttributesW(journalName.c_str()) != INVALID_FILE_ATTRIBUTES; waited++)
+        Sleep(50);
     std::vector<std::string> want = {"2027-01.png", "2027-02.png", "2027-03.png", "mine.png"};
     EXPECT_EQ(want, ListFolder(folder));
     const struct { const char *name, *bytes; } after[] = {
@@ -236,7 +246,7 @@ TEST(HostPageWriter, SweepUndoesAKilledCommit)
     for (const auto &f : after)
         EXPECT_EQ(std::vector<unsigned char>(f.bytes, f.bytes + strlen(f.bytes)), ReadFileBytes(folder + f.name))
             << f.name;
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((runs + L"\\9-0000000000000000.journal").c_str()))
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(journalName.c_str()))
         << "the journal is gone with what it named";
     RemoveFolder(folder);
 }

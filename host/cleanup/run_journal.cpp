@@ -54,7 +54,7 @@ static int OpenJournal()
     if (journal != INVALID_HANDLE_VALUE)
         return 1;
     const wchar_t *folder = RunsFolder();
-    if (!folder || (!CreateDirectoryW(folder, NULL) && GetLastError() != ERROR_ALREADY_EXISTS))
+    if (!folder)
         return 0;
     FILETIME created = ProcessCreated(GetCurrentProcess());
     wchar_t name[64];
@@ -64,8 +64,16 @@ static int OpenJournal()
     journalPath = AllocJoined(folder, name);
     if (!journalPath)
         return 0;
-    journal = CreateFileW(journalPath, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, NULL);
+    // Another run ending or sweeping removes the folder once it is empty,
+    // perhaps between making it and making the journal: make it again.
+    for (int tries = 0; tries < 4 && journal == INVALID_HANDLE_VALUE; tries++) {
+        if (!CreateDirectoryW(folder, NULL) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return 0;
+        journal = CreateFileW(journalPath, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+        if (journal == INVALID_HANDLE_VALUE && GetLastError() != ERROR_PATH_NOT_FOUND)
+            break;
+    }
     if (journal == INVALID_HANDLE_VALUE)
         return 0;
     atexit(JournalAtExit);
