@@ -7,6 +7,7 @@
 // tall picture never measures fonts no cell could show.
 #include "calendar/auto_size.h"
 #include "calendar/calendar_math.h"
+#include "calendar/cell_notes.h"
 #include "calendar/lettering.h"
 #include "calendar/locale_names.h"
 #include "calendar/page_parts.h"
@@ -50,6 +51,7 @@ static int FitsAlong(int extent, int s, int box, int room, int centred)
 struct TextPlace {
     int boxWidth, boxHeight;    // the stamp's box, 0 for none
     int roomWidth, roomHeight;  // from the box's top-left to the interior's end
+    int atTop;                  // 1: at the box's top however centred
 };
 
 static int ExtentFits(const CalendarSettings *settings, SIZE extent, const TextPlace *place)
@@ -57,7 +59,8 @@ static int ExtentFits(const CalendarSettings *settings, SIZE extent, const TextP
     int centred = settings->numberPosition == 0 && place->boxWidth != 0;
     int s = settings->shadowOffset;
     return FitsAlong(extent.cx, s, place->boxWidth, place->roomWidth, centred) &&
-           FitsAlong(extent.cy, s, place->boxHeight, place->roomHeight, centred);
+           FitsAlong(extent.cy, s, place->boxHeight, place->roomHeight,
+                     centred && !place->atTop);
 }
 
 static int TextFits(LetterSurface *surface, const CalendarSettings *settings, const char *text,
@@ -118,9 +121,14 @@ static int LetteringFitsOn(LetterSurface *surface, const CalendarSettings *setti
         return 0;
     // Numbers start one pixel into their cell both ways, header names
     // across only.
-    TextPlace day = {cw, ch, cw - 1, ch - 1}, header = {cw, ch, cw - 1, ch};
+    TextPlace day = {cw, ch, cw - 1, ch - 1, 0}, header = {cw, ch, cw - 1, ch, 0};
+    if (CellTextsWanted(extras)) {
+        // The numbers at the top, in the upper half: the texts get the rest.
+        day.atTop = 1;
+        day.roomHeight = (ch - 1) / 2;
+    }
     int tw = g->titleRight - g->titleLeft, th = g->titleBottom - g->titleTop;
-    TextPlace title = {g->titleBoxed ? tw : 0, g->titleBoxed ? th : 0, tw, th};
+    TextPlace title = {g->titleBoxed ? tw : 0, g->titleBoxed ? th : 0, tw, th, 0};
     char text[256];
     int days = MonthLength(settings->year, settings->month);
     for (int day_ = 1; day_ <= days; day_++) {

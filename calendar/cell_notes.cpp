@@ -1,10 +1,11 @@
 // Cell texts. A cell's free part is worked out from the day number's own
 // measured raster (placed as the stamping places it, with its shadow), so
-// the notes begin below it whatever the number's position. The texts are
-// smaller than the numbers: from half their size down to MinTextSize (or
-// the numbers' own size when that is smaller), each cut with an ellipsis
-// when even that is too wide; a day's texts stop at the first that no
-// longer fits the height that is left.
+// the notes begin below it whatever the number's position; with notes or
+// holiday names asked for, the numbers stand at the top of their cells.
+// The texts are smaller than the numbers: from half their size down to
+// MinTextSize (or the numbers' own size when that is smaller), each cut
+// with an ellipsis when even that is too wide; a day's texts stop at the
+// first that no longer fits the height that is left.
 #include "calendar/cell_notes.h"
 #include "calendar/calendar_math.h"
 #include "calendar/day_inks.h"
@@ -12,6 +13,7 @@
 #include "calendar/month_texts.h"
 #include "calendar/week_numbers.h"
 #include "text/text_raster.h"
+#include <stdio.h>
 #include <wchar.h>
 
 enum { MinTextSize = 7, MaxTextsShown = 64 };
@@ -19,7 +21,13 @@ enum { MinTextSize = 7, MaxTextsShown = 64 };
 struct CellBox {
     RECT cell;          // inside the grid lines
     int numberBottom;   // first row below the day number and its shadow
+    int numberLeft;     // the number's first column (the cell's right: none)
 };
+
+int CellTextsWanted(const CalendarExtras *extras)
+{
+    return extras && (extras->notes[0] || extras->holidayNames);
+}
 
 static void TextSizes(const CalendarSettings *settings, int *maxSize, int *minSize)
 {
@@ -32,9 +40,7 @@ static void TextSizes(const CalendarSettings *settings, int *maxSize, int *minSi
     *minSize = bottom;
 }
 
-// The height of the day numbers' rasters: one line of the settings' font,
-// whatever the digits; 0 when it cannot be measured.
-static int NumberHeight(LetterSurface *surface, const CalendarSettings *settings)
+int DayNumberHeightOn(LetterSurface *surface, const CalendarSettings *settings)
 {
     SIZE extent = {};
     int measured = MeasureTextOn(surface, settings->fontSize, "10", settings->faceName, -1,
@@ -43,9 +49,11 @@ static int NumberHeight(LetterSurface *surface, const CalendarSettings *settings
 }
 
 // The cell of column/row and the bottom of the number "day" in it (day 0:
-// an empty cell), the numbers numberHeight high.
-static void WorkOutCell(const CalendarSettings *settings, const PageGeometry *g, int column,
-                        int row, int day, int numberHeight, CellBox *box)
+// an empty cell), the numbers numberHeight high. The number's left is
+// worked out only when wantLeft: it costs a measurement.
+static void WorkOutCell(LetterSurface *surface, const CalendarSettings *settings,
+                        const CalendarExtras *extras, const PageGeometry *g, int column,
+                        int row, int day, int numberHeight, int wantLeft, CellBox *box)
 {
     int left = g->margin + column * g->cellWidth + 1;
     int top = g->gridTop + (row + 1) * g->cellHeight + 1;
@@ -54,11 +62,20 @@ static void WorkOutCell(const CalendarSettings *settings, const PageGeometry *g,
     box->cell.right = g->margin + (column + 1) * g->cellWidth;
     box->cell.bottom = g->gridTop + (row + 2) * g->cellHeight;
     box->numberBottom = top;
+    box->numberLeft = box->cell.right;
     if (day <= 0 || numberHeight <= 0)
         return;
-    int offsetY = settings->numberPosition == 0 ? (g->cellHeight - numberHeight) / 2 : 0;
+    int centred = settings->numberPosition == 0;
+    int offsetY = centred && !CellTextsWanted(extras) ? (g->cellHeight - numberHeight) / 2 : 0;
     int shadow = settings->shadowOffset > 0 ? settings->shadowOffset : 0;
     box->numberBottom = top + offsetY + numberHeight + shadow;
+    box->numberLeft = left;
+    char digits[16];
+    SIZE extent = {};
+    _snprintf(digits, 15, "%d", day);
+    if (centred && wantLeft &&
+        MeasureTextOn(surface, settings->fontSize, digits, settings->faceName, -1, &extent))
+        box->numberLeft = left + (g->cellWidth - extent.cx) / 2;
 }
 
 static InkColour NoteInk(const CalendarExtras *extras, const MonthText *text, int weekday,
@@ -82,30 +99,47 @@ static int FitRequest(FittedText *request, const wchar_t *text, int length, RECT
     return box.right > box.left && box.bottom > box.top;
 }
 
-// The week number in the bottom left of the row's first cell; answers the
-// width it takes from the cell's left (0 when none).
+// The week number at the bottom of area, at its left; answers the width
+// it takes (0 when it does not fit).
+static int WeekNumberIn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                        const wchar_t *text, int length, RECT area)
+{
+    FittedText request;
+    SIZE extent = {};
+    InkColour grey = {128, 128, 128};
+    if (!FitRequest(&request, text, length, area, settings, grey))
+        return 0;
+    request.ellipsis = 0;
+    int size = MeasureFittedOn(surface, settings, &request, &extent);
+    if (!size)
+        return 0;
+    // Moved down to the area's bottom at the size found, it still fits.
+    int shadow = settings->shadowOffset > 0 ? settings->shadowOffset : 0;
+    request.box.top = area.bottom - extent.cy - shadow;
+    request.maxSize = request.minSize = size;
+    if (!LetterFittedOn(surface, dib, settings, &request))
+        return 0;
+    return extent.cx + shadow;
+}
+
+// The week number in the bottom left of the row's first cell: under the
+// day number, else in the strip left of a centred one.
 static int DrawWeekNumber(LetterSurface *surface, PackedDib *dib,
                           const CalendarSettings *settings, const CellBox *box, int week)
 {
     wchar_t text[16];
     int length = _snwprintf(text, 15, L"%d", week);
-    RECT area = {box->cell.left + 1, box->numberBottom, box->cell.left + 1 +
-                 (box->cell.right - box->cell.left) / 3, box->cell.bottom - 1};
-    FittedText request;
-    SIZE extent = {};
-    InkColour grey = {128, 128, 128};
-    if (length <= 0 || !FitRequest(&request, text, length, area, settings, grey))
+    if (length <= 0)
         return 0;
-    request.ellipsis = 0;
-    if (!MeasureFittedOn(surface, settings, &request, &extent))
-        return 0;
-    int shadow = settings->shadowOffset > 0 ? settings->shadowOffset : 0;
-    request.box.top = area.bottom - extent.cy - shadow;
-    request.maxSize = MeasureFittedOn(surface, settings, &request, &extent);
-    if (request.box.top < area.top || !request.maxSize)
-        return 0;
-    request.minSize = request.maxSize;
-    return LetterFittedOn(surface, dib, settings, &request) ? extent.cx + shadow : 0;
+    int third = box->cell.left + 1 + (box->cell.right - box->cell.left) / 3;
+    RECT below = {box->cell.left + 1, box->numberBottom, third, box->cell.bottom - 1};
+    int width = WeekNumberIn(surface, dib, settings, text, length, below);
+    if (width || box->numberLeft - 1 <= box->cell.left + 1)
+        return width;
+    RECT beside = {box->cell.left + 1, box->cell.top,
+                   box->numberLeft - 1 < third ? box->numberLeft - 1 : third,
+                   box->cell.bottom - 1};
+    return WeekNumberIn(surface, dib, settings, text, length, beside);
 }
 
 // A day's texts stacked from the number's bottom down, right of the
@@ -125,6 +159,8 @@ static void DrawDayTexts(LetterSurface *surface, PackedDib *dib,
         if (!FitRequest(&request, extras->monthTexts->chars + t->offset, t->length, area,
                         settings, NoteInk(extras, t, weekday, holiday)))
             return;
+        if (settings->numberPosition == 0)
+            request.align = FitCentre;   // under the centred number
         int used = LetterFittedOn(surface, dib, settings, &request);
         if (!used)
             return;
@@ -143,14 +179,14 @@ void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSetti
     int dayCount = MonthLength(settings->year, settings->month);
     if (firstWeekday < 0 || dayCount <= 0 || g->cellWidth <= 2 || g->cellHeight <= 2)
         return;
-    int numberHeight = NumberHeight(surface, settings);
+    int numberHeight = DayNumberHeightOn(surface, settings);
     int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
     int rows = (firstColumn + dayCount + 6) / 7;
     int weekWidth[6] = {};
     for (int row = 0; row < rows && extras->weekNumbers; row++) {
         int day = row == 0 ? (firstColumn == 0 ? 1 : 0) : 7 * row - firstColumn + 1;
         CellBox box;
-        WorkOutCell(settings, g, 0, row, day, numberHeight, &box);
+        WorkOutCell(surface, settings, extras, g, 0, row, day, numberHeight, 1, &box);
         int week = RowWeekNumber(settings->year, settings->month, firstColumn, row,
                                  extras->firstDay);
         weekWidth[row] = DrawWeekNumber(surface, dib, settings, &box, week);
@@ -159,7 +195,7 @@ void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSetti
         int column, row;
         DayCell(firstColumn, day, &column, &row);
         CellBox box;
-        WorkOutCell(settings, g, column, row, day, numberHeight, &box);
+        WorkOutCell(surface, settings, extras, g, column, row, day, numberHeight, 0, &box);
         int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
         DrawDayTexts(surface, dib, settings, extras, &box, indent, day,
                      (column + extras->firstDay) % 7);

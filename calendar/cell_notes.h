@@ -1,7 +1,7 @@
 // The texts lettered inside the day cells beyond the day numbers: holiday
 // names and notes stacked under each day's number, and each row's week
-// number at the bottom left of its first cell (that cell's texts to its
-// right). All through the fitted lettering, each text inside its own cell
+// number at the bottom left of its first cell, under the number or left of
+// a centred one (that cell's texts to its right). All through the fitted lettering, each text inside its own cell
 // and clear of the day number.
 #pragma once
 #include <windows.h>
@@ -11,6 +11,15 @@
 #include "raster/dib.h"
 #include "text/font_catalogue.h"
 #include "text/letter_surface.h"
+
+// Notes or holiday names asked for (whether or not the month has any): the
+// day numbers then stand at the top of their cells, centred across when
+// centred, and AutoSize keeps them to the cells' upper half, so that the
+// texts under them have room.
+int CellTextsWanted(const CalendarExtras *extras);
+// The height of the day numbers' rasters: one line of the settings' font,
+// whatever the digits; 0 when it cannot be measured.
+int DayNumberHeightOn(LetterSurface *surface, const CalendarSettings *settings);
 
 // Nothing without week numbers or month texts in extras.
 void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,

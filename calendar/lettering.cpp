@@ -133,6 +133,14 @@ static int DrawDayNumbersOn(LetterSurface *surface, PackedDib *dib,
     if (firstWeekday < 0)
         return 0;
     int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
+    // Centred numbers over notes: centred across a box as high as the
+    // numbers at the cell's top.
+    int boxHeight = g->cellHeight;
+    if (settings->numberPosition == 0 && CellTextsWanted(extras)) {
+        int numberHeight = DayNumberHeightOn(surface, settings);
+        if (numberHeight > 0 && numberHeight < boxHeight)
+            boxHeight = numberHeight;
+    }
     for (int day = 1; day <= dayCount; day++) {
         char text[256];
         int column, row;
@@ -143,7 +151,7 @@ static int DrawDayNumbersOn(LetterSurface *surface, PackedDib *dib,
         stamped += StampWithShadow(surface, dib, settings, text,
                                    column * g->cellWidth + g->margin + 1,
                                    g->gridTop + (row + 1) * g->cellHeight + 1, g->cellWidth,
-                                   g->cellHeight, ink.red, ink.green, ink.blue);
+                                   boxHeight, ink.red, ink.green, ink.blue);
     }
     return stamped;
 }

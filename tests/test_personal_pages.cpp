@@ -3,14 +3,17 @@
 // Japanese glyphs, and the cells' notes, holiday names and week numbers,
 // each inside its cell and clear of the day numbers. References are drawn
 // here with the system's wide text calls, not with the plug-in's code.
+#include "calendar/auto_size.h"
 #include "calendar/locale_names.h"
 #include "calendar/page_parts.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"
 #include "tests/support/robust_settings.h"
 #include "tests/support/support.h"
+#include "settings/calendar_ini.h"
 #include "text/font_catalogue.h"
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string.h>
 #include <algorithm>
 #include <string>
@@ -343,6 +346,49 @@ TEST_F(PersonalPages, CellTextsStayInTheirCells)
         int changed = 0;
         EXPECT_EQ("", ChangesOnlyInCells(got, plain, g, c.firstColumn, c.days, &changed)) << c.label;
         EXPECT_EQ(c.wantChanged, changed) << c.label << ": cells lettered";
+    }
+}
+
+// With notes asked for, centred numbers stand at the top of their cells,
+// centred across (AutoSize keeps them in the upper half), and the notes
+// show under them; a cell too low for a week number under its centred
+// number takes it at the number's left.
+TEST_F(PersonalPages, CentredNumbersLeaveRoomForTheTexts)
+{
+    const char notes[] = "07-04 *1950 Grandma\n07-14 Dentist\n07-30 Swim\n";
+    ASSERT_TRUE(WriteFileBytes(folder + "notes.txt", notes, sizeof notes - 1));
+    ASSERT_TRUE(WriteFileBytes(folder + "none.txt", "", 0));
+    const struct {
+        const char *label;
+        int width, height;
+        const char *plainIni, *ini;   // [Calendar] lines
+        std::vector<int> days;
+        bool numbersOnTop;
+    } cases[] = {
+        {"notes, 24 pixels", 1400, 1000, "Notes=none.txt\n", "Notes=notes.txt\n", {4, 14, 30}, true},
+        {"notes, AutoSize", 1400, 1000, "Notes=none.txt\nAutoSize=1\n",
+         "Notes=notes.txt\nAutoSize=1\n", {4, 14, 30}, true},
+        {"week numbers in low cells", 640, 480, "", "WeekNumbers=1\n", {-3, 4, 11, 18, 25}, false},
+    };
+    for (const auto &c : cases) {
+        CalendarSettings record = Record(2027, 7);
+        record.numberPosition = 0;
+        Picture plain = Paint(record, std::string("[Calendar]\n") + c.plainIni, c.width, c.height);
+        Picture got = Paint(record, std::string("[Calendar]\n") + c.ini, c.width, c.height);
+        CalendarExtras extras;
+        LoadCalendarExtras(folder.c_str(), &extras);
+        if (extras.autoSize)
+            FitLettering(&fontCatalogue, &record, &extras, c.width, c.height);
+        PageGeometry g = Geometry(c.width, c.height, record.margin);
+        int changed = 0;
+        EXPECT_EQ("", ChangesOnlyInCells(got, plain, g, 4, c.days, &changed)) << c.label;
+        EXPECT_EQ((int)c.days.size(), changed) << c.label << ": cells lettered";
+        for (int day = 1; c.numbersOnTop && day <= 31; day++) {
+            DayCellBoxes b = CellOf(plain, g, (day + 3) % 7, (day + 3) / 7);
+            int middleX = (b.cell.x0 + b.cell.x1) / 2, numberX = (b.number.x0 + b.number.x1) / 2;
+            EXPECT_LE(b.number.y1, (b.cell.y0 + b.cell.y1) / 2) << c.label << ", day " << day;
+            EXPECT_LE(abs(numberX - middleX), g.cellWidth / 8) << c.label << ", day " << day;
+        }
     }
 }
 
