@@ -16,34 +16,83 @@ static inline BYTE BlendChannel(int m, int image, int ink)
     return (BYTE)(((long long)m * image + (long long)(255 - m) * ink) / 255);
 }
 
-// One row's span of pixels. Blank pixels (m = 255) would give back the
-// image's own values; with sse2, a blank pixel starts a run that is
-// counted many pixels at a time and stepped over whole.
-static void BlendSpan(BYTE *out, const BYTE *in, DWORD pixels, int red, int green, int blue,
-                      int sse2)
+// A channel's share of the ink for every coverage m: (255 - m) * ink, for
+// inks of 0-255.
+struct InkShares {
+    unsigned blue[256], green[256], red[256];
+};
+
+static int MakeInkShares(InkShares *shares, int red, int green, int blue)
+{
+    if ((unsigned)red > 255 || (unsigned)green > 255 || (unsigned)blue > 255)
+        return 0;
+    for (unsigned m = 0; m < 256; m++) {
+        shares->blue[m] = (255 - m) * (unsigned)blue;
+        shares->green[m] = (255 - m) * (unsigned)green;
+        shares->red[m] = (255 - m) * (unsigned)red;
+    }
+    return 1;
+}
+
+// n / 255 for n up to 255 * 255, by a multiplication exact over that range.
+static inline BYTE DivideBy255(unsigned n)
+{
+    return (BYTE)((n * 0x8081u) >> 23);
+}
+
+// Blank pixels from in on, counted sixteen at a time with sse2 where the
+// run is long enough to pay for it (the pixel sixteen on is blank too).
+static inline DWORD BlankRun(const BYTE *in, DWORD pixels, int sse2)
+{
+    if (sse2 && pixels > 16 && in[3 * 16 + 2] == 255)
+        return BlankPixelsSse2(in, pixels);
+    DWORD run = 0;
+    while (run < pixels && in[3 * run + 2] == 255)
+        run++;
+    return run;
+}
+
+// One row's span of pixels, pixel by pixel: the measure the fast form is
+// held to.
+static void BlendSpanPlain(BYTE *out, const BYTE *in, DWORD pixels, int red, int green, int blue)
 {
     for (DWORD i = 0; i < pixels; i++, in += 3, out += 3) {
         int m = in[2];
-        if (m == 255) {
-            if (sse2 && pixels - i > 16) {
-                DWORD skip = BlankPixelsSse2(in, pixels - i);
-                skip = skip > 1 ? skip - 1 : 0;   // this pixel is the loop's step
-                i += skip;
-                in += 3 * skip;
-                out += 3 * skip;
-            }
-            continue;
-        }
         out[0] = BlendChannel(m, out[0], blue);
         out[1] = BlendChannel(m, out[1], green);
         out[2] = BlendChannel(m, out[2], red);
     }
 }
 
+// The same, stepping over runs of blank pixels (m = 255), which would give
+// back the image's own values, and taking the ink's shares from the table.
+static void BlendSpan(BYTE *out, const BYTE *in, DWORD pixels, int red, int green, int blue,
+                      const InkShares *shares, int sse2)
+{
+    for (DWORD i = 0; i < pixels;) {
+        DWORD run = BlankRun(in, pixels - i, sse2);
+        i += run;
+        in += 3 * run;
+        out += 3 * run;
+        for (; i < pixels && in[2] != 255; i++, in += 3, out += 3) {
+            unsigned m = in[2];
+            if (shares) {
+                out[0] = DivideBy255(m * out[0] + shares->blue[m]);
+                out[1] = DivideBy255(m * out[1] + shares->green[m]);
+                out[2] = DivideBy255(m * out[2] + shares->red[m]);
+            } else {
+                out[0] = BlendChannel((int)m, out[0], blue);
+                out[1] = BlendChannel((int)m, out[1], green);
+                out[2] = BlendChannel((int)m, out[2], red);
+            }
+        }
+    }
+}
+
 // Row by row through the memory of both images, each raster row cut to the
 // columns that land inside the image; rows outside it are skipped whole.
 static void BlendRows(PackedDib *dib, const PackedDib *raster, int x, int y, int red, int green,
-                      int blue, int sse2)
+                      int blue, int fast)
 {
     int width = 0, height = 0, bitCount = 0;
     int rasterWidth = 0, rasterHeight = 0, rasterBits = 0;
@@ -59,20 +108,26 @@ static void BlendRows(PackedDib *dib, const PackedDib *raster, int x, int y, int
     long long end = (long long)width - x < rasterWidth ? (long long)width - x : rasterWidth;
     if (first >= end)
         return;
+    InkShares table;
+    const InkShares *shares = fast && MakeInkShares(&table, red, green, blue) ? &table : NULL;
+    int sse2 = fast && ProcessorHasSse2();
     for (int j = 0; j < rasterHeight; j++) {
         long long targetY = (long long)y + j;
         if (targetY < 0 || targetY > height - 1)
             continue;
         const BYTE *in = DibRowAt(raster, rasterHeight, rasterStride, j) + 3 * (DWORD)first;
         BYTE *out = DibRowAt(dib, height, stride, (int)targetY) + 3 * (DWORD)(x + first);
-        BlendSpan(out, in, (DWORD)(end - first), red, green, blue, sse2);
+        if (fast)
+            BlendSpan(out, in, (DWORD)(end - first), red, green, blue, shares, sse2);
+        else
+            BlendSpanPlain(out, in, (DWORD)(end - first), red, green, blue);
     }
 }
 
 void BlendRaster(PackedDib *dib, const PackedDib *raster, int x, int y,
                  int red, int green, int blue)
 {
-    BlendRows(dib, raster, x, y, red, green, blue, ProcessorHasSse2());
+    BlendRows(dib, raster, x, y, red, green, blue, 1);
 }
 
 void BlendRasterPlain(PackedDib *dib, const PackedDib *raster, int x, int y,

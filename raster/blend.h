@@ -9,7 +9,7 @@
 void BlendRaster(PackedDib *dib, const PackedDib *raster, int x, int y,
                  int red, int green, int blue);
 
-// The same pixel by pixel, without stepping over blank runs: for
-// processors without SSE2, and the measure the fast form is held to.
+// The same pixel by pixel, by the formula itself, without stepping over
+// blank runs or tables: the measure the fast form is held to.
 void BlendRasterPlain(PackedDib *dib, const PackedDib *raster, int x, int y,
                       int red, int green, int blue);
