@@ -4,8 +4,9 @@
 // holiday names asked for, the numbers stand at the top of their cells.
 // The texts are smaller than the numbers: from half their size down to
 // MinTextSize (or the numbers' own size when that is smaller), each cut
-// with an ellipsis when even that is too wide; a day's texts stop at the
-// first that no longer fits the height that is left.
+// with an ellipsis when even that is too wide, with a shadow half the
+// numbers'; a day's texts stop at the first that no longer fits the height
+// that is left.
 #include "calendar/cell_notes.h"
 #include "calendar/calendar_math.h"
 #include "calendar/day_inks.h"
@@ -23,6 +24,15 @@ struct CellBox {
     int numberBottom;   // first row below the day number and its shadow
     int numberLeft;     // the number's first column (the cell's right: none)
 };
+
+// The texts' shadow: at most half the numbers' size, they take half the
+// numbers' offset and blur passes (rounded up), so that each looks like a
+// number's, made smaller.
+static void TextShadow(const CalendarSettings *numbers, CalendarSettings *texts)
+{
+    texts->shadowOffset = numbers->shadowOffset > 0 ? (numbers->shadowOffset + 1) / 2 : 0;
+    texts->shadowBlur = numbers->shadowBlur > 0 ? (numbers->shadowBlur + 1) / 2 : 0;
+}
 
 int CellTextsWanted(const CalendarExtras *extras)
 {
@@ -180,6 +190,8 @@ void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSetti
     if (firstWeekday < 0 || dayCount <= 0 || g->cellWidth <= 2 || g->cellHeight <= 2)
         return;
     int numberHeight = DayNumberHeightOn(surface, settings);
+    CalendarSettings texts = *settings;
+    TextShadow(settings, &texts);
     int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
     int rows = (firstColumn + dayCount + 6) / 7;
     int weekWidth[6] = {};
@@ -189,7 +201,7 @@ void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSetti
         WorkOutCell(surface, settings, extras, g, 0, row, day, numberHeight, 1, &box);
         int week = RowWeekNumber(settings->year, settings->month, firstColumn, row,
                                  extras->firstDay);
-        weekWidth[row] = DrawWeekNumber(surface, dib, settings, &box, week);
+        weekWidth[row] = DrawWeekNumber(surface, dib, &texts, &box, week);
     }
     for (int day = 1; day <= dayCount && extras->monthTexts; day++) {
         int column, row;
@@ -197,7 +209,7 @@ void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSetti
         CellBox box;
         WorkOutCell(surface, settings, extras, g, column, row, day, numberHeight, 0, &box);
         int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
-        DrawDayTexts(surface, dib, settings, extras, &box, indent, day,
+        DrawDayTexts(surface, dib, &texts, extras, &box, indent, day,
                      (column + extras->firstDay) % 7);
     }
 }

@@ -52,8 +52,8 @@ const LetteringCase letteringCases[] = {
     {"no shadow, italic", 437, 311, 1, 12, NULL, 26, 0, 1, 0, 2, 0, 0, NULL, 0x7A9FA22E4A61B12DULL},
     {"notes, names, week numbers", 900, 700, 1, 7, NULL, 24, 0, 0, 0, 2, 1, 0, personal, 0xC6F1C179F83DFA54ULL},
     {"notes in DejaVu Serif with shadow", 900, 700, 0, 7, "DejaVu Serif", 28, 1, 0, 2, 3, 1, 0,
-     personal, 0xD31F7917598C3A47ULL},
-    {"notes in kanji, centred numbers", 800, 600, 1, 7, NULL, 22, 0, 0, 1, 2, 0, 1, personal, 0x2028D9E66F5B00A5ULL},
+     personal, 0x09EE686ED35DB2DFULL},
+    {"notes in kanji, centred numbers", 800, 600, 1, 7, NULL, 22, 0, 0, 1, 2, 0, 1, personal, 0xD1BF5577E8D0378DULL},
     {"fr-FR with the year", 437, 311, 0, 7, NULL, 24, 0, 0, 1, 2, 0, 0,
      "Locale=fr-FR\nTitleYear=1\n", 0x021D9B40F296097CULL},
     // AutoSize fits the locale's own names here, not the design's.
@@ -64,7 +64,7 @@ const LetteringCase letteringCases[] = {
     {"AutoSize on a large page", 1600, 1200, 0, 7, NULL, 24, 0, 0, 1, 2, 0, 0, "AutoSize=1\n", 0x6984E04284C06763ULL},
     {"wall page, AutoSize, notes", 800, 1200, 0, 7, "DejaVu Sans", 24, 0, 0, 1, 2, 1, 0,
      "PhotoArea=TopHalf\nAutoSize=1\nHolidays=jp\nHolidayNames=1\nWeekNumbers=1\n"
-     "Notes=notes.txt\n", 0x3A5056E260031852ULL},
+     "Notes=notes.txt\n", 0x4DF782B8B51EFB86ULL},
 };
 
 unsigned long long Fnv1a(const std::vector<unsigned char> &bytes)

@@ -392,6 +392,40 @@ TEST_F(PersonalPages, CentredNumbersLeaveRoomForTheTexts)
     }
 }
 
+// A cell text's shadow is half the numbers': with a hard shadow (no blur)
+// of offset 4, the note's shadow lies 2 pixels right of and below its ink.
+TEST_F(PersonalPages, TextShadowsAreHalfTheNumbers)
+{
+    ASSERT_TRUE(WriteFileBytes(folder + "notes.txt", "07-14 Dentist\n", 14));
+    CalendarSettings record = Record(2027, 7);
+    record.fontSize = 40;
+    record.shadowOffset = 4;
+    record.shadowBlur = 0;
+    record.shadowRed = 0;
+    record.shadowGreen = 0;
+    record.shadowBlue = 160;
+    Picture page = Paint(record, "[Calendar]\nNotes=notes.txt\nNoteColour=0,160,0\n", 1400, 1400);
+    PageGeometry g = Geometry(1400, 1400, record.margin);
+    // 14 July 2027: a Wednesday in the third row. Both inks over white pass
+    // the same test at the same coverage, so their far edges compare.
+    DayCellBoxes cell = CellOf(page, g, 3, 2);
+    Box ink = {cell.cell.x1, cell.cell.y1, cell.cell.x0, cell.cell.y0}, shadow = ink;
+    for (int y = cell.cell.y0; y < cell.cell.y1; y++)
+        for (int x = cell.cell.x0; x < cell.cell.x1; x++) {
+            const Rgb &c = page.At(x, y);
+            Box *box = c.green > c.red + 60 && c.green > c.blue + 60   ? &ink
+                       : c.blue > c.red + 60 && c.blue > c.green + 60 ? &shadow
+                                                                        : NULL;
+            if (box) {
+                box->x1 = std::max(box->x1, x + 1);
+                box->y1 = std::max(box->y1, y + 1);
+            }
+        }
+    ASSERT_GT(ink.x1, cell.cell.x0) << "the note is lettered";
+    EXPECT_EQ(2, shadow.x1 - ink.x1);
+    EXPECT_EQ(2, shadow.y1 - ink.y1);
+}
+
 // The two languages of a holiday's name letter differently, and the note
 // colour is the notes' ink.
 TEST_F(PersonalPages, NamesByLanguageAndTheNoteColour)
