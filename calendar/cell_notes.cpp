@@ -88,6 +88,16 @@ static void WorkOutCell(LetterSurface *surface, const CalendarSettings *settings
         box->numberLeft = left + (g->cellWidth - extent.cx) / 2;
 }
 
+// The month's texts over its days.
+static int MonthTextCount(const MonthTexts *texts, int dayCount)
+{
+    const MonthText *found[MaxTextsShown];
+    int count = 0;
+    for (int day = 1; texts && day <= dayCount; day++)
+        count += DayTexts(texts, day, found, MaxTextsShown);
+    return count;
+}
+
 static InkColour NoteInk(const CalendarExtras *extras, const MonthText *text, int weekday,
                          int holiday)
 {
@@ -153,8 +163,9 @@ static int DrawWeekNumber(LetterSurface *surface, PackedDib *dib,
 }
 
 // A day's texts stacked from the number's bottom down, right of the
-// first indent pixels of the cell (a week number's).
-static void DrawDayTexts(LetterSurface *surface, PackedDib *dib,
+// first indent pixels of the cell (a week number's); answers how many had
+// no room.
+static int DrawDayTexts(LetterSurface *surface, PackedDib *dib,
                          const CalendarSettings *settings, const CalendarExtras *extras,
                          const CellBox *box, int indent, int day, int weekday)
 {
@@ -168,27 +179,30 @@ static void DrawDayTexts(LetterSurface *surface, PackedDib *dib,
         const MonthText *t = found[i];
         if (!FitRequest(&request, extras->monthTexts->chars + t->offset, t->length, area,
                         settings, NoteInk(extras, t, weekday, holiday)))
-            return;
+            return count - i;
         if (settings->numberPosition == 0)
             request.align = FitCentre;   // under the centred number
         int used = LetterFittedOn(surface, dib, settings, &request);
         if (!used)
-            return;
+            return count - i;
         top += used + (settings->shadowOffset > 0 ? settings->shadowOffset : 0);
     }
+    return 0;
 }
 
-void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
-                     const PageGeometry *g, const CalendarExtras *extras)
+int DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                    const PageGeometry *g, const CalendarExtras *extras)
 {
     if (!extras || (!extras->weekNumbers && !extras->monthTexts))
-        return;
+        return 0;
     int firstWeekday = WeekdayOf(settings->year, settings->month, 1);
     if (firstWeekday < 0)
         firstWeekday = GregorianWeekday(settings->year, settings->month, 1);
     int dayCount = MonthLength(settings->year, settings->month);
-    if (firstWeekday < 0 || dayCount <= 0 || g->cellWidth <= 2 || g->cellHeight <= 2)
-        return;
+    if (firstWeekday < 0 || dayCount <= 0)
+        return 0;
+    if (g->cellWidth <= 2 || g->cellHeight <= 2)
+        return MonthTextCount(extras->monthTexts, dayCount);
     int numberHeight = DayNumberHeightOn(surface, settings);
     CalendarSettings texts = *settings;
     TextShadow(settings, &texts);
@@ -203,23 +217,26 @@ void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSetti
                                  extras->firstDay);
         weekWidth[row] = DrawWeekNumber(surface, dib, &texts, &box, week);
     }
+    int unplaced = 0;
     for (int day = 1; day <= dayCount && extras->monthTexts; day++) {
         int column, row;
         DayCell(firstColumn, day, &column, &row);
         CellBox box;
         WorkOutCell(surface, settings, extras, g, column, row, day, numberHeight, 0, &box);
         int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
-        DrawDayTexts(surface, dib, &texts, extras, &box, indent, day,
-                     (column + extras->firstDay) % 7);
+        unplaced += DrawDayTexts(surface, dib, &texts, extras, &box, indent, day,
+                                 (column + extras->firstDay) % 7);
     }
+    return unplaced;
 }
 
-void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                   const CalendarSettings *settings, const PageGeometry *g,
-                   const CalendarExtras *extras)
+int DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                  const CalendarSettings *settings, const PageGeometry *g,
+                  const CalendarExtras *extras)
 {
     LetterSurface surface;
     OpenLetterSurface(fonts, owner, &surface);
-    DrawCellTextsOn(&surface, dib, settings, g, extras);
+    int unplaced = DrawCellTextsOn(&surface, dib, settings, g, extras);
     CloseLetterSurface(&surface);
+    return unplaced;
 }

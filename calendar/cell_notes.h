@@ -21,10 +21,13 @@ int CellTextsWanted(const CalendarExtras *extras);
 // whatever the digits; 0 when it cannot be measured.
 int DayNumberHeightOn(LetterSurface *surface, const CalendarSettings *settings);
 
-// Nothing without week numbers or month texts in extras.
-void DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                   const CalendarSettings *settings, const PageGeometry *g,
-                   const CalendarExtras *extras);
+// Nothing without week numbers or month texts in extras. Answers how many
+// of the month's notes and holiday names had no room in their cells (the
+// ones a day had beyond MaxTextsShown not counted). A null dib measures and
+// builds every text as drawing would, and blends none.
+int DrawCellTexts(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+                  const CalendarSettings *settings, const PageGeometry *g,
+                  const CalendarExtras *extras);
 // The same on the lettering's shared surface.
-void DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
-                     const PageGeometry *g, const CalendarExtras *extras);
+int DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                    const PageGeometry *g, const CalendarExtras *extras);

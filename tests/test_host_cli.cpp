@@ -383,6 +383,38 @@ TEST_F(HostCli, ApplySaysWhatItPainted)
     }
 }
 
+// Notes that find no room in their cells are counted in a hint, by page
+// for apply and over the pages for year; AutoSize makes room for them.
+TEST_F(HostCli, NotesWithoutRoomGetAHint)
+{
+    const char notes[] = "04-01 Dentist\n04-02 *1950 Grandma\n05-03 Swim\n";
+    ASSERT_TRUE(WriteFileBytes(user + "notes.txt", notes, sizeof notes - 1));
+    const std::string said = root + "room.png", pages = root + "room-year";
+    const std::string tail = "; --auto-size, a smaller --font-size or a larger picture makes room";
+    const struct {
+        const char *label;
+        std::string command;
+        std::string hint;   // empty: none
+    } cases[] = {
+        {"apply", "apply " + Q(photo) + " " + Q(said) + " --month 4 --notes notes.txt",
+         "hint: 2 notes and holiday names of the month have no room in their cells" + tail},
+        {"apply, one", "apply " + Q(photo) + " " + Q(said) + " --month 5 --notes notes.txt",
+         "hint: 1 note or holiday name of the month has no room in their cells" + tail},
+        {"apply, AutoSize", "apply " + Q(photo) + " " + Q(said) + " --month 4 --notes notes.txt --auto-size", ""},
+        {"apply, no notes that month", "apply " + Q(photo) + " " + Q(said) + " --month 6 --notes notes.txt", ""},
+        {"year", "year 2027 " + Q(photo) + " --out " + Q(pages) + " --notes notes.txt --overwrite",
+         "hint: 3 notes and holiday names on 2 pages have no room in their cells" + tail},
+    };
+    for (const auto &c : cases) {
+        std::string output;
+        EXPECT_EQ(0, RunHost(c.command + " --dir " + Q(user), &output)) << c.label << ": " << output;
+        if (c.hint.empty())
+            EXPECT_EQ(std::string::npos, output.find("hint:")) << c.label << ": " << output;
+        else
+            EXPECT_TRUE(HasLine(output, c.hint)) << c.label << ": " << output;
+    }
+}
+
 // Eight holiday lists in a settings folder of 158 characters: their full
 // names would pass the 1,023 bytes the plug-in takes, so they are handed
 // over under short names and paint as from a short folder; a Holidays value

@@ -19,6 +19,7 @@
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/private_settings.h"
+#include "frame/cell_text_room.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -169,8 +170,12 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     int result = 0, changed = 0;
     // The plug-in's backup file lies in the private folder while it paints.
     int held = HoldCleanup();
+    int withoutRoom = 0;
     if (held) {
         changed = PaintPage(plugin, image, directory, &result);
+        if (changed)
+            withoutRoom = CellTextsWithoutRoom(NULL, (const BYTE *)GlobalLock(image), directory);
+        GlobalUnlock(image);
         ReleaseCleanup();
     }
     RemovePrivateSettings(&settings);
@@ -187,5 +192,6 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         return 1;
     }
     ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &arguments->page);
+    HintTextsWithoutRoom(withoutRoom, 0);
     return 0;
 }

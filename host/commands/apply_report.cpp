@@ -63,3 +63,17 @@ void ReportAppliedPage(const wchar_t *out, const CalendarSettings *record,
         Say(stdout, "hint: the lettering is %d pixels high, under 1 %% of the page's %d; "
             "--auto-size sizes it to the page\n", used.fontSize, height);
 }
+
+void HintTextsWithoutRoom(int texts, int pages)
+{
+    if (texts <= 0)
+        return;
+    const char *what = texts == 1 ? "note or holiday name" : "notes and holiday names";
+    const char *had = texts == 1 ? "has" : "have";
+    if (pages > 0)
+        Say(stdout, "hint: %d %s on %d page%s %s no room in their cells", texts, what, pages,
+            pages == 1 ? "" : "s", had);
+    else
+        Say(stdout, "hint: %d %s of the month %s no room in their cells", texts, what, had);
+    Say(stdout, "; --auto-size, a smaller --font-size or a larger picture makes room\n");
+}

@@ -8,3 +8,7 @@
 // stored in userDirectory (as the plug-in read them there).
 void ReportAppliedPage(const wchar_t *out, const CalendarSettings *record,
                        const char *userDirectory, const PageChoices *page);
+
+// The hint for notes and holiday names that had no room in their cells:
+// texts on one page (pages 0) or over a year's pages.
+void HintTextsWithoutRoom(int texts, int pages);

@@ -24,6 +24,8 @@
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/year_list.h"
+#include "host/commands/apply_report.h"
+#include "frame/cell_text_room.h"
 #include "host/pictures/sheet.h"
 #include "host/pictures/photo_details.h"
 #include "host/pictures/quality_note.h"
@@ -54,6 +56,7 @@ struct YearJob {
     OutputFile outputs[MaxYearOutputs];
     int outputCount;
     OutputFile *cover, *sheet, *list;
+    int textsWithoutRoom, pagesWithoutRoom;   // notes and holiday names with no room
 };
 
 // Year and month of page index 0-11.
@@ -287,6 +290,9 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     }
     BYTE *dib = (BYTE *)GlobalLock(image);
     plugin->proc(owner, dib, 0, job->settings.directory);
+    int withoutRoom = CellTextsWithoutRoom(owner, dib, job->settings.directory);
+    job->textsWithoutRoom += withoutRoom;
+    job->pagesWithoutRoom += withoutRoom > 0;
     GlobalUnlock(image);
     ReleaseCleanup();
     OutputFile *output = &job->outputs[month - 1];
@@ -520,6 +526,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     RemovePrivateSettings(&job.settings);
     if (status == 0)
         status = CommitYear(&job);
+    if (status == 0)
+        HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom);
     // For the PDF made of the pages: the paper's size, short side first.
     if (status == 0 && arguments->page.paperShort)
         PrintLine("paper: %d.%dx%d.%dmm", arguments->page.paperShort / 10,
