@@ -176,7 +176,7 @@ int LetterFittedOn(LetterSurface *surface, PackedDib *dib, const CalendarSetting
     PackedDib *raster = BuildWideTextRasterOn(surface, &form.font, form.text, form.length);
     if (!raster)
         return 0;
-    if (shadow) {
+    if (shadow && dib) {   // a null dib only asks where the text goes
         int width = 0, height = 0, bitCount = 0;
         GetDibInfo(raster, &width, &height, &bitCount);
         PackedDib *soft = SurfaceRaster(surface, SurfaceSoftBlock, width, height);
