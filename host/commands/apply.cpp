@@ -173,9 +173,10 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     int withoutRoom = 0;
     if (held) {
         changed = PaintPage(plugin, image, directory, &result);
-        if (changed)
+        if (changed) {
             withoutRoom = CellTextsWithoutRoom(NULL, (const BYTE *)GlobalLock(image), directory);
-        GlobalUnlock(image);
+            GlobalUnlock(image);
+        }
         ReleaseCleanup();
     }
     RemovePrivateSettings(&settings);
