@@ -50,7 +50,9 @@ static void TextSizes(const CalendarSettings *settings, int *maxSize, int *minSi
     *minSize = bottom;
 }
 
-int DayNumberHeightOn(LetterSurface *surface, const CalendarSettings *settings)
+// The height of the day numbers' rasters: one line of the settings' font,
+// whatever the digits; 0 when it cannot be measured.
+static int DayNumberHeightOn(LetterSurface *surface, const CalendarSettings *settings)
 {
     SIZE extent = {};
     int measured = MeasureTextOn(surface, settings->fontSize, "10", settings->faceName, -1,
@@ -58,12 +60,30 @@ int DayNumberHeightOn(LetterSurface *surface, const CalendarSettings *settings)
     return measured ? extent.cy : 0;
 }
 
+static int NumberBoxHeight(const CalendarSettings *settings, const CalendarExtras *extras,
+                           int cellHeight, int numberHeight)
+{
+    if (settings->numberPosition == 0 && CellTextsWanted(extras) && numberHeight > 0 &&
+        numberHeight < cellHeight)
+        return numberHeight;
+    return cellHeight;
+}
+
+int DayNumberBoxHeightOn(LetterSurface *surface, const CalendarSettings *settings,
+                         const CalendarExtras *extras, int cellHeight)
+{
+    if (settings->numberPosition != 0 || !CellTextsWanted(extras))
+        return cellHeight;
+    return NumberBoxHeight(settings, extras, cellHeight, DayNumberHeightOn(surface, settings));
+}
+
 // The cell of column/row and the bottom of the number "day" in it (day 0:
-// an empty cell), the numbers numberHeight high. The number's left is
-// worked out only when wantLeft: it costs a measurement.
+// an empty cell), the numbers numberHeight high and centred in boxHeight.
+// The number's left is worked out only when wantLeft: it costs a
+// measurement.
 static void WorkOutCell(LetterSurface *surface, const CalendarSettings *settings,
-                        const CalendarExtras *extras, const PageGeometry *g, int column,
-                        int row, int day, int numberHeight, int wantLeft, CellBox *box)
+                        const PageGeometry *g, int column, int row, int day, int numberHeight,
+                        int boxHeight, int wantLeft, CellBox *box)
 {
     int left = g->margin + column * g->cellWidth + 1;
     int top = g->gridTop + (row + 1) * g->cellHeight + 1;
@@ -76,7 +96,7 @@ static void WorkOutCell(LetterSurface *surface, const CalendarSettings *settings
     if (day <= 0 || numberHeight <= 0)
         return;
     int centred = settings->numberPosition == 0;
-    int offsetY = centred && !CellTextsWanted(extras) ? (g->cellHeight - numberHeight) / 2 : 0;
+    int offsetY = centred ? (boxHeight - numberHeight) / 2 : 0;
     int shadow = settings->shadowOffset > 0 ? settings->shadowOffset : 0;
     box->numberBottom = top + offsetY + numberHeight + shadow;
     box->numberLeft = left;
@@ -204,6 +224,7 @@ int DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettin
     if (g->cellWidth <= 2 || g->cellHeight <= 2)
         return MonthTextCount(extras->monthTexts, dayCount);
     int numberHeight = DayNumberHeightOn(surface, settings);
+    int boxHeight = NumberBoxHeight(settings, extras, g->cellHeight, numberHeight);
     CalendarSettings texts = *settings;
     TextShadow(settings, &texts);
     int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
@@ -212,7 +233,7 @@ int DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettin
     for (int row = 0; row < rows && extras->weekNumbers; row++) {
         int day = row == 0 ? (firstColumn == 0 ? 1 : 0) : 7 * row - firstColumn + 1;
         CellBox box;
-        WorkOutCell(surface, settings, extras, g, 0, row, day, numberHeight, 1, &box);
+        WorkOutCell(surface, settings, g, 0, row, day, numberHeight, boxHeight, 1, &box);
         int week = RowWeekNumber(settings->year, settings->month, firstColumn, row,
                                  extras->firstDay);
         weekWidth[row] = DrawWeekNumber(surface, dib, &texts, &box, week);
@@ -222,7 +243,7 @@ int DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettin
         int column, row;
         DayCell(firstColumn, day, &column, &row);
         CellBox box;
-        WorkOutCell(surface, settings, extras, g, column, row, day, numberHeight, 0, &box);
+        WorkOutCell(surface, settings, g, column, row, day, numberHeight, boxHeight, 0, &box);
         int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
         unplaced += DrawDayTexts(surface, dib, &texts, extras, &box, indent, day,
                                  (column + extras->firstDay) % 7);

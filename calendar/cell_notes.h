@@ -17,9 +17,11 @@
 // centred, and AutoSize keeps them to the cells' upper half, so that the
 // texts under them have room.
 int CellTextsWanted(const CalendarExtras *extras);
-// The height of the day numbers' rasters: one line of the settings' font,
-// whatever the digits; 0 when it cannot be measured.
-int DayNumberHeightOn(LetterSurface *surface, const CalendarSettings *settings);
+// The height of the box a centred day number is centred in, from the top
+// of its cell: the cell's, or with cell texts wanted a line of the numbers'
+// font (measured only then).
+int DayNumberBoxHeightOn(LetterSurface *surface, const CalendarSettings *settings,
+                         const CalendarExtras *extras, int cellHeight);
 
 // Nothing without week numbers or month texts in extras. Answers how many
 // of the month's notes and holiday names had no room in their cells (the

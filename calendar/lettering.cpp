@@ -133,14 +133,8 @@ static int DrawDayNumbersOn(LetterSurface *surface, PackedDib *dib,
     if (firstWeekday < 0)
         return 0;
     int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
-    // Centred numbers over notes: centred across a box as high as the
-    // numbers at the cell's top.
-    int boxHeight = g->cellHeight;
-    if (settings->numberPosition == 0 && CellTextsWanted(extras)) {
-        int numberHeight = DayNumberHeightOn(surface, settings);
-        if (numberHeight > 0 && numberHeight < boxHeight)
-            boxHeight = numberHeight;
-    }
+    // Centred numbers over notes stand at the top of their cells.
+    int boxHeight = DayNumberBoxHeightOn(surface, settings, extras, g->cellHeight);
     for (int day = 1; day <= dayCount; day++) {
         char text[256];
         int column, row;

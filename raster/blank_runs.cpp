@@ -24,3 +24,13 @@ SSE2_KERNEL DWORD BlankPixelsSse2(const BYTE *in, DWORD pixels)
         ;
     return done;
 }
+
+DWORD BlankPixels(const BYTE *in, DWORD pixels, int sse2)
+{
+    if (sse2)
+        return BlankPixelsSse2(in, pixels);
+    DWORD done = 0;
+    while (done < pixels && in[3 * done + 2] == 255)
+        done++;
+    return done;
+}

@@ -7,3 +7,6 @@
 // to the first that is not. Reads no byte past in + 3 * pixels; looks at
 // sixteen pixels (48 bytes) at once while that many are left.
 DWORD BlankPixelsSse2(const BYTE *in, DWORD pixels);
+// The same with sse2, else pixel by pixel (processors without SSE2, and
+// runs too short to pay for the loads).
+DWORD BlankPixels(const BYTE *in, DWORD pixels, int sse2);

@@ -44,24 +44,23 @@ static inline BYTE DivideBy255(unsigned n)
 // run is long enough to pay for it (the pixel sixteen on is blank too).
 static inline DWORD BlankRun(const BYTE *in, DWORD pixels, int sse2)
 {
-    if (sse2 && pixels > 16 && in[3 * 16 + 2] == 255)
-        return BlankPixelsSse2(in, pixels);
-    DWORD run = 0;
-    while (run < pixels && in[3 * run + 2] == 255)
-        run++;
-    return run;
+    return BlankPixels(in, pixels, sse2 && pixels > 16 && in[3 * 16 + 2] == 255);
+}
+
+// One pixel by the formula itself.
+static inline void BlendPixel(BYTE *out, int m, int red, int green, int blue)
+{
+    out[0] = BlendChannel(m, out[0], blue);
+    out[1] = BlendChannel(m, out[1], green);
+    out[2] = BlendChannel(m, out[2], red);
 }
 
 // One row's span of pixels, pixel by pixel: the measure the fast form is
 // held to.
 static void BlendSpanPlain(BYTE *out, const BYTE *in, DWORD pixels, int red, int green, int blue)
 {
-    for (DWORD i = 0; i < pixels; i++, in += 3, out += 3) {
-        int m = in[2];
-        out[0] = BlendChannel(m, out[0], blue);
-        out[1] = BlendChannel(m, out[1], green);
-        out[2] = BlendChannel(m, out[2], red);
-    }
+    for (DWORD i = 0; i < pixels; i++, in += 3, out += 3)
+        BlendPixel(out, in[2], red, green, blue);
 }
 
 // The same, stepping over runs of blank pixels (m = 255), which would give
@@ -81,9 +80,7 @@ static void BlendSpan(BYTE *out, const BYTE *in, DWORD pixels, int red, int gree
                 out[1] = DivideBy255(m * out[1] + shares->green[m]);
                 out[2] = DivideBy255(m * out[2] + shares->red[m]);
             } else {
-                out[0] = BlendChannel((int)m, out[0], blue);
-                out[1] = BlendChannel((int)m, out[1], green);
-                out[2] = BlendChannel((int)m, out[2], red);
+                BlendPixel(out, (int)m, red, green, blue);
             }
         }
     }

@@ -25,12 +25,7 @@ static inline int NinthRounded(int n)
 // Blank pixels at the start of a row of width pixels.
 static int BlankFromStart(const BYTE *row, int width, int sse2)
 {
-    if (sse2)
-        return (int)BlankPixelsSse2(row, (DWORD)width);
-    int x = 0;
-    while (x < width && row[3 * x + 2] == 255)
-        x++;
-    return x;
+    return (int)BlankPixels(row, (DWORD)width, sse2);
 }
 
 // Blank pixels at the end of a row of width pixels.
