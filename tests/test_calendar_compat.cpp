@@ -40,16 +40,6 @@ const PageCase pageCases[] = {
     {"December 2099, semi", 1, 2099, 12, 0, 1, 0, 0xBFC491A854218EBEULL},
 };
 
-unsigned long long Fnv1a(const std::vector<unsigned char> &bytes)
-{
-    unsigned long long hash = 0xCBF29CE484222325ULL;
-    for (unsigned char b : bytes) {
-        hash ^= b;
-        hash *= 0x100000001B3ULL;
-    }
-    return hash;
-}
-
 const char everyDefault[] =
     "[Calendar]\r\nFirstDay=0\r\nHolidays=\r\nHolidayColour=255,0,0\r\n"
     "SaturdayColour=0,0,0\r\nSundayColour=255,0,0\r\nTitleYear=0\r\nAutoSize=0\r\n"

@@ -22,19 +22,16 @@ namespace {
 
 struct CallCase {
     const char *label;
-    int layout, month;
-    const char *face;   // null: the default face
-    int fontSize, bold, italic, shadowOffset, numberPosition, language;
-    const char *ini;    // the [Calendar] lines
+    LetteringLook look;
 };
 
 const CallCase callCases[] = {
-    {"DejaVu Sans 30 bold", 1, 7, "DejaVu Sans", 30, 1, 0, 3, 0, 0, ""},
-    {"DejaVu Serif 16 italic, corner numbers", 0, 2, "DejaVu Serif", 16, 0, 1, 1, 1, 0, ""},
-    {"kanji in the default face", 0, 5, NULL, 22, 0, 0, 2, 0, 1, "TitleYear=1\n"},
-    {"ar-SA with notes and week numbers", 1, 7, "DejaVu Sans", 26, 0, 0, 1, 1, 0,
-     "Locale=ar-SA\nNotes=notes.txt\nWeekNumbers=1\nHolidays=jp\nHolidayNames=1\n"},
-    {"the smallest size", 1, 9, "DejaVu Serif", 2, 1, 1, 1, 0, 0, ""},
+    {"DejaVu Sans 30 bold", {1, 7, "DejaVu Sans", 30, 1, 0, 3, 2, 0, 0, ""}},
+    {"DejaVu Serif 16 italic, corner numbers", {0, 2, "DejaVu Serif", 16, 0, 1, 1, 2, 1, 0, ""}},
+    {"kanji in the default face", {0, 5, NULL, 22, 0, 0, 2, 2, 0, 1, "TitleYear=1\n"}},
+    {"ar-SA with notes and week numbers", {1, 7, "DejaVu Sans", 26, 0, 0, 1, 2, 1, 0,
+     "Locale=ar-SA\nNotes=notes.txt\nWeekNumbers=1\nHolidays=jp\nHolidayNames=1\n"}},
+    {"the smallest size", {1, 9, "DejaVu Serif", 2, 1, 1, 1, 2, 0, 0, ""}},
 };
 const int caseCount = sizeof callCases / sizeof callCases[0];
 const int pageWidth = 613, pageHeight = 427;
@@ -68,22 +65,7 @@ protected:
 
     void WriteCase(const CallCase &c, const std::string &dir)
     {
-        CalendarSettings record = DefaultRecord();
-        record.layout = c.layout;
-        record.year = 2027;
-        record.month = c.month;
-        if (c.face)
-            strcpy(record.faceName, c.face);
-        record.fontSize = c.fontSize;
-        record.bold = c.bold;
-        record.italic = c.italic;
-        record.shadowOffset = c.shadowOffset;
-        record.numberPosition = c.numberPosition;
-        record.language = c.language;
-        std::vector<BYTE> bytes = RecordBytes(record);
-        ASSERT_TRUE(WriteSettingsBytes(dir, bytes.data(), bytes.size()));
-        std::string ini = std::string("[Calendar]\n") + c.ini;
-        ASSERT_TRUE(WriteFileBytes(dir + "kv_calen.ini", ini.data(), ini.size()));
+        ASSERT_TRUE(WriteLetteringLook(dir, c.look));
         ASSERT_TRUE(WriteFileBytes(dir + "notes.txt", notesList, sizeof notesList - 1));
     }
     std::vector<unsigned char> Paint(const PluginDll *dll, int i)

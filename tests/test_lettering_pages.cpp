@@ -22,10 +22,8 @@ namespace {
 
 struct LetteringCase {
     const char *label;
-    int width, height, layout, month;
-    const char *face;   // null: the default face
-    int fontSize, bold, italic, shadowOffset, shadowBlur, numberPosition, language;
-    const char *ini;    // the [Calendar] lines, null for none
+    int width, height;
+    LetteringLook look;
     unsigned long long hash;  // FNV-1a of the painted DIB, header included
 };
 
@@ -43,39 +41,29 @@ const char notesList[] =
 const char personal[] = "Holidays=jp\nHolidayNames=1\nWeekNumbers=1\nNotes=notes.txt\n";
 
 const LetteringCase letteringCases[] = {
-    {"DejaVu Sans 30, bold italic, blur 4", 437, 311, 1, 7, "DejaVu Sans", 30, 1, 1, 3, 4, 0, 0,
-     NULL, 0x5F7E1F800DE93996ULL},
-    {"DejaVu Serif 9, corner numbers", 437, 311, 0, 2, "DejaVu Serif", 9, 0, 0, 1, 2, 1, 0,
-     NULL, 0x3741F2BC549C73BDULL},
-    {"the smallest size", 437, 311, 1, 7, NULL, 2, 0, 0, 1, 2, 0, 0, NULL, 0x5EEA5AEE66C2BE44ULL},
-    {"kanji in DejaVu Sans, bold", 437, 311, 0, 5, "DejaVu Sans", 20, 1, 0, 2, 10, 0, 1, NULL, 0x00874D326090F55BULL},
-    {"no shadow, italic", 437, 311, 1, 12, NULL, 26, 0, 1, 0, 2, 0, 0, NULL, 0x7A9FA22E4A61B12DULL},
-    {"notes, names, week numbers", 900, 700, 1, 7, NULL, 24, 0, 0, 0, 2, 1, 0, personal, 0xC6F1C179F83DFA54ULL},
-    {"notes in DejaVu Serif with shadow", 900, 700, 0, 7, "DejaVu Serif", 28, 1, 0, 2, 3, 1, 0,
-     personal, 0x09EE686ED35DB2DFULL},
-    {"notes in kanji, centred numbers", 800, 600, 1, 7, NULL, 22, 0, 0, 1, 2, 0, 1, personal, 0xD1BF5577E8D0378DULL},
-    {"fr-FR with the year", 437, 311, 0, 7, NULL, 24, 0, 0, 1, 2, 0, 0,
-     "Locale=fr-FR\nTitleYear=1\n", 0x021D9B40F296097CULL},
+    {"DejaVu Sans 30, bold italic, blur 4", 437, 311, {1, 7, "DejaVu Sans", 30, 1, 1, 3, 4, 0, 0,
+     NULL}, 0x5F7E1F800DE93996ULL},
+    {"DejaVu Serif 9, corner numbers", 437, 311, {0, 2, "DejaVu Serif", 9, 0, 0, 1, 2, 1, 0,
+     NULL}, 0x3741F2BC549C73BDULL},
+    {"the smallest size", 437, 311, {1, 7, NULL, 2, 0, 0, 1, 2, 0, 0, NULL}, 0x5EEA5AEE66C2BE44ULL},
+    {"kanji in DejaVu Sans, bold", 437, 311, {0, 5, "DejaVu Sans", 20, 1, 0, 2, 10, 0, 1, NULL}, 0x00874D326090F55BULL},
+    {"no shadow, italic", 437, 311, {1, 12, NULL, 26, 0, 1, 0, 2, 0, 0, NULL}, 0x7A9FA22E4A61B12DULL},
+    {"notes, names, week numbers", 900, 700, {1, 7, NULL, 24, 0, 0, 0, 2, 1, 0, personal}, 0xC6F1C179F83DFA54ULL},
+    {"notes in DejaVu Serif with shadow", 900, 700, {0, 7, "DejaVu Serif", 28, 1, 0, 2, 3, 1, 0,
+     personal}, 0x09EE686ED35DB2DFULL},
+    {"notes in kanji, centred numbers", 800, 600, {1, 7, NULL, 22, 0, 0, 1, 2, 0, 1, personal}, 0xD1BF5577E8D0378DULL},
+    {"fr-FR with the year", 437, 311, {0, 7, NULL, 24, 0, 0, 1, 2, 0, 0,
+     "Locale=fr-FR\nTitleYear=1\n"}, 0x021D9B40F296097CULL},
     // AutoSize fits the locale's own names here, not the design's.
-    {"ar-SA, narrow, AutoSize", 300, 420, 1, 7, "DejaVu Sans", 24, 0, 0, 1, 2, 0, 0,
-     "Locale=ar-SA\nAutoSize=1\n", 0xEF7DC74DEC727A0BULL},
-    {"pl-PL, bold italic", 437, 311, 1, 9, "DejaVu Serif", 18, 1, 1, 2, 2, 0, 0,
-     "Locale=pl-PL\nFirstDay=1\n", 0x4BDCC8660C6D2D7BULL},
-    {"AutoSize on a large page", 1600, 1200, 0, 7, NULL, 24, 0, 0, 1, 2, 0, 0, "AutoSize=1\n", 0x6984E04284C06763ULL},
-    {"wall page, AutoSize, notes", 800, 1200, 0, 7, "DejaVu Sans", 24, 0, 0, 1, 2, 1, 0,
+    {"ar-SA, narrow, AutoSize", 300, 420, {1, 7, "DejaVu Sans", 24, 0, 0, 1, 2, 0, 0,
+     "Locale=ar-SA\nAutoSize=1\n"}, 0xEF7DC74DEC727A0BULL},
+    {"pl-PL, bold italic", 437, 311, {1, 9, "DejaVu Serif", 18, 1, 1, 2, 2, 0, 0,
+     "Locale=pl-PL\nFirstDay=1\n"}, 0x4BDCC8660C6D2D7BULL},
+    {"AutoSize on a large page", 1600, 1200, {0, 7, NULL, 24, 0, 0, 1, 2, 0, 0, "AutoSize=1\n"}, 0x6984E04284C06763ULL},
+    {"wall page, AutoSize, notes", 800, 1200, {0, 7, "DejaVu Sans", 24, 0, 0, 1, 2, 1, 0,
      "PhotoArea=TopHalf\nAutoSize=1\nHolidays=jp\nHolidayNames=1\nWeekNumbers=1\n"
-     "Notes=notes.txt\n", 0x4DF782B8B51EFB86ULL},
+     "Notes=notes.txt\n"}, 0x4DF782B8B51EFB86ULL},
 };
-
-unsigned long long Fnv1a(const std::vector<unsigned char> &bytes)
-{
-    unsigned long long hash = 0xCBF29CE484222325ULL;
-    for (unsigned char b : bytes) {
-        hash ^= b;
-        hash *= 0x100000001B3ULL;
-    }
-    return hash;
-}
 
 class LetteringPages : public RobustHostTest {
 protected:
@@ -87,27 +75,7 @@ protected:
     }
     void TearDown() override { CloseHost(); }
 
-    void WriteCase(const LetteringCase &c)
-    {
-        CalendarSettings record = DefaultRecord();
-        record.layout = c.layout;
-        record.year = 2027;
-        record.month = c.month;
-        if (c.face)
-            strcpy(record.faceName, c.face);
-        record.fontSize = c.fontSize;
-        record.bold = c.bold;
-        record.italic = c.italic;
-        record.shadowOffset = c.shadowOffset;
-        record.shadowBlur = c.shadowBlur;
-        record.numberPosition = c.numberPosition;
-        record.language = c.language;
-        std::vector<BYTE> bytes = RecordBytes(record);
-        ASSERT_TRUE(WriteSettingsBytes(folder, bytes.data(), bytes.size()));
-        std::string ini = folder + "kv_calen.ini";
-        std::string text = std::string("[Calendar]\n") + (c.ini ? c.ini : "");
-        ASSERT_TRUE(WriteFileBytes(ini, text.data(), text.size()));
-    }
+    void WriteCase(const LetteringCase &c) { ASSERT_TRUE(WriteLetteringLook(folder, c.look)); }
     unsigned long long PaintedHash(const LetteringCase &c)
     {
         return Fnv1a(PaintedStripedPage(&plugin, host, c.width, c.height, folder));

@@ -1,8 +1,10 @@
 #include "tests/support/robust_plugin.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_guard.h"
+#include "tests/support/robust_settings.h"
 #include <gtest/gtest.h>
 #include "tests/support/support.h"
+#include <string.h>
 
 bool LoadRobustPlugin(PluginDll *plugin)
 {
@@ -67,4 +69,35 @@ std::vector<unsigned char> PaintedStripedPage(const PluginDll *plugin, HWND owne
     std::vector<unsigned char> bytes = DibBytes(dib);
     FreePackedDib(dib);
     return bytes;
+}
+
+unsigned long long Fnv1a(const std::vector<unsigned char> &bytes)
+{
+    unsigned long long hash = 0xCBF29CE484222325ULL;
+    for (unsigned char b : bytes) {
+        hash ^= b;
+        hash *= 0x100000001B3ULL;
+    }
+    return hash;
+}
+
+bool WriteLetteringLook(const std::string &folder, const LetteringLook &look)
+{
+    CalendarSettings record = DefaultRecord();
+    record.layout = look.layout;
+    record.year = 2027;
+    record.month = look.month;
+    if (look.face)
+        strcpy(record.faceName, look.face);
+    record.fontSize = look.fontSize;
+    record.bold = look.bold;
+    record.italic = look.italic;
+    record.shadowOffset = look.shadowOffset;
+    record.shadowBlur = look.shadowBlur;
+    record.numberPosition = look.numberPosition;
+    record.language = look.language;
+    std::vector<BYTE> bytes = RecordBytes(record);
+    std::string ini = std::string("[Calendar]\n") + (look.ini ? look.ini : "");
+    return WriteSettingsBytes(folder, bytes.data(), bytes.size()) &&
+           WriteFileBytes(folder + "kv_calen.ini", ini.data(), ini.size());
 }

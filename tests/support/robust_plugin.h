@@ -19,6 +19,19 @@ int GuardedFilterOption(const PluginDll *plugin, HWND owner, const char *directo
 // of that size with the settings of folder, header included.
 std::vector<unsigned char> PaintedStripedPage(const PluginDll *plugin, HWND owner, int width,
                                               int height, const std::string &folder);
+// FNV-1a of a page's bytes, as the recorded page hashes are taken.
+unsigned long long Fnv1a(const std::vector<unsigned char> &bytes);
+
+// The look of a lettering test's page: the record's fields such tests vary
+// (the rest the defaults, the year 2027) and its [Calendar] lines.
+struct LetteringLook {
+    int layout, month;
+    const char *face;   // null: the default face
+    int fontSize, bold, italic, shadowOffset, shadowBlur, numberPosition, language;
+    const char *ini;    // null: none
+};
+// The look's kv_calen.dat and kv_calen.ini written into folder.
+bool WriteLetteringLook(const std::string &folder, const LetteringLook &look);
 
 // A plain hidden top-level window to stand for the host's.
 HWND CreateHostWindow();
