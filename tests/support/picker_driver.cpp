@@ -124,22 +124,53 @@ void PressLeft(HWND dialog)
 }
 void ReleaseLeft() { SendButton(MOUSEEVENTF_LEFTUP); }
 
-static void ClickAt(HWND dialog, int x, int y)
+// The window that took the last left-button press on the dialog's thread.
+static HWND volatile pressedWindow;
+
+static LRESULT CALLBACK NotePressedWindow(int code, WPARAM message, LPARAM info)
 {
-    if (!MoveMouseTo(x, y))
-        return;
-    PressLeft(dialog);
-    ReleaseLeft();
+    if (code == HC_ACTION && message == WM_LBUTTONDOWN)
+        pressedWindow = ((MOUSEHOOKSTRUCT *)info)->hwnd;
+    return CallNextHookEx(NULL, code, message, info);
 }
 
+static bool CursorAt(int x, int y)
+{
+    POINT at;
+    return GetCursorPos(&at) && at.x == x && at.y == y;
+}
+
+// The pointer motion of an earlier move can reach the dialog's thread after
+// the cursor has come to the item, and carry it back before the press. So
+// the cursor must rest on the item first, and the press must be seen to
+// reach the item; one that went elsewhere is released and made again.
 bool ClickItem(HWND dialog, int id)
 {
     RECT rect;
     HWND item = GetDlgItem(dialog, id);
     if (!item || !GetWindowRect(item, &rect))
         return false;
-    ClickAt(dialog, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    return true;
+    int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+    HHOOK hook =
+        SetWindowsHookExA(WH_MOUSE, NotePressedWindow, NULL, GetWindowThreadProcessId(dialog, NULL));
+    EXPECT_TRUE(hook != NULL) << "no mouse hook on the dialog's thread";
+    bool landed = false;
+    for (int attempt = 0; attempt < 3 && !landed; attempt++) {
+        if (!MoveMouseTo(x, y))
+            break;
+        WaitIdle(dialog);
+        if (!WaitUntilSteady([&] { return CursorAt(x, y); }, 80, 1000))
+            continue;
+        pressedWindow = NULL;
+        PressLeft(dialog);
+        landed = !hook || WaitUntil([&] { return pressedWindow != NULL; }, 2000);
+        landed = landed && (!hook || pressedWindow == item);
+        ReleaseLeft();
+    }
+    if (hook)
+        UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(landed) << "the press never reached item " << id;
+    return landed;
 }
 
 // Alt+F4, the keyboard's form of the close box: both send SC_CLOSE.

@@ -22,7 +22,8 @@ bool MoveMouseToClient(HWND window, int x, int y);
 // Presses once the dialog is idle and its thread sees the button afresh.
 void PressLeft(HWND dialog);
 void ReleaseLeft();
-// Moves onto the centre of a dialog item and clicks it.
+// Moves onto the centre of a dialog item and clicks it there; true when the
+// press reached the item.
 bool ClickItem(HWND dialog, int id);
 // Alt+F4 on the dialog.
 void PressAltF4(HWND dialog);
