@@ -607,6 +607,26 @@ struct DragCase {
     const char *labels[6];     // R, G, B, H, S, V after the release
 };
 
+// Presses at p until done() holds steadily, three times at most; the
+// button stays down. Wine's cached button state can hide a press from the
+// drag loop on a busy machine, and a late pointer motion can carry the
+// cursor off p: a press that missed is released and made again from p.
+static bool PressUntil(HWND dialog, POINT p, const std::function<bool()> &done)
+{
+    for (int attempt = 0; attempt < 3; attempt++) {
+        if (attempt > 0) {
+            ReleaseLeft();
+            WaitIdle(dialog);
+        }
+        if (!MoveMouseAndRest(dialog, p.x, p.y))
+            continue;
+        PressLeft(dialog);
+        if (WaitUntilSteady(done))
+            return true;
+    }
+    return false;
+}
+
 // Presses at the first step, moves through the others waiting each time
 // for the state the step wants, releases, and checks the labels and that
 // the markers moved without leaving traces.
@@ -616,21 +636,12 @@ static void RunDrag(const DragCase &c)
         for (size_t k = 0; k < c.steps.size(); k++) {
             const Step &step = c.steps[k];
             POINT p = SpotPoint(dialog, step.at);
-            if (!MoveMouseTo(p.x, p.y))
-                break;
-            bool reached = false;
-            // Wine's cached button state can hide a press from the drag
-            // loop on a busy machine; a press it never saw is tried again.
-            for (int attempt = 0; attempt < (k == 0 ? 3 : 1) && !reached; attempt++) {
-                if (k == 0) {
-                    if (attempt > 0) {
-                        ReleaseLeft();
-                        WaitIdle(dialog);
-                    }
-                    PressLeft(dialog);
-                }
-                reached = WaitUntilSteady([&] { return CurrentState() == step.want; });
-            }
+            auto wanted = [&] { return CurrentState() == step.want; };
+            bool reached;
+            if (k == 0)
+                reached = PressUntil(dialog, p, wanted);
+            else
+                reached = MoveMouseTo(p.x, p.y) && WaitUntilSteady(wanted);
             EXPECT_TRUE(reached) << c.label << ", step " << k << ": " << CurrentState()
                                  << ", want " << step.want;
             if (!reached)
@@ -736,7 +747,7 @@ TEST(PickerDialog, ClickBesideThePicturesChangesNothing)
         HHOOK hook = SetWindowsHookExA(WH_MOUSE, NotePress, NULL,
                                        GetWindowThreadProcessId(dialog, NULL));
         EXPECT_TRUE(hook != NULL);
-        if (hook && MoveMouseTo(p.x, p.y)) {
+        if (hook && MoveMouseAndRest(dialog, p.x, p.y)) {
             PressLeft(dialog);
             EXPECT_TRUE(WaitUntil([] { return pressesTaken > 0; })) << "the press never arrived";
             ReleaseLeft();
@@ -776,11 +787,8 @@ TEST(PickerDialog, OkKeepsTheNewColourCancelAndCloseDoNot)
     for (const EndCase &c : cases) {
         int result = RunPicker(0, 32, 96, [&](HWND dialog) {
             POINT p = SpotPoint(dialog, {GB, 2, -1, 1, 0});
-            if (MoveMouseTo(p.x, p.y)) {
-                PressLeft(dialog);
-                EXPECT_TRUE(WaitUntilSteady([] { return pickerState.green == 255; })) << c.label;
-                ReleaseLeft();
-            }
+            EXPECT_TRUE(PressUntil(dialog, p, [] { return pickerState.green == 255; })) << c.label;
+            ReleaseLeft();
             WaitIdle(dialog);
             if (c.ending == CloseCommand)
                 PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -134,15 +134,20 @@ static LRESULT CALLBACK NotePressedWindow(int code, WPARAM message, LPARAM info)
     return CallNextHookEx(NULL, code, message, info);
 }
 
-static bool CursorAt(int x, int y)
+bool MoveMouseAndRest(HWND dialog, int x, int y)
 {
-    POINT at;
-    return GetCursorPos(&at) && at.x == x && at.y == y;
+    if (!MoveMouseTo(x, y))
+        return false;
+    WaitIdle(dialog);
+    return WaitUntilSteady(
+        [&] {
+            POINT at;
+            return GetCursorPos(&at) && at.x == x && at.y == y;
+        },
+        80, 1000);
 }
 
-// The pointer motion of an earlier move can reach the dialog's thread after
-// the cursor has come to the item, and carry it back before the press. So
-// the cursor must rest on the item first, and the press must be seen to
+// The cursor must rest on the item first, and the press must be seen to
 // reach the item; one that went elsewhere is released and made again.
 bool ClickItem(HWND dialog, int id)
 {
@@ -156,10 +161,7 @@ bool ClickItem(HWND dialog, int id)
     EXPECT_TRUE(hook != NULL) << "no mouse hook on the dialog's thread";
     bool landed = false;
     for (int attempt = 0; attempt < 3 && !landed; attempt++) {
-        if (!MoveMouseTo(x, y))
-            break;
-        WaitIdle(dialog);
-        if (!WaitUntilSteady([&] { return CursorAt(x, y); }, 80, 1000))
+        if (!MoveMouseAndRest(dialog, x, y))
             continue;
         pressedWindow = NULL;
         PressLeft(dialog);

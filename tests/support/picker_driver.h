@@ -19,6 +19,10 @@ int RunPicker(int red, int green, int blue, const PickerScript &script);
 // Screen-coordinate mouse input through SendInput.
 bool MoveMouseTo(int x, int y);
 bool MoveMouseToClient(HWND window, int x, int y);
+// Moves and waits until the cursor has rested at the point for 80 ms with
+// the dialog idle: the pointer motion of an earlier move can reach the
+// dialog's thread after the cursor has come there and carry it back.
+bool MoveMouseAndRest(HWND dialog, int x, int y);
 // Presses once the dialog is idle and its thread sees the button afresh.
 void PressLeft(HWND dialog);
 void ReleaseLeft();
