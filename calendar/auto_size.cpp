@@ -9,7 +9,6 @@
 #include "calendar/calendar_math.h"
 #include "calendar/cell_notes.h"
 #include "calendar/lettering.h"
-#include "calendar/locale_names.h"
 #include "calendar/page_parts.h"
 #include "settings/settings_fields.h"
 #include "text/text_raster.h"
@@ -92,8 +91,7 @@ static int HeaderNameFits(LetterSurface *surface, const CalendarSettings *settin
                           const CalendarExtras *extras, int weekday, const TextPlace *place)
 {
     wchar_t name[80];
-    int length = extras && extras->locale[0]
-                     ? LocaleWeekdayName(extras->locale, weekday, name, 80) : 0;
+    int length = LocaleWeekday(extras, weekday, name, 80);
     if (length > 0)
         return WideTextFits(surface, settings, name, length, place);
     return TextFits(surface, settings, WeekdayName(settings->language, weekday), place);
@@ -103,10 +101,7 @@ static int TitleFits(LetterSurface *surface, const CalendarSettings *settings,
                      const CalendarExtras *extras, const TextPlace *place)
 {
     wchar_t title[160];
-    int length = extras && extras->locale[0]
-                     ? LocaleMonthTitle(extras->locale, settings->year, settings->month,
-                                        extras->titleYear, title, 160)
-                     : 0;
+    int length = LocaleTitle(settings, extras, title, 160);
     if (length > 0)
         return WideTextFits(surface, settings, title, length, place);
     char text[256];

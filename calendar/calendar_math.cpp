@@ -37,6 +37,14 @@ int GregorianWeekday(int year, int month, int day)
     return (year + year / 4 - year / 100 + year / 400 + monthOffset[month - 1] + day) % 7;
 }
 
+// The runtime's answer first, as the page has always asked; the arithmetic
+// for the years and dates it does not answer.
+int FirstWeekdayOf(int year, int month)
+{
+    int weekday = WeekdayOf(year, month, 1);
+    return weekday >= 0 ? weekday : GregorianWeekday(year, month, 1);
+}
+
 int IsLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -6,6 +6,8 @@ extern const int DaysInMonth[13];
 
 int WeekdayOf(int year, int month, int day);
 int GregorianWeekday(int year, int month, int day);
+// Weekday of the month's first day: WeekdayOf, else GregorianWeekday.
+int FirstWeekdayOf(int year, int month);
 int IsLeapYear(int year);
 int MonthLength(int year, int month);
 

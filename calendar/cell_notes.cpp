@@ -97,7 +97,7 @@ static void WorkOutCell(LetterSurface *surface, const CalendarSettings *settings
         return;
     int centred = settings->numberPosition == 0;
     int offsetY = centred ? (boxHeight - numberHeight) / 2 : 0;
-    int shadow = settings->shadowOffset > 0 ? settings->shadowOffset : 0;
+    int shadow = ShadowOf(settings);
     box->numberBottom = top + offsetY + numberHeight + shadow;
     box->numberLeft = left;
     char digits[16];
@@ -154,7 +154,7 @@ static int WeekNumberIn(LetterSurface *surface, PackedDib *dib, const CalendarSe
     if (!size)
         return 0;
     // Moved down to the area's bottom at the size found, it still fits.
-    int shadow = settings->shadowOffset > 0 ? settings->shadowOffset : 0;
+    int shadow = ShadowOf(settings);
     request.box.top = area.bottom - extent.cy - shadow;
     request.maxSize = request.minSize = size;
     if (!LetterFittedOn(surface, dib, settings, &request))
@@ -205,7 +205,7 @@ static int DrawDayTexts(LetterSurface *surface, PackedDib *dib,
         int used = LetterFittedOn(surface, dib, settings, &request);
         if (!used)
             return count - i;
-        top += used + (settings->shadowOffset > 0 ? settings->shadowOffset : 0);
+        top += used + ShadowOf(settings);
     }
     return 0;
 }
@@ -215,9 +215,7 @@ int DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettin
 {
     if (!extras || (!extras->weekNumbers && !extras->monthTexts))
         return 0;
-    int firstWeekday = WeekdayOf(settings->year, settings->month, 1);
-    if (firstWeekday < 0)
-        firstWeekday = GregorianWeekday(settings->year, settings->month, 1);
+    int firstWeekday = FirstWeekdayOf(settings->year, settings->month);
     int dayCount = MonthLength(settings->year, settings->month);
     if (firstWeekday < 0 || dayCount <= 0)
         return 0;

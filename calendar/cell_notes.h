@@ -1,8 +1,8 @@
 // The texts lettered inside the day cells beyond the day numbers: holiday
 // names and notes stacked under each day's number, and each row's week
 // number at the bottom left of its first cell, under the number or left of
-// a centred one (that cell's texts to its right). All through the fitted lettering, each text inside its own cell
-// and clear of the day number.
+// a centred one (that cell's texts to its right). All through the fitted
+// lettering, each text inside its own cell and clear of the day number.
 #pragma once
 #include <windows.h>
 #include "calendar/page_geometry.h"

@@ -34,7 +34,7 @@ static int RequestLength(const FittedText *request)
     return length;
 }
 
-static int ShadowOf(const CalendarSettings *settings)
+int ShadowOf(const CalendarSettings *settings)
 {
     return settings->shadowOffset > 0 ? settings->shadowOffset : 0;
 }
@@ -176,16 +176,8 @@ int LetterFittedOn(LetterSurface *surface, PackedDib *dib, const CalendarSetting
     PackedDib *raster = BuildWideTextRasterOn(surface, &form.font, form.text, form.length);
     if (!raster)
         return 0;
-    if (shadow && dib) {   // a null dib only asks where the text goes
-        int width = 0, height = 0, bitCount = 0;
-        GetDibInfo(raster, &width, &height, &bitCount);
-        PackedDib *soft = SurfaceRaster(surface, SurfaceSoftBlock, width, height);
-        if (soft) {
-            memcpy(soft, raster, PackedDibSize(raster));
-            StampRasterOn(surface, dib, &sized, soft, x + shadow, y + shadow, 0, 0,
-                          settings->shadowRed, settings->shadowGreen, settings->shadowBlue, 1);
-        }
-    }
+    if (shadow && dib)   // a null dib only asks where the text goes
+        StampShadowOn(surface, dib, &sized, raster, x + shadow, y + shadow, 0, 0);
     StampRasterOn(surface, dib, &sized, raster, x, y, 0, 0, request->ink.red, request->ink.green,
                   request->ink.blue, 0);
     return form.extent.cy;

@@ -35,6 +35,10 @@ int LetterFitted(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
 int MeasureFitted(const FontCatalogue *fonts, const CalendarSettings *settings,
                   const FittedText *request, SIZE *extent);
 
+// How far a text's shadow reaches past it, right and down: the settings'
+// offset when it is positive, else 0.
+int ShadowOf(const CalendarSettings *settings);
+
 // Both on the lettering's shared surface.
 int LetterFittedOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
                    const FittedText *request);

@@ -86,15 +86,15 @@ static int StampLocaleName(LetterSurface *surface, PackedDib *dib,
     return LetterFittedOn(surface, dib, settings, &request) ? 1 : 0;
 }
 
-// The name sources: with a Locale the system's names as wide text (their
-// length answered), 0 for the design's own byte names.
-static int LocaleWeekday(const CalendarExtras *extras, int weekday, wchar_t *name, int size)
+int LocaleWeekday(const CalendarExtras *extras, int weekday, wchar_t *name, int size)
 {
-    return extras->locale[0] ? LocaleWeekdayName(extras->locale, weekday, name, size) : 0;
+    if (!extras || !extras->locale[0])
+        return 0;
+    return LocaleWeekdayName(extras->locale, weekday, name, size);
 }
 
-static int LocaleTitle(const CalendarSettings *settings, const CalendarExtras *extras,
-                       wchar_t *title, int size)
+int LocaleTitle(const CalendarSettings *settings, const CalendarExtras *extras, wchar_t *title,
+                int size)
 {
     if (!extras || !extras->locale[0])
         return 0;
@@ -109,17 +109,6 @@ const char *WeekdayName(int language, int weekday)
     return language ? kanjiWeekdayNames[weekday] : englishWeekdayNames[weekday];
 }
 
-// Weekday of the first of the month. The C runtime only answers for
-// 1970-2035 (and not for every date there in every time zone); the
-// arithmetic answers for every year the settings allow.
-static int FirstWeekday(int year, int month)
-{
-    int column = WeekdayOf(year, month, 1);
-    if (column < 0)
-        column = GregorianWeekday(year, month, 1);
-    return column;
-}
-
 // The days run from the first's column on, row by row under the header.
 static int DrawDayNumbersOn(LetterSurface *surface, PackedDib *dib,
                             const CalendarSettings *settings, const PageGeometry *g,
@@ -127,7 +116,7 @@ static int DrawDayNumbersOn(LetterSurface *surface, PackedDib *dib,
 {
     CalendarExtras defaults;
     extras = ExtrasOrDefaults(extras, &defaults);
-    int firstWeekday = FirstWeekday(settings->year, settings->month);
+    int firstWeekday = FirstWeekdayOf(settings->year, settings->month);
     int dayCount = MonthLength(settings->year, settings->month);
     int stamped = 0;
     if (firstWeekday < 0)

@@ -35,3 +35,9 @@ int DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
 // when the month has no name).
 const char *WeekdayName(int language, int weekday);
 int MonthTitleText(const CalendarSettings *settings, const CalendarExtras *extras, char *text);
+// With a Locale in extras (null: none) the system's name of a weekday and
+// the month's title as wide text, their length answered; 0 without a
+// Locale or such a name, where the byte texts above stand.
+int LocaleWeekday(const CalendarExtras *extras, int weekday, wchar_t *name, int size);
+int LocaleTitle(const CalendarSettings *settings, const CalendarExtras *extras, wchar_t *title,
+                int size);

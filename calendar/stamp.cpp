@@ -104,11 +104,8 @@ void StampRasterOn(LetterSurface *surface, PackedDib *dib, const CalendarSetting
     BlendRaster(dib, raster, at.x, at.y, red, green, blue);
 }
 
-// The shadow from a copy of raster in the surface's soft block; 1 when
-// there was room for the copy.
-static int StampShadowCopy(LetterSurface *surface, PackedDib *dib,
-                           const CalendarSettings *settings, const PackedDib *raster, int x,
-                           int y, int boxWidth, int boxHeight)
+int StampShadowOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                  const PackedDib *raster, int x, int y, int boxWidth, int boxHeight)
 {
     int width = 0, height = 0, bitCount = 0;
     GetDibInfo(raster, &width, &height, &bitCount);
@@ -137,8 +134,8 @@ int StampWithShadowOn(LetterSurface *surface, PackedDib *dib, const CalendarSett
         return 0;
     int stamped = 0;
     if (shadowLands)
-        stamped += StampShadowCopy(surface, dib, settings, raster, x + s, y + s, boxWidth,
-                                   boxHeight);
+        stamped += StampShadowOn(surface, dib, settings, raster, x + s, y + s, boxWidth,
+                                 boxHeight);
     if (textLands) {
         StampRasterOn(surface, dib, settings, raster, x, y, boxWidth, boxHeight, red, green,
                       blue, 0);
@@ -157,7 +154,7 @@ int StampWideWithShadowOn(LetterSurface *surface, PackedDib *dib,
                            length, settings->faceName, &font);
     PackedDib *raster = BuildWideTextRasterOn(surface, &font, text, length);
     if (raster && s != 0)
-        StampShadowCopy(surface, dib, settings, raster, x + s, y + s, boxWidth, boxHeight);
+        StampShadowOn(surface, dib, settings, raster, x + s, y + s, boxWidth, boxHeight);
     if (raster)
         StampRasterOn(surface, dib, settings, raster, x, y, boxWidth, boxHeight, red, green,
                       blue, 0);
@@ -175,10 +172,9 @@ void StampRaster(PackedDib *dib, const CalendarSettings *settings, PackedDib *ra
     BlendRaster(dib, raster, at.x, at.y, red, green, blue);
 }
 
-int StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                       const CalendarSettings *settings, const char *text, int x, int y,
-                       int boxWidth, int boxHeight, int red, int green, int blue, int soft,
-                       int charSet)
+int StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
+              const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
+              int boxHeight, int red, int green, int blue, int soft)
 {
     LetterSurface surface;
     OpenLetterSurface(fonts, NULL, &surface);
@@ -188,31 +184,10 @@ int StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
         return 0;
     PackedDib *raster =
         BuildTextRasterInCharSet(fonts, owner, settings->fontSize, settings->bold,
-                                 settings->italic, text, 0, settings->faceName, 0, 0xFFFFFF,
-                                 charSet);
+                                 settings->italic, text, 0, settings->faceName, 0, 0xFFFFFF, -1);
     if (!raster)
         return 0;
     StampRaster(dib, settings, raster, x, y, boxWidth, boxHeight, red, green, blue, soft);
     FreePackedDib(raster);
     return 1;
-}
-
-int StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-              const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
-              int boxHeight, int red, int green, int blue, int soft)
-{
-    return StampTextInCharSet(fonts, owner, dib, settings, text, x, y, boxWidth, boxHeight, red,
-                              green, blue, soft, -1);
-}
-
-void StampWideText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                   const CalendarSettings *settings, const wchar_t *text, int length, int x, int y,
-                   int boxWidth, int boxHeight, int red, int green, int blue, int soft)
-{
-    PackedDib *raster = BuildWideTextRaster(fonts, owner, settings->fontSize, settings->bold,
-                                            settings->italic, text, length, settings->faceName);
-    if (!raster)
-        return;
-    StampRaster(dib, settings, raster, x, y, boxWidth, boxHeight, red, green, blue, soft);
-    FreePackedDib(raster);
 }

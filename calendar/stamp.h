@@ -18,16 +18,6 @@ int StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
               int boxHeight, int red, int green, int blue, int soft);
 
-// StampText with the font request's character set given (charSet < 0: the
-// face's own from the catalogue).
-int StampTextInCharSet(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                       const CalendarSettings *settings, const char *text, int x, int y,
-                       int boxWidth, int boxHeight, int red, int green, int blue, int soft,
-                       int charSet);
-// StampText for length wide characters of any script.
-void StampWideText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
-                   const CalendarSettings *settings, const wchar_t *text, int length, int x, int y,
-                   int boxWidth, int boxHeight, int red, int green, int blue, int soft);
 // A raster already built, placed by StampText's rule and blended.
 void StampRaster(PackedDib *dib, const CalendarSettings *settings, PackedDib *raster, int x,
                  int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft);
@@ -46,6 +36,11 @@ int StampWideWithShadowOn(LetterSurface *surface, PackedDib *dib,
                           const CalendarSettings *settings, const wchar_t *text, int length,
                           int x, int y, int boxWidth, int boxHeight, int red, int green,
                           int blue);
+// The shadow of raster (the settings' shadow colour, soft) at (x, y) from a
+// copy of it in the surface's soft block, raster itself left as it is; 1
+// when there was room for the copy.
+int StampShadowOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
+                  const PackedDib *raster, int x, int y, int boxWidth, int boxHeight);
 // StampRaster for a raster of the surface (AllocPackedDib's layout), blurred in its
 // own rows.
 void StampRasterOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,

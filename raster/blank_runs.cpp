@@ -7,7 +7,7 @@
 
 #define SSE2_KERNEL __attribute__((target("sse2"), force_align_arg_pointer))
 
-SSE2_KERNEL DWORD BlankPixelsSse2(const BYTE *in, DWORD pixels)
+SSE2_KERNEL static DWORD BlankPixelsSse2(const BYTE *in, DWORD pixels)
 {
     const __m128i blank = _mm_set1_epi8((char)0xFF);
     DWORD done = 0;

@@ -117,6 +117,5 @@ void BlurRasterInPlace(PackedDib *raster, int width, int height)
         int first = lead >= 2 ? lead - 1 : 1;   // the first pixel that may change
         Whiten(middle, 1, first - 1);
         BlurRowSpan(aboveRow + 2, middle, belowRow + 2, first, width - 1 - tail, width);
-
     }
 }

@@ -140,17 +140,17 @@ PackedDib *SurfaceRaster(LetterSurface *surface, int block, int width, int heigh
     return raster;
 }
 
-
-PackedDib *CopySurfaceRaster(const PackedDib *raster)
+PackedDib *SurfaceAreaRaster(LetterSurface *surface, int width, int height)
 {
+    GdiFlush();
+    PackedDib *raster = SurfaceRaster(surface, SurfaceRasterBlock, width, height);
     if (!raster)
         return NULL;
-    int width = 0, height = 0, bitCount = 0;
-    GetDibInfo(raster, &width, &height, &bitCount);
-    PackedDib *copy = AllocPackedDib(width, height, 24);
-    if (copy)
-        memcpy(copy, raster, PackedDibSize(raster));
-    return copy;
+    int stride = DibStride(24, width);
+    for (int y = 0; y < height; y++)
+        memcpy(DibRowAt(raster, height, stride, y), surface->bits + (size_t)y * surface->stride,
+               3 * (size_t)width);
+    return raster;
 }
 
 // The kept texts lie in the extent block, SurfaceExtentChars apiece.

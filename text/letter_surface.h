@@ -87,6 +87,7 @@ BYTE *ClearSurfaceArea(LetterSurface *surface, int width, int height);
 // unset); valid until the block is asked for again or the surface closes.
 PackedDib *SurfaceRaster(LetterSurface *surface, int block, int width, int height);
 
-// A raster of a surface's block copied into a packed DIB of the caller's
-// own (freed with FreePackedDib); null for none or when memory is short.
-PackedDib *CopySurfaceRaster(const PackedDib *raster);
+// The DIB section's top-left width x height, as drawn since it was
+// cleared, as a raster in the surface's raster block (see SurfaceRaster);
+// null when the block cannot be had.
+PackedDib *SurfaceAreaRaster(LetterSurface *surface, int width, int height);

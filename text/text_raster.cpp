@@ -273,8 +273,7 @@ PackedDib *BuildTextRasterOn(LetterSurface *surface, int size, int bold, int ita
     ExtentBounds(extent, 0, &bounds);
     int width = bounds.maxX - bounds.minX + 1;
     int height = bounds.maxY - bounds.minY + 1;
-    BYTE *bits = ClearSurfaceArea(surface, width, height);
-    if (!bits) {
+    if (!ClearSurfaceArea(surface, width, height)) {
         MessageBoxA(surface->owner, "0", "test", MB_OK);
         return NULL;
     }
@@ -282,13 +281,5 @@ PackedDib *BuildTextRasterOn(LetterSurface *surface, int size, int bold, int ita
     DescribeDrawingFontIn(surface->fonts, &description, size, bold, italic, face, 0, charSet);
     if (SelectRequestOn(surface, &description))
         TextOutA(surface->dc, -bounds.minX, -bounds.minY, text, (int)strlen(text));
-    GdiFlush();
-    PackedDib *raster = SurfaceRaster(surface, SurfaceRasterBlock, width, height);
-    if (!raster)
-        return NULL;
-    int stride = DibStride(24, width);
-    for (int y = 0; y < height; y++)
-        memcpy(DibRowAt(raster, height, stride, y), bits + (size_t)y * surface->stride,
-               3 * (size_t)width);
-    return raster;
+    return SurfaceAreaRaster(surface, width, height);
 }

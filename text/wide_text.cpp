@@ -3,8 +3,8 @@
 // raster's edge. Whether a face has the text's glyphs is asked of the face
 // the system actually chose (the glyph indices of the selected font), since
 // a request may be answered by another face than the one named. Every step
-// works on a surface: the lettering's shared one, or one opened for a
-// single call of the entry points that take a DC or an owner.
+// works on a surface: the lettering's shared one, or one on the caller's DC
+// for a single measurement.
 #include "text/wide_text.h"
 #include "text/default_face.h"
 #include "text/letter_surface.h"
@@ -199,50 +199,14 @@ PackedDib *BuildWideTextRasterOn(LetterSurface *surface, const LOGFONTW *font,
     SIZE extent = {};
     if (!MeasureWideTextOn(surface, font, text, length, &extent))
         return NULL;
-    BYTE *bits = ClearSurfaceArea(surface, extent.cx, extent.cy);
-    if (!bits || !SelectSurfaceFont(surface, SurfaceFontW(surface, font)))
+    if (!ClearSurfaceArea(surface, extent.cx, extent.cy) ||
+        !SelectSurfaceFont(surface, SurfaceFontW(surface, font)))
         return NULL;
     ExtTextOutW(surface->dc, 0, 0, 0, NULL, text, length, NULL);
-    GdiFlush();
-    PackedDib *raster = SurfaceRaster(surface, SurfaceRasterBlock, extent.cx, extent.cy);
-    if (!raster)
-        return NULL;
-    int stride = DibStride(24, extent.cx);
-    for (int y = 0; y < extent.cy; y++)
-        memcpy(DibRowAt(raster, extent.cy, stride, y), bits + (size_t)y * surface->stride,
-               3 * (size_t)extent.cx);
-    return raster;
+    return SurfaceAreaRaster(surface, extent.cx, extent.cy);
 }
 
-// The entry points of one call each: a surface on the caller's DC for
-// describing and measuring, one of their own for drawing.
-void DescribeWideTextFont(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
-                          const wchar_t *text, int length, const char *face, LOGFONTW *font)
-{
-    LetterSurface surface;
-    OpenLetterSurfaceOn(fonts, dc, &surface);
-    DescribeWideTextFontOn(&surface, size, bold, italic, text, length, face, font);
-    CloseLetterSurface(&surface);
-}
-
-void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size)
-{
-    LetterSurface surface;
-    OpenLetterSurfaceOn(NULL, dc, &surface);
-    ResizeWideTextFontOn(&surface, font, size);
-    CloseLetterSurface(&surface);
-}
-
-int MeasureWideTextIn(HDC dc, const LOGFONTW *font, const wchar_t *text, int length,
-                      SIZE *extent)
-{
-    LetterSurface surface;
-    OpenLetterSurfaceOn(NULL, dc, &surface);
-    int measured = MeasureWideTextOn(&surface, font, text, length, extent);
-    CloseLetterSurface(&surface);
-    return measured;
-}
-
+// One measurement alone, on a surface on the caller's DC.
 int MeasureWideText(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
                     const wchar_t *text, int length, const char *face, SIZE *extent)
 {
@@ -255,30 +219,4 @@ int MeasureWideText(const FontCatalogue *fonts, HDC dc, int size, int bold, int 
     int measured = MeasureWithDescription(&surface, &description, text, length, extent);
     CloseLetterSurface(&surface);
     return measured;
-}
-
-PackedDib *BuildWideTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold,
-                               int italic, const wchar_t *text, int length, const char *face)
-{
-    if (!IsDrawableWide(text, length))
-        return NULL;
-    LetterSurface surface;
-    OpenLetterSurface(fonts, owner, &surface);
-    LOGFONTW description;
-    DescribeCoveringFont(&surface, &description, size, bold, italic, face, text, length);
-    PackedDib *raster =
-        CopySurfaceRaster(BuildWideTextRasterOn(&surface, &description, text, length));
-    CloseLetterSurface(&surface);
-    return raster;
-}
-
-PackedDib *BuildWideTextRasterIn(const LOGFONTW *font, const wchar_t *text, int length)
-{
-    if (!IsDrawableWide(text, length))
-        return NULL;
-    LetterSurface surface;
-    OpenLetterSurface(NULL, NULL, &surface);
-    PackedDib *raster = CopySurfaceRaster(BuildWideTextRasterOn(&surface, font, text, length));
-    CloseLetterSurface(&surface);
-    return raster;
 }

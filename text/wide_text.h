@@ -19,28 +19,17 @@ enum { MaxWideTextLength = 1024 };
 // own, else fallback (the face's own).
 int ScriptCharSet(const wchar_t *text, int length, int fallback);
 
-// Extent of text plus one space, as BuildWideTextRaster would size it; 0
-// when there is none (empty or too long text, no font).
+// Extent of text plus one space, as BuildWideTextRasterOn would size its
+// raster; 0 when there is none (empty or too long text, no font). face
+// null means the default face.
 int MeasureWideText(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
                     const wchar_t *text, int length, const char *face, SIZE *extent);
 
-// Null for an empty or too long text, or when no surface or memory can be
-// had. face null means the default face.
-PackedDib *BuildWideTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold,
-                               int italic, const wchar_t *text, int length, const char *face);
-
-// The same in steps, for a caller that tries several sizes of one text: the
-// font request (the face that has the glyphs) worked out once, then only
-// its size changed; measured and drawn in that request.
-void DescribeWideTextFont(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
-                          const wchar_t *text, int length, const char *face, LOGFONTW *font);
-void ResizeWideTextFont(HDC dc, LOGFONTW *font, int size);
-int MeasureWideTextIn(HDC dc, const LOGFONTW *font, const wchar_t *text, int length,
-                      SIZE *extent);
-PackedDib *BuildWideTextRasterIn(const LOGFONTW *font, const wchar_t *text, int length);
-
-// The same steps on a shared surface; the raster is the surface's (valid
-// until it builds the next).
+// In steps on a shared surface, for a caller that tries several sizes of
+// one text: the font request (the face that has the glyphs) worked out
+// once, then only its size changed; measured and drawn in that request.
+// The raster is the surface's (valid until it builds the next); null for an
+// empty or too long text, or when the surface cannot hold it.
 void DescribeWideTextFontOn(LetterSurface *surface, int size, int bold, int italic,
                             const wchar_t *text, int length, const char *face, LOGFONTW *font);
 void ResizeWideTextFontOn(LetterSurface *surface, LOGFONTW *font, int size);
