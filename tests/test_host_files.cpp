@@ -48,11 +48,6 @@ static HANDLE HoldOpen(const std::string &path)
     return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
 }
 
-static bool Contains(const std::string &text, const std::string &part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // The cases of the table reach the fixture through a pointer: its members
 // are public.
 // The system's words for an error, as kvhost gives them (no final period).

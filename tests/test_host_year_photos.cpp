@@ -17,8 +17,6 @@ namespace {
 
 std::string Q(const std::string &path) { return QuotedArgument(path); }
 
-bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
 class HostYearPhotos : public testing::Test {
 protected:
     std::string root, user, out;

@@ -119,3 +119,8 @@ DWORD InterruptHostAndWait(PROCESS_INFORMATION *process)
     CloseHandle(process->hThread);
     return code;
 }
+
+bool Contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}

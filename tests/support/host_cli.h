@@ -9,6 +9,8 @@
 // Runs kvhost with the arguments; its exit code and everything it printed.
 int RunHostW(const std::wstring &arguments, std::string *output, DWORD timeoutMs = 120000);
 int RunHost(const std::string &arguments, std::string *output, DWORD timeoutMs = 120000);
+// Whether kvhost's output holds part.
+bool Contains(const std::string &text, const std::string &part);
 
 // Every file under a folder (recursively, folders too) with its bytes and
 // write time, to tell that a command left everything as it was.
