@@ -87,11 +87,14 @@ RULES_2027_NEW_YORK = sorted([
     "2027-12-24 Eve",                  # its alarm is no note
     # Old club ended with UNTIL=20150301; Last year is in 2026; Called off
     # is cancelled; one event has no start and one no text; Tick repeats
-    # every second from 1900, which unfolding would take hours to follow.
+    # every second from 1900, which unfolding would take hours to follow;
+    # Bad rule's RRULE cannot be read, and read without it the event would
+    # stand on one day it may not be on.
 ] + RENT)
 RULES_2027_REPORT = ("wrote 29 lines from 14 events, 2027-01-01 to 2027-12-31; left out: "
-                     "a birthday whose rule ended before 1, cancelled 1, outside the days asked for 2, "
-                     "repeating more often than daily 1, without a start 1, without a text 1; "
+                     "birthdays that ended before 1, cancelled 1, outside the days asked for 2, "
+                     "repeating more often than daily 1, with an unreadable RRULE 1, without a start 1, "
+                     "without a text 1; "
                      "3 events with a property given twice, read from its first line")
 
 # The user's zone moves timed events only: (label, arguments, TZ environment,
