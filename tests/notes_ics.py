@@ -130,6 +130,18 @@ SPAN_CASES = [
 ]
 
 
+# Times without a zone: (label, the calendar's header lines, --tz, line).
+FLOATING_TEMPLATE = ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n%sBEGIN:VEVENT\r\nDTSTART:20270704T210000\r\n"
+                     "SUMMARY:Floating\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+FLOATING_CASES = [
+    ("no calendar zone: the time as it is", "", "UTC", "2027-07-04 Floating"),
+    ("the calendar's zone New York", "X-WR-TIMEZONE:America/New_York\r\n", "UTC", "2027-07-05 Floating"),
+    ("the calendar's zone, a user there", "X-WR-TIMEZONE:America/New_York\r\n", "America/New_York",
+     "2027-07-04 Floating"),
+    ("an unknown calendar zone: as it is", "X-WR-TIMEZONE:Mars/Olympus\r\n", "UTC", "2027-07-04 Floating"),
+]
+
+
 def run(root, args, env_tz=None, timeout=60):
     env = dict(os.environ)
     if env_tz:
@@ -152,6 +164,13 @@ def check_export(root, folder):
         faults.append("export: got %r (exit %d), expected %r" % (lines_of(done), done.returncode, WANT))
     if b"left out: without a start 1, without a text 1" not in done.stderr:
         faults.append("export: stderr %r" % done.stderr)
+    for label, header, tz, want in FLOATING_CASES:
+        path = os.path.join(folder, "floating.ics")
+        with open(path, "wb") as f:
+            f.write((FLOATING_TEMPLATE % header).encode())
+        done = run(root, [path, "--years", "2027", "--tz", tz])
+        if done.returncode != 0 or lines_of(done) != [want]:
+            faults.append("%s: got %r (exit %d), expected %r" % (label, lines_of(done), done.returncode, [want]))
     return faults
 
 
