@@ -69,6 +69,8 @@ RENT = ["2027-%02d-15 Rent" % month for month in range(1, 13)]   # FREQ=MONTHLY;
 RULES_2027_NEW_YORK = sorted([
     "03-21 *1980 Tom's birthday",      # no CATEGORIES: its summary says birthday
     "10-03 *1991 Eva",                 # an X-...BIRTHDAY property
+    "01-20 *1990 \u592a\u90ce\u306e\u8a95\u751f\u65e5",  # "Taro's birthday" in Japanese, no blanks
+    "2027-01-30 Birthday party",       # says birthday but does not repeat yearly: on its day
     # Max's birthdays ended with UNTIL=20200909: left out.
     "2027-03-01 Two starts",           # two DTSTART lines: the first
     "2027-04-01 Two rules",            # two RRULE lines: the first, weekly twice
@@ -91,7 +93,7 @@ RULES_2027_NEW_YORK = sorted([
     # Bad rule's RRULE cannot be read, and read without it the event would
     # stand on one day it may not be on.
 ] + RENT)
-RULES_2027_REPORT = ("wrote 29 lines from 14 events, 2027-01-01 to 2027-12-31; left out: "
+RULES_2027_REPORT = ("wrote 31 lines from 16 events, 2027-01-01 to 2027-12-31; left out: "
                      "birthdays that ended before 1, cancelled 1, outside the days asked for 2, "
                      "repeating more often than daily 1, with an unreadable RRULE 1, without a start 1, "
                      "without a text 1; "
