@@ -25,6 +25,8 @@ CASES = [
      "2027-10-03 Tag der Deutschen Einheit"),
     ("DE-BY, two years", ["DE-BY", "2027", "2028", "--language=de"], ("DE", "BY"), "de", [2027, 2028],
      "2028-01-06 Heilige Drei Könige"),
+    ("DE BY in two words", ["DE", "BY", "2027"], ("DE", "BY"), None, [2027],
+     "2027-11-01 Allerheiligen"),
     ("Germany BY by name", ["Germany BY", "2027"], ("DE", "BY"), None, [2027],
      "2027-01-06 Heilige Drei Könige"),
     ("FR in French", ["FR", "2027", "--language", "fr"], ("FR", None), "fr", [2027],
@@ -119,6 +121,7 @@ REFUSALS = [
     ("no year", ["PL"], 2, "at least one year"),
     ("year 0", ["PL", "0"], 2, "not a year"),
     ("bad language", ["PL", "2027", "--language", "polish"], 2, "two-letter code"),
+    ("unknown option", ["PL", "2027", "--lang", "pl"], 2, "unknown option --lang"),
 ]
 
 
