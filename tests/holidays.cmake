@@ -11,8 +11,9 @@ add_test(NAME holidays_vs_python
                  $<TARGET_FILE:holidays_dump> ${CMAKE_CURRENT_BINARY_DIR}/holidays_jp.txt)
 set_tests_properties(holidays_vs_python PROPERTIES TIMEOUT 600)
 
-# Countries' lists as scripts/holidays writes them, read back by the reader.
+# Countries' lists as scripts/holidays writes them, against the date-holidays
+# package's own answers, read back by the reader; its refusals.
 add_test(NAME holidays_lists
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/holidays_list.py ${CMAKE_SOURCE_DIR}
-                 $<TARGET_FILE:holidays_dump> ${CMAKE_CURRENT_BINARY_DIR}/holidays 2027 DE US FR GB)
+                 $<TARGET_FILE:holidays_dump> ${CMAKE_CURRENT_BINARY_DIR}/holidays)
 set_tests_properties(holidays_lists PROPERTIES TIMEOUT 300)
