@@ -197,7 +197,7 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     if (pdf && SamePath(pdf, out))
         return Fail("the PDF would overwrite OUT; name another --pdf", pdf);
     if (pdf && !CheckOutputPlace(pdf, &in, 1, message, sizeof message))
-        return Fail(message, NULL);
+        return Fail(message, pdf);
     if (!SettingsDirectory(arguments->dir, userDirectory, sizeof userDirectory, &why))
         return Fail(why, arguments->dir);
     if (!CheckPageRoom(in, out, format, &arguments->page, pdf))

@@ -556,7 +556,7 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     inputs[photoCount] = job->coverPhoto;
     if (arguments->pdf && !CheckOutputPlace(arguments->pdf, inputs, photoCount + 1, message,
                                             sizeof message))
-        return Fail(message, NULL);
+        return Fail(message, arguments->pdf);
     if (CheckEarlierFiles(job, arguments->overwrite))
         return 2;
     // The photos' sizes from their headers: each is decoded once, for its
