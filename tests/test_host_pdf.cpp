@@ -193,6 +193,8 @@ TEST_F(HostPdf, FullDisk)
         std::string message;
     } cases[] = {
         {"twelve pages' PDF", Year(" --pdf " + Q(full + "cal.pdf"), noise), "not enough free space for the PDF"},
+        {"a year's JPEG pages past the room", Year(" --format jpg --pdf " + Q(full + "cal.pdf"), noise),
+         "cannot write the PDF " + full + "cal.pdf: "},
         {"a page's PDF bigger than the room",
          "apply " + Q(noise) + " " + Q(root + "page.png") + " --dir " + Q(user) + " --pdf " + Q(full + "earlier.pdf"),
          "cannot write the PDF " + full + "earlier.pdf: "},
