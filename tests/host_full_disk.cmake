@@ -6,3 +6,8 @@ if(TARGET test_host_files)
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/host_full_disk.sh $<TARGET_FILE:test_host_files>)
     set_tests_properties(test_host_files_full_disk PROPERTIES TIMEOUT 300)
 endif()
+if(TARGET test_host_pdf)
+    add_test(NAME test_host_pdf_full_disk
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/host_full_disk.sh $<TARGET_FILE:test_host_pdf> HostPdf.FullDisk)
+    set_tests_properties(test_host_pdf_full_disk PROPERTIES TIMEOUT 300)
+endif()

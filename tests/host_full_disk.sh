@@ -1,8 +1,10 @@
 #!/bin/bash
-# Runs test_host_files' FullDisk case with KV_FULL_DISK naming a 200 KB
-# tmpfs volume, reached from Wine through Z:.
+# Runs a host test's FullDisk case (test_host_files' unless a filter is
+# given) with KV_FULL_DISK naming a 200 KB tmpfs volume, reached from Wine
+# through Z:.
 set -uo pipefail
 program="$1"
+filter="${2:-HostFiles.FullDisk}"
 volume="$(mktemp -d /tmp/kvhost-full.XXXXXX)"
 if ! mount -t tmpfs -o size=200k tmpfs "$volume" 2>/dev/null; then
     echo "full disk: cannot mount a small volume here; the case is skipped"
@@ -10,4 +12,4 @@ if ! mount -t tmpfs -o size=200k tmpfs "$volume" 2>/dev/null; then
     exit 0
 fi
 trap 'umount "$volume"; rmdir "$volume"' EXIT
-KV_FULL_DISK="Z:${volume//\//\\}" wine "$program" --gtest_filter=HostFiles.FullDisk --gtest_color=no
+KV_FULL_DISK="Z:${volume//\//\\}" wine "$program" --gtest_filter="$filter" --gtest_color=no

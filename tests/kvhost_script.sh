@@ -233,7 +233,13 @@ cases=(
     "broken WebP|apply;broken.webp;page from broken.png|dwebp"
 )
 cp "$phones/photo.webp" "$phones/2027-01.png"
-cases+=("WebP: page 2027-01 over the photo|year;2027;2027-01.png;--out;.|would overwrite the photo")
+cp "$phones/photo.webp" "$phones/cover.png"
+cases+=("WebP: page 2027-01 over the photo|year;2027;2027-01.png;--out;.|would overwrite the photo"
+    "WebP: --from's page over the photo|year;--from;2027-01;2027-01.png;--out;.|would overwrite the photo"
+    "WebP: the cover page over the cover's photo|year;2027;photo.webp;--out;.;--cover;cover.png|would overwrite the cover's photo"
+    "WebP: --pdf = photo|year;2027;webp named.png;--out;pages;--pdf;WEBP NAMED.PNG|the PDF would overwrite the photo"
+    "WebP: --pdf = cover's photo|year;2027;webp named.png;--out;pages;--cover;photo.webp;--pdf;photo.webp|the PDF would overwrite the cover's photo"
+    "WebP: apply's --pdf = IN|apply;photo.webp;page.png;--pdf;photo.webp|is an input")
 for c in "${cases[@]}"; do
     IFS='|' read -r label arguments want <<<"$c"
     IFS=';' read -r -a arguments <<<"$arguments"
@@ -244,7 +250,7 @@ for c in "${cases[@]}"; do
     grep -qF -- "$want" "$log" || fail "$label said: $(said)"
     check_folder "$phones" "$before" "$label"
 done
-rm "$phones/2027-01.png"
+rm "$phones/2027-01.png" "$phones/cover.png"
 
 # A year from a WebP photo: twelve pages of its size.
 before="$(snapshot "$phones")"

@@ -109,6 +109,7 @@ std::string Describe(const HostArguments &a)
     if (a.overwrite) add("overwrite");
     if (a.from) add("from=" + Narrow(a.from));
     if (a.cover) add("cover=" + Narrow(a.cover));
+    if (a.pdf) add("pdf=" + Narrow(a.pdf));
     const PageChoices &p = a.page;
     for (int i = 0; i < p.changeCount; i++)
         add(std::string(FieldName(p.changes[i].offset)) + "=" + std::to_string(p.changes[i].value));
@@ -181,6 +182,8 @@ TEST(HostCommandLine, OptionsFillTheRecord)
         {"year 2027 p.jpg --out pages --sheet s.png --cover c.jpg --overwrite --format bmp",
          "[2027] [p.jpg] out=pages format=1 sheet=s.png overwrite cover=c.jpg"},
         {"year --from 2027-09 p.jpg --out pages", "[p.jpg] out=pages from=2027-09"},
+        {"year 2027 p.jpg --out pages --pdf y.pdf", "[2027] [p.jpg] out=pages pdf=y.pdf"},
+        {"apply in.jpg out.jpg --pdf page.pdf", "[in.jpg] [out.jpg] pdf=page.pdf"},
         {"settings --dir D --month 2 --first-day 1", "dir=D month=2 ini:FirstDay=1"},
         {"options --dir D", "dir=D"},
         {"view in.jpg --dir D", "[in.jpg] dir=D"},
@@ -252,9 +255,8 @@ TEST(HostCommandLine, MistakesAreRefusedWithTheirReason)
         {"apply a b --format gif", "kvhost apply: --format gif: give one of bmp, png, jpg/jpeg"},
         {"apply a b --quality 0", "kvhost apply: --quality 0: a whole number from 1 to 100"},
         {"apply a b --quality 101x", "kvhost apply: --quality 101x: a whole number from 1 to 100"},
-        {"apply a b --pdf x.pdf",
-         "kvhost apply: --pdf is made by scripts/kvhost on Linux; here, print the paper-sized pages "
-         "(--paper, --format jpg) from any print dialog"},
+        {"sample a --pdf x.pdf", "kvhost sample: --pdf is not an option of sample"},
+        {"apply a b --pdf", "kvhost apply: --pdf needs a value"},
         {"apply a b --bogus", "kvhost apply: unknown option --bogus"},
         {"apply a b --no-bogus", "kvhost apply: unknown option --no-bogus"},
         // Only flags have a --no- form.
@@ -408,6 +410,7 @@ TEST(HostCommandLine, OptionValuesAgreeWithTheirHelp)
         OptionValue want;
     } kinds[] = {
         {"--dir", ValuePath}, {"--out", ValuePath}, {"--sheet", ValuePath}, {"--cover", ValuePath},
+        {"--pdf", ValuePath},
         {"--holidays", ValuePaths}, {"--notes", ValuePaths}, {"--from", ValueText},
         {"--format", ValueText}, {"--sample", ValueNone}, {"--bold", ValueNone},
     };

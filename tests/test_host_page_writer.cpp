@@ -63,7 +63,7 @@ TEST(HostPageWriter, PagesComeOutWholeAndNamed)
     PageWriter writer;
     ASSERT_TRUE(StartPageWriter(&writer));
     for (int i = 0; i < 8; i++)
-        ASSERT_EQ(SubmitPage(&writer, MakeSamplePicture(300 + 40 * i, 200), &outputs.files[i], ImagePng,
+        ASSERT_EQ(SubmitPage(&writer, MakeSamplePicture(300 + 40 * i, 200), &outputs.files[i], NULL, ImagePng,
                              90, NULL, 0), i);
     for (int i = 0; i < 8; i++)
         EXPECT_EQ(PageResult(&writer, i, 1), 1) << "page " << i;
@@ -96,7 +96,7 @@ TEST(HostPageWriter, CleanUpTakesBackOnlyWhatTheRunMade)
     PageWriter writer;
     ASSERT_TRUE(StartPageWriter(&writer));
     for (int i = 0; i < outputs.count; i++)
-        ASSERT_EQ(SubmitPage(&writer, MakeSamplePicture(1200, 900), &outputs.files[i], ImagePng, 90,
+        ASSERT_EQ(SubmitPage(&writer, MakeSamplePicture(1200, 900), &outputs.files[i], NULL, ImagePng, 90,
                              NULL, 0), i);
     for (int i = 0; i < outputs.count; i++)
         EXPECT_EQ(PageResult(&writer, i, 1), 1) << "page " << i;

@@ -113,7 +113,7 @@ TEST_F(HostPrint, PaperRefusalsAndImpliedAutoSize)
         {"too small", "--paper 5x5mm", 2, "10-2000 mm"},
         {"dpi out of range", "--paper A4 --dpi 20", 2, "from 50 to 1200"},
         {"photo area", "--photo-area middle", 2, "quarter, top-half"},
-        {"the PDF is the Linux script's", "--pdf year.pdf", 2, "print the paper-sized pages"},
+        {"the PDF belongs to apply and year", "--pdf year.pdf", 2, "--pdf is not an option of settings"},
     };
     for (const Case &c : cases) {
         std::string output;

@@ -1,4 +1,5 @@
 #include "host/base/paths.h"
+#include "host/base/photo_copies.h"
 #include <shlwapi.h>
 #include <stdio.h>
 #include <string.h>
@@ -154,7 +155,7 @@ static int FileIdentity(const wchar_t *path, BY_HANDLE_FILE_INFORMATION *info)
     return ok;
 }
 
-int SamePath(const wchar_t *a, const wchar_t *b)
+static int SameFile(const wchar_t *a, const wchar_t *b)
 {
     wchar_t *fullA = AllocCanonicalPath(a), *fullB = AllocCanonicalPath(b);
     int same = fullA && fullB && _wcsicmp(fullA, fullB) == 0;
@@ -184,4 +185,16 @@ int AnsiPathOf(const wchar_t *path, char *ansi, int size)
     wchar_t shortPath[HostPathSize];
     DWORD length = GetShortPathNameW(path, shortPath, HostPathSize);
     return length > 0 && length < HostPathSize && ToAnsi(shortPath, ansi, size);
+}
+
+int SamePath(const wchar_t *a, const wchar_t *b)
+{
+    if (SameFile(a, b))
+        return 1;
+    // A photo handed over as a copy stands for its original too.
+    wchar_t *originalA = AllocPhotoOriginal(a, SameFile), *originalB = AllocPhotoOriginal(b, SameFile);
+    int same = (originalA && SameFile(originalA, b)) || (originalB && SameFile(a, originalB));
+    FreePath(originalA);
+    FreePath(originalB);
+    return same;
 }

@@ -25,7 +25,8 @@ int ParentIsFolder(const wchar_t *path);
 wchar_t *AllocParentFolder(const wchar_t *path);
 // Two spellings of one file: the same full path ignoring case (long names,
 // either slash, "." and ".." resolved), or, where both exist, the same
-// volume and file index.
+// volume and file index; a photo handed over as a copy is also its original
+// (photo_copies.h).
 int SamePath(const wchar_t *a, const wchar_t *b);
 // path in the ANSI code page without loss, or else its short name; 0 when
 // neither spells it.

@@ -86,6 +86,28 @@ int CheckReplaceable(const wchar_t *path, char *message, int size)
     return 0;
 }
 
+int CheckOutputPlace(const wchar_t *path, const wchar_t *const *inputs, int inputCount,
+                     char *message, int size)
+{
+    if (IsFolder(path))
+        return FormatText(message, size, "%ls is a folder", path), 0;
+    wchar_t *file = AllocFilePath(path);
+    FreePath(file);
+    if (!file)
+        return FormatText(message, size, "%ls: the name is too long", path), 0;
+    if (!ParentIsFolder(path))
+        return FormatText(message, size, "%ls: no such folder", path), 0;
+    for (int i = 0; i < inputCount; i++)
+        if (inputs[i] && SamePath(path, inputs[i]))
+            return FormatText(message, size, "%ls is an input (%ls); name another output", path,
+                            inputs[i]), 0;
+    wchar_t *folder = AllocParentFolder(path);
+    int ok = folder && CheckFolderTakesFiles(folder, message, size) &&
+             CheckReplaceable(path, message, size);
+    FreePath(folder);
+    return ok;
+}
+
 int CheckOutputPath(const wchar_t *path, int format, const wchar_t *const *inputs, int inputCount,
                     int *chosen, char *message, int size)
 {
@@ -102,21 +124,7 @@ int CheckOutputPath(const wchar_t *path, int format, const wchar_t *const *input
     if (format && byName && byName != format)
         return FormatText(message, size, "%ls: the extension names another format than --format",
                         path), 0;
-    wchar_t *file = AllocFilePath(path);
-    FreePath(file);
-    if (!file)
-        return FormatText(message, size, "%ls: the name is too long", path), 0;
-    if (!ParentIsFolder(path))
-        return FormatText(message, size, "%ls: no such folder", path), 0;
-    for (int i = 0; i < inputCount; i++)
-        if (inputs[i] && SamePath(path, inputs[i]))
-            return FormatText(message, size, "%ls is an input (%ls); name another output", path,
-                            inputs[i]), 0;
-    wchar_t *folder = AllocParentFolder(path);
-    int ok = folder && CheckFolderTakesFiles(folder, message, size) &&
-             CheckReplaceable(path, message, size);
-    FreePath(folder);
-    return ok;
+    return CheckOutputPlace(path, inputs, inputCount, message, size);
 }
 
 static ULONGLONG EncodedBytes(int width, int height, int format)
@@ -169,6 +177,19 @@ int CheckFreeSpace(const wchar_t *folder, ULONGLONG needed, const char *what, ch
     return 0;
 }
 
+int SameVolume(const wchar_t *a, const wchar_t *b)
+{
+    wchar_t *volumeA = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, 2 * LongPathSize * sizeof(wchar_t));
+    if (!volumeA)
+        return 1;
+    wchar_t *volumeB = volumeA + LongPathSize;
+    // Unknown counts as one volume: the room asked for is then the larger.
+    int same = !GetVolumePathNameW(a, volumeA, LongPathSize) ||
+               !GetVolumePathNameW(b, volumeB, LongPathSize) || _wcsicmp(volumeA, volumeB) == 0;
+    HeapFree(GetProcessHeap(), 0, volumeA);
+    return same;
+}
+
 int OpenOutput(OutputFile *output, const wchar_t *shown)
 {
     ZeroMemory(output, sizeof *output);
@@ -189,7 +210,7 @@ void CloseOutput(OutputFile *output)
 
 // The partial name made (exclusively) and remembered in one step, so that
 // an interrupt either sees it or it does not exist.
-static HANDLE CreatePartial(OutputFile *output)
+static HANDLE CreatePartial(OutputFile *output, DWORD share)
 {
     for (int attempt = 0; attempt < 100; attempt++) {
         wchar_t *partial = AllocTaggedName(output->path, L"partial");
@@ -202,8 +223,8 @@ static HANDLE CreatePartial(OutputFile *output)
             output->error = ERROR_OPERATION_ABORTED;
             return INVALID_HANDLE_VALUE;
         }
-        HANDLE file = CreateFileW(partial, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  NULL);
+        HANDLE file = CreateFileW(partial, GENERIC_WRITE, share, NULL, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, NULL);
         output->error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
         if (file != INVALID_HANDLE_VALUE && !Remember(partial, CleanupFile)) {
             CloseHandle(file);
@@ -236,7 +257,7 @@ static int WritePartial(OutputFile *output, const void *data, DWORD size, int fo
         return 0;
     }
     int ok = 0;
-    HANDLE file = CreatePartial(output);
+    HANDLE file = CreatePartial(output, 0);
     if (file != INVALID_HANDLE_VALUE) {
         DWORD put = 0;
         if (format)
@@ -266,6 +287,47 @@ int WritePartialOutput(OutputFile *output, const BYTE *dib, int format, int qual
 int WritePartialBytes(OutputFile *output, const void *bytes, DWORD size)
 {
     return WritePartial(output, bytes, size, 0, 0);
+}
+
+HANDLE OpenPartialStream(OutputFile *output)
+{
+    if (output->partial) {
+        RemoveRemembered(output->partial);
+        FreePath(output->partial);
+        output->partial = NULL;
+    }
+    if (!HoldCleanup()) {
+        output->error = ERROR_OPERATION_ABORTED;
+        return INVALID_HANDLE_VALUE;
+    }
+    // Shared for deletion: an interrupt's clean-up takes the file while the
+    // writer still holds it open.
+    HANDLE file = CreatePartial(output, FILE_SHARE_READ | FILE_SHARE_DELETE);
+    ReleaseCleanup();
+    return file;
+}
+
+int WritePartialStream(OutputFile *output, HANDLE file, const void *bytes, DWORD size)
+{
+    DWORD put = 0;
+    if (WriteFile(file, bytes, size, &put, NULL) && put == size)
+        return 1;
+    output->error = GetLastError() ? GetLastError() : ERROR_DISK_FULL;   // a short write
+    return 0;
+}
+
+int ClosePartialStream(OutputFile *output, HANDLE file, int whole)
+{
+    if (!CloseHandle(file) && whole) {
+        whole = 0;
+        output->error = GetLastError();
+    }
+    if (!whole && output->partial) {
+        RemoveRemembered(output->partial);
+        FreePath(output->partial);
+        output->partial = NULL;
+    }
+    return whole;
 }
 
 // The earlier file under a unique name beside it, remembered to be put

@@ -24,6 +24,9 @@ struct OutputFile {
 // that could not be replaced. 0 with the reason in message.
 int CheckOutputPath(const wchar_t *path, int format, const wchar_t *const *inputs, int inputCount,
                     int *chosen, char *message, int size);
+// The same checks but the format's, for an output of any kind.
+int CheckOutputPlace(const wchar_t *path, const wchar_t *const *inputs, int inputCount,
+                     char *message, int size);
 // A new file can be made in folder (one is made and deleted at once). 0 with
 // the system's reason in message.
 int CheckFolderTakesFiles(const wchar_t *folder, char *message, int size);
@@ -37,6 +40,8 @@ ULONGLONG EstimatedBytes(int width, int height, int fitWidth, int fitHeight, int
 // The folder's volume has room for needed bytes, as far as it can be known.
 int CheckFreeSpace(const wchar_t *folder, ULONGLONG needed, const char *what, char *message,
                    int size);
+// The two folders lie on one volume (also when that cannot be told).
+int SameVolume(const wchar_t *a, const wchar_t *b);
 
 // Names the output (0 without memory); CloseOutput frees its names.
 int OpenOutput(OutputFile *output, const wchar_t *shown);
@@ -45,6 +50,14 @@ void CloseOutput(OutputFile *output);
 // for clean-up. 0 with the reason in output->error.
 int WritePartialOutput(OutputFile *output, const BYTE *dib, int format, int quality);
 int WritePartialBytes(OutputFile *output, const void *bytes, DWORD size);
+// A new partial name, made exclusively and remembered, left open for
+// writing in steps; INVALID_HANDLE_VALUE with the reason
+// in output->error. Each step of writing is the caller's to hold
+// (HoldCleanup); ClosePartialStream closes it, and takes the partial back
+// unless it is whole.
+HANDLE OpenPartialStream(OutputFile *output);
+int WritePartialStream(OutputFile *output, HANDLE file, const void *bytes, DWORD size);
+int ClosePartialStream(OutputFile *output, HANDLE file, int whole);
 // Every output (each with its partial written) takes its name, or none
 // does and every earlier file is back as it was: 1, or 0 with the index of
 // the failed one in *failed (its reason in its error; -1 when interrupted).

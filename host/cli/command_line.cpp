@@ -37,11 +37,6 @@ static int TakeOption(const HostCommand *command, int argc, wchar_t **argv, int 
     MadeOption made;
     int negated = 0;
     const HostOption *option = FindOption(word, &made, &negated);
-    // The PDF is the Linux script's, made of the pages by img2pdf.
-    if (wcscmp(word, L"--pdf") == 0)
-        return FormatText(message, size, "--pdf is made by scripts/kvhost on Linux; here, "
-                                         "print the paper-sized pages (--paper, --format jpg) "
-                                         "from any print dialog"), 0;
     if (!option)
         return FormatText(message, size, "unknown option %ls", word), 0;
     if (!(option->commands & command->bit))

@@ -21,6 +21,7 @@ struct HostArguments {
     int overwrite;           // --overwrite: year may replace files it did not write
     const wchar_t *from;     // --from YYYY-MM: year's first month, in place of YEAR
     const wchar_t *cover;    // --cover PHOTO: year's cover page
+    const wchar_t *pdf;      // --pdf FILE: a PDF of the pages too
     PageChoices page;
 };
 

@@ -5,12 +5,16 @@
 // the settings folder itself, as an editor would hand it over. OUT is
 // checked (its folder takes a file and has room for the page) before IN is
 // decoded, and is written whole under a partial name of its own, then takes
-// its name; a failure or an interrupt leaves the folder as it was.
+// its name; a failure or an interrupt leaves the folder as it was. With
+// --pdf the page goes into a PDF as well, checked, written and committed
+// with OUT.
 #include "host/commands/apply_report.h"
 #include "host/base/console_text.h"
 #include "host/commands/command_table.h"
 #include "host/pictures/image_io.h"
 #include "host/cleanup/output.h"
+#include "host/commands/page_pdf.h"
+#include "raster/dib.h"
 #include "host/page/paper.h"
 #include "host/base/paths.h"
 #include "host/pictures/photo_details.h"
@@ -87,7 +91,8 @@ static int PaintPage(Plugin *plugin, HGLOBAL image, const char *directory, int *
 
 // OUT's folder has room for the page: the picture's size from its header
 // (the sample's is known). 0 after saying why.
-static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, const PageChoices *page)
+static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, const PageChoices *page,
+                         const wchar_t *pdf)
 {
     int width = SampleWidth, height = SampleHeight;
     char why[ReasonBytes], message[1024];
@@ -101,26 +106,73 @@ static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, cons
     wchar_t *folder = AllocParentFolder(out);
     ULONGLONG bytes = PageBytes(page, width, height, format);
     int room = !folder || CheckFreeSpace(folder, bytes, "the page", message, sizeof message);
+    wchar_t *pdfFolder = room && pdf ? AllocParentFolder(pdf) : NULL;
+    if (pdfFolder)
+        room = CheckFreeSpace(pdfFolder, PdfBytes(bytes, 1) + (SameVolume(pdfFolder, folder) ? bytes : 0),
+                              "the PDF", message, sizeof message);
+    FreePath(pdfFolder);
     FreePath(folder);
     if (!room)
         Fail(message, NULL);
     return room;
 }
 
-// The page whole under OUT's name, or a failure said and nothing left.
-static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality,
-                     const PhotoDetails *details)
+// The page under its partial name and, asked for, the PDF of it (*failed
+// the one that failed).
+static int WritePartials(OutputFile *page, OutputFile *pdf, OutputFile *piece, const BYTE *dib,
+                         int format, int quality, const PageChoices *choices,
+                         const OutputFile **failed)
 {
-    OutputFile output;
+    *failed = page;
+    if (!WritePartialOutput(page, dib, format, quality))
+        return 0;
+    if (!pdf)
+        return 1;
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    PagePdf pagePdf;
+    *failed = pdf;
+    int whole = StartPagePdf(&pagePdf, pdf, choices);
+    if (whole && PdfNeedsPiece(format) && !WritePdfPiece(piece, dib)) {
+        *failed = piece;
+        whole = 0;
+    }
+    whole = whole && AddPageToPdf(&pagePdf, 0, page, PdfNeedsPiece(format) ? piece : NULL, width,
+                                  height);
+    return FinishPagePdf(&pagePdf, whole) && whole;
+}
+
+// The page whole under OUT's name (and the PDF under its own), or a
+// failure said and nothing left.
+static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality,
+                     const PhotoDetails *details, const wchar_t *pdf, const PageChoices *choices)
+{
+    OutputFile outputs[2], piece = {};
     char message[1024];
-    int opened = OpenOutput(&output, out);
-    output.details = details;
-    int written = opened &&
-                  WriteOutputFile(&output, (const BYTE *)GlobalLock(image), format, quality, 1);
+    int count = pdf ? 2 : 1;
+    int opened = OpenOutput(&outputs[0], out);
+    outputs[0].details = details;
+    if (pdf)
+        opened = OpenOutput(&outputs[1], pdf) && OpenOutput(&piece, pdf) && opened;
+    const OutputFile *failed = &outputs[0];
+    int written = opened && WritePartials(&outputs[0], pdf ? &outputs[1] : NULL, &piece,
+                                          (const BYTE *)GlobalLock(image), format, quality,
+                                          choices, &failed);
     GlobalUnlock(image);
-    if (!written)
-        OutputFailure(&output, NULL, message, sizeof message);
-    CloseOutput(&output);
+    int which = 0;
+    if (written && !CommitOutputs(outputs, count, 1, &which)) {
+        written = 0;
+        failed = which >= 0 ? &outputs[which] : NULL;
+    }
+    if (!written && failed)
+        OutputFailure(failed, failed == &outputs[0] ? NULL : "the PDF", message, sizeof message);
+    else if (!written)
+        FormatText(message, sizeof message, "interrupted");
+    if (written && pdf)
+        PrintLine("pdf: %ls (1 page)", outputs[1].shown);
+    for (int i = 0; i < count; i++)
+        CloseOutput(&outputs[i]);
+    CloseOutput(&piece);
     if (!written) {
         CleanUpRemembered();
         Fail(message, NULL);
@@ -141,9 +193,14 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     int format = 0;
     if (!CheckOutputPath(out, arguments->format, &in, 1, &format, message, sizeof message))
         return Fail(message, NULL);
+    const wchar_t *pdf = arguments->pdf;
+    if (pdf && SamePath(pdf, out))
+        return Fail("the PDF would overwrite OUT; name another --pdf", pdf);
+    if (pdf && !CheckOutputPlace(pdf, &in, 1, message, sizeof message))
+        return Fail(message, pdf);
     if (!SettingsDirectory(arguments->dir, userDirectory, sizeof userDirectory, &why))
         return Fail(why, arguments->dir);
-    if (!CheckPageRoom(in, out, format, &arguments->page))
+    if (!CheckPageRoom(in, out, format, &arguments->page, pdf))
         return 2;
     NoteQuality("apply", arguments->quality, format);
     PhotoDetails details = {};
@@ -181,7 +238,8 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     }
     RemovePrivateSettings(&settings);
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
-    int written = held ? WritePage(image, out, format, quality, &details) : (Fail("interrupted", NULL), 0);
+    int written = held ? WritePage(image, out, format, quality, &details, pdf, &arguments->page)
+                       : (Fail("interrupted", NULL), 0);
     GlobalFree(image);
     FreePhotoDetails(&details);
     if (!written)

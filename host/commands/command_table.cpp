@@ -4,12 +4,12 @@
 
 const HostCommand hostCommands[] = {
     {L"apply", ForApply, 1, 2, 1, CommandApply,
-     "kvhost apply IN OUT [--dir DIR] [PAGE OPTIONS] [--format F] [--quality N]\n"
+     "kvhost apply IN OUT [--dir DIR] [PAGE OPTIONS] [--format F] [--quality N] [--pdf FILE]\n"
      "       kvhost apply --sample OUT [...]",
      "paints the calendar onto the picture IN and writes the page to OUT (never IN)"},
     {L"year", ForYear, 1, 13, 1, CommandYear,
      "kvhost year YEAR PHOTO... --out FOLDER [--dir DIR] [PAGE OPTIONS] [--format F] "
-     "[--quality N] [--sheet FILE] [--cover PHOTO] [--overwrite]\n"
+     "[--quality N] [--sheet FILE] [--cover PHOTO] [--pdf FILE] [--overwrite]\n"
      "       kvhost year --from YYYY-MM PHOTO... --out FOLDER [...]",
      "twelve pages, YEAR-01 to YEAR-12 (or twelve months from --from), from one photo or "
      "twelve (one a month)"},

@@ -3,6 +3,8 @@
 #include "host/pictures/sheet.h"
 #include "host/cleanup/output.h"
 #include "host/cleanup/cleanup.h"
+#include "host/commands/page_pdf.h"
+#include "raster/dib.h"
 #include <objbase.h>
 
 // Each page is left under its partial name, remembered for clean-up; the
@@ -10,7 +12,12 @@
 static void WritePage(PageTask *task)
 {
     BYTE *dib = (BYTE *)GlobalLock(task->page);
+    int bitCount = 0;
+    GetDibInfo(dib, &task->width, &task->height, &bitCount);
     task->ok = WritePartialOutput(task->output, dib, task->format, task->quality);
+    task->failed = task->ok ? NULL : task->output;
+    if (task->ok && task->piece && !(task->ok = WritePdfPiece(task->piece, dib)))
+        task->failed = task->piece;
     if (task->ok && task->sheet)
         PlaceOnSheet(task->sheet, task->sheetIndex, dib);
     GlobalUnlock(task->page);
@@ -60,8 +67,8 @@ int StartPageWriter(PageWriter *writer)
     return writer->threadCount > 0;
 }
 
-int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, int format, int quality,
-               HGLOBAL sheet, int sheetIndex)
+int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, OutputFile *piece, int format,
+               int quality, HGLOBAL sheet, int sheetIndex)
 {
     if (writer->submitted >= MaxQueuedPages || Interrupted()) {
         GlobalFree(page);
@@ -71,6 +78,8 @@ int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, int format,
     PageTask *task = &writer->tasks[writer->submitted];
     task->page = page;
     task->output = output;
+    task->piece = piece;
+    task->failed = NULL;
     task->format = format;
     task->quality = quality;
     task->sheet = sheet;
@@ -95,6 +104,11 @@ int PageResult(PageWriter *writer, int index, int wait)
     if (WaitForSingleObject(task->done, wait ? INFINITE : 0) != WAIT_OBJECT_0)
         return -1;
     return task->ok;
+}
+
+const PageTask *PageDone(const PageWriter *writer, int index)
+{
+    return &writer->tasks[index];
 }
 
 void StopPageWriter(PageWriter *writer)

@@ -13,10 +13,13 @@ enum { MaxQueuedPages = 12, MaxPageWorkers = 4 };
 struct PageTask {
     HGLOBAL page;                       // the writer's from submission, freed when written
     OutputFile *output;                 // the caller's, until the task is done
+    OutputFile *piece;                  // the page's pixels for the PDF there too, or null
     int format, quality;
+    int width, height;                  // the page's pixels
     HGLOBAL sheet;                      // a contact sheet to place the page on, or null
     int sheetIndex;
     int ok;                             // written whole under its partial name
+    const OutputFile *failed;           // the output that failed (the page or its piece)
     HANDLE done;                        // set when the task has finished either way
 };
 
@@ -33,12 +36,15 @@ struct PageWriter {
 // Workers: one per processor, at most MaxPageWorkers.
 int StartPageWriter(PageWriter *writer);
 // Takes the page over (also on failure); waits while the workers have as
-// many pages in hand as they can take. Returns the task's index or -1.
+// many pages in hand as they can take. A piece, when given, is written from
+// the page's pixels beside the page (WritePdfPiece). Returns the task's index or -1.
 // Refused once the run is interrupted.
-int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, int format, int quality,
-               HGLOBAL sheet, int sheetIndex);
+int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, OutputFile *piece, int format,
+               int quality, HGLOBAL sheet, int sheetIndex);
 // 1 when the page is on disk under its partial name, 0 when it failed; with
 // wait 0, -1 while it is still being written.
 int PageResult(PageWriter *writer, int index, int wait);
+// The finished task at index (its size, and what failed).
+const PageTask *PageDone(const PageWriter *writer, int index);
 // Waits for every submitted page, then ends the workers.
 void StopPageWriter(PageWriter *writer);

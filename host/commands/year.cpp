@@ -7,8 +7,8 @@
 // before the first photo is decoded: the pages replace only files an
 // earlier year wrote there (its list tells) unless --overwrite is given.
 // Every page is written under a partial name of its own, and the pages, the
-// sheet and the list take their names in one commit at the end: a failure
-// or an interrupt leaves the folder as it was.
+// sheet, the PDF and the list take their names in one commit at the end: a
+// failure or an interrupt leaves every folder as it was.
 #include "settings/settings_fields.h"
 #include "host/base/console_text.h"
 #include "host/page/cover.h"
@@ -17,6 +17,8 @@
 #include "host/cleanup/output.h"
 #include "host/page/paper.h"
 #include "host/commands/page_writer.h"
+#include "host/commands/page_pdf.h"
+#include "raster/dib.h"
 #include "host/page/photo_reader.h"
 #include "host/base/paths.h"
 #include "host/commands/private_settings.h"
@@ -33,7 +35,7 @@
 #include <string.h>
 #include <wchar.h>
 
-enum { MaxYearOutputs = 15 };
+enum { MaxYearOutputs = 16 };
 
 struct YearJob {
     int year, firstMonth;         // of the first page; firstMonth 1 for a calendar year
@@ -51,11 +53,14 @@ struct YearJob {
     HGLOBAL photo;                // the one photo of every month, decoded once
     const wchar_t *coverPhoto;    // --cover, or null
     int coverWidth, coverHeight;  // as its file states
-    // The pages, then the cover and the sheet when asked for, then the
-    // list: committed together.
+    // The pages, then the cover, the sheet and the PDF when asked for,
+    // then the list: committed together.
     OutputFile outputs[MaxYearOutputs];
     int outputCount;
-    OutputFile *cover, *sheet, *list;
+    OutputFile *cover, *sheet, *pdf, *list;
+    PagePdf pagePdf;              // the PDF while its pages go in
+    OutputFile pieces[13];        // each page's pixels for the PDF (not JPEG pages)
+    int usesPieces;
     int textsWithoutRoom, pagesWithoutRoom;   // notes and holiday names with no room
 };
 
@@ -109,8 +114,9 @@ static int OpenChildOutput(YearJob *job, const wchar_t *name)
     return ok;
 }
 
-// The names of the twelve pages, the cover, the sheet and the list.
-static int OpenOutputs(YearJob *job, const wchar_t *sheet)
+// The names of the twelve pages, the cover, the sheet, the PDF and the
+// list.
+static int OpenOutputs(YearJob *job, const wchar_t *sheet, const wchar_t *pdf)
 {
     for (int index = 0; index < 12; index++) {
         wchar_t name[32];
@@ -130,6 +136,13 @@ static int OpenOutputs(YearJob *job, const wchar_t *sheet)
     job->sheet = sheet ? &job->outputs[job->outputCount] : NULL;
     if (sheet && !OpenOutput(&job->outputs[job->outputCount++], sheet))
         return 0;
+    job->pdf = pdf ? &job->outputs[job->outputCount] : NULL;
+    if (pdf && !OpenOutput(&job->outputs[job->outputCount++], pdf))
+        return 0;
+    job->usesPieces = pdf && PdfNeedsPiece(job->format);
+    for (int i = 0; job->usesPieces && i < 13; i++)
+        if (!OpenOutput(&job->pieces[i], pdf))
+            return 0;
     wchar_t *list = AllocYearListPath(job->shownOut);
     job->list = &job->outputs[job->outputCount];
     int ok = list && OpenOutput(&job->outputs[job->outputCount++], list);
@@ -160,6 +173,24 @@ static int CheckOutputFolder(YearJob *job)
     return 1;
 }
 
+// The PDF is none of the photos and no other output of the run.
+static int CheckPdfName(const YearJob *job)
+{
+    const wchar_t *pdf = job->pdf->shown;
+    for (int i = 0; i < job->photoCount; i++)
+        if (SamePath(pdf, job->photos[i]))
+            return Fail("the PDF would overwrite the photo; name another --pdf", job->photos[i]);
+    if (job->coverPhoto && SamePath(pdf, job->coverPhoto))
+        return Fail("the PDF would overwrite the cover's photo; name another --pdf",
+                    job->coverPhoto);
+    for (int i = 0; i < job->outputCount; i++)
+        if (&job->outputs[i] != job->pdf && SamePath(pdf, job->outputs[i].shown))
+            return Fail(i < 12 ? "the PDF would overwrite a page; name another --pdf"
+                               : "the PDF would overwrite another output; name another --pdf",
+                        job->outputs[i].shown);
+    return 0;
+}
+
 // No page (nor the cover) may land on a photo or on the sheet.
 static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
 {
@@ -175,7 +206,7 @@ static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
         if (sheet && SamePath(page, sheet))
             return Fail("the sheet would be overwritten by a page", sheet);
     }
-    return 0;
+    return job->pdf ? CheckPdfName(job) : 0;
 }
 
 // Every output that is already there: a file of an earlier year (listed and
@@ -215,6 +246,17 @@ static int CheckRoom(const YearJob *job, const wchar_t *sheet)
     char message[1024];
     if (!CheckFreeSpace(job->out, pages, "the pages", message, sizeof message))
         return Fail(message, NULL);
+    if (job->pdf) {
+        // Beside the pages on their volume, the PDF needs room of its own too.
+        wchar_t *pdfFolder = AllocParentFolder(job->pdf->shown);
+        ULONGLONG pdf = PdfBytes(pages, job->coverPhoto ? 13 : 12);
+        int room = !pdfFolder ||
+                   CheckFreeSpace(pdfFolder, pdf + (SameVolume(pdfFolder, job->out) ? pages : 0),
+                                  "the PDF", message, sizeof message);
+        FreePath(pdfFolder);
+        if (!room)
+            return Fail(message, NULL);
+    }
     wchar_t *folder = sheet ? AllocParentFolder(sheet) : NULL;
     int width = 0, height = 0;
     ContactSheetSize(&width, &height, job->coverPhoto ? 13 : 12);
@@ -296,7 +338,8 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     GlobalUnlock(image);
     ReleaseCleanup();
     OutputFile *output = &job->outputs[month - 1];
-    if (SubmitPage(writer, image, output, job->format, job->quality, job->sheetImage,
+    OutputFile *piece = job->usesPieces ? &job->pieces[month - 1] : NULL;
+    if (SubmitPage(writer, image, output, piece, job->format, job->quality, job->sheetImage,
                    month - 1 + (job->coverPhoto ? 1 : 0)) < 0)
         return Fail("cannot write the page", output->shown), 0;
     return 1;
@@ -311,12 +354,22 @@ static int ReportPages(PageWriter *writer, YearJob *job, int *reported, int upTo
         if (result < 0)
             return 1;
         const OutputFile *output = &job->outputs[*reported];
+        const PageTask *task = PageDone(writer, *reported);
+        char message[1024];
         if (!result) {
-            char message[1024];
-            OutputFailure(output, "the page", message, sizeof message);
+            if (task->failed && task->failed != output)
+                OutputFailure(task->failed, "the PDF", message, sizeof message);
+            else
+                OutputFailure(output, "the page", message, sizeof message);
             return Fail(message, NULL), 0;
         }
         PrintLine("page %2d/12: %ls", *reported + 1, output->shown);
+        if (job->pdf && !AddPageToPdf(&job->pagePdf, *reported + (job->coverPhoto ? 1 : 0), output,
+                                      job->usesPieces ? &job->pieces[*reported] : NULL,
+                                      task->width, task->height)) {
+            OutputFailure(job->pdf, "the PDF", message, sizeof message);
+            return Fail(message, NULL), 0;
+        }
         ++*reported;
     }
     return 1;
@@ -341,6 +394,13 @@ static int PaintYear(Plugin *plugin, YearJob *job)
         StopPageWriter(&writer);
         StopPhotoReader(&reader);
         return Fail("cannot start the page writers", NULL);
+    }
+    if (job->pdf && !StartPagePdf(&job->pagePdf, job->pdf, job->page)) {
+        char message[1024];
+        OutputFailure(job->pdf, "the PDF", message, sizeof message);
+        StopPageWriter(&writer);
+        StopPhotoReader(&reader);
+        return Fail(message, NULL);
     }
     HWND owner = CreateOwnerWindow();
     int month = 1, reported = 0, ok = 1;
@@ -371,6 +431,10 @@ static int WriteCover(YearJob *job)
     if (job->sheetImage)
         PlaceOnSheet(job->sheetImage, 0, page);
     int written = WritePartialOutput(job->cover, page, job->format, job->quality);
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(page, &width, &height, &bitCount);
+    OutputFile *piece = job->usesPieces ? &job->pieces[12] : NULL;
+    int pieced = !written || !piece || WritePdfPiece(piece, page);
     GlobalUnlock(cover);
     GlobalFree(cover);
     if (!written) {
@@ -378,6 +442,11 @@ static int WriteCover(YearJob *job)
         return Fail(message, NULL);
     }
     PrintLine("cover: %ls", job->cover->shown);
+    // The cover is the PDF's first page, whenever it comes.
+    if (job->pdf && (!pieced || !AddPageToPdf(&job->pagePdf, 0, job->cover, piece, width, height))) {
+        OutputFailure(pieced ? job->pdf : piece, "the PDF", message, sizeof message);
+        return Fail(message, NULL);
+    }
     return 0;
 }
 
@@ -400,6 +469,14 @@ static int CommitYear(YearJob *job)
         }
         PrintLine("sheet: %ls", sheet->shown);
     }
+    if (job->pdf) {
+        int pages = PdfPageCount(&job->pagePdf.pdf);
+        if (!FinishPagePdf(&job->pagePdf, 1)) {
+            OutputFailure(job->pdf, "the PDF", message, sizeof message);
+            return Fail(message, NULL);
+        }
+        PrintLine("pdf: %ls (%d pages)", job->pdf->shown, pages);
+    }
     DWORD bytes = 0;
     void *list = AllocYearList(job->list->path, job->outputs, job->outputCount - 1, &bytes);
     int written = list && WritePartialBytes(job->list, list, bytes);
@@ -416,7 +493,8 @@ static int CommitYear(YearJob *job)
         return Fail("interrupted", NULL);
     const OutputFile *output = &job->outputs[failed];
     const char *what = failed < 12 ? "the page" : output == job->list ? "the list of the pages"
-                     : output == job->cover ? "the cover" : "the contact sheet";
+                     : output == job->cover ? "the cover" : output == job->pdf ? "the PDF"
+                     : "the contact sheet";
     OutputFailure(&job->outputs[failed], what, message, sizeof message);
     return Fail(message, NULL);
 }
@@ -450,7 +528,7 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         job->shownOut[--length] = 0;
     if (!job->shownOut || !(job->out = AllocFilePath(job->shownOut)))
         return Fail("the output folder's name is too long", arguments->out);
-    if (!OpenOutputs(job, arguments->sheet))
+    if (!OpenOutputs(job, arguments->sheet, arguments->pdf))
         return Fail("the names of the pages are too long", arguments->out);
     char message[1024], accepted[128];
     if (arguments->sheet && !ImageFormatOf(arguments->sheet)) {
@@ -471,6 +549,14 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     if (arguments->sheet && !CheckOutputPath(arguments->sheet, 0, job->photos, photoCount,
                                              &job->sheetFormat, message, sizeof message))
         return Fail(message, NULL);
+    // The PDF may go into the output folder too; it is never an input.
+    const wchar_t *inputs[13];
+    for (int i = 0; i < photoCount; i++)
+        inputs[i] = job->photos[i];
+    inputs[photoCount] = job->coverPhoto;
+    if (arguments->pdf && !CheckOutputPlace(arguments->pdf, inputs, photoCount + 1, message,
+                                            sizeof message))
+        return Fail(message, arguments->pdf);
     if (CheckEarlierFiles(job, arguments->overwrite))
         return 2;
     // The photos' sizes from their headers: each is decoded once, for its
@@ -528,11 +614,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
         status = CommitYear(&job);
     if (status == 0)
         HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom);
-    // For the PDF made of the pages: the paper's size, short side first.
-    if (status == 0 && arguments->page.paperShort)
-        PrintLine("paper: %d.%dx%d.%dmm", arguments->page.paperShort / 10,
-                  arguments->page.paperShort % 10, arguments->page.paperLong / 10,
-                  arguments->page.paperLong % 10);
+    if (job.pdf && job.pagePdf.file && job.pagePdf.file != INVALID_HANDLE_VALUE)
+        FinishPagePdf(&job.pagePdf, 0);   // a run that failed: the partial goes
     if (job.sheetImage)
         GlobalFree(job.sheetImage);
     // A failed run takes back everything it made: partial pages, a folder
@@ -543,6 +626,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
         ForgetRemembered();
     for (int i = 0; i < job.outputCount; i++)
         CloseOutput(&job.outputs[i]);
+    for (OutputFile &piece : job.pieces)
+        CloseOutput(&piece);
     for (PhotoDetails &details : job.details)
         FreePhotoDetails(&details);
     FreePath(job.shownOut);

@@ -1,0 +1,112 @@
+#include "host/commands/page_pdf.h"
+#include "host/base/paths.h"
+#include "host/cleanup/cleanup.h"
+#include "host/page/paper.h"
+#include "host/pictures/picture_formats.h"
+
+int StartPagePdf(PagePdf *pdf, OutputFile *output, const PageChoices *page)
+{
+    ZeroMemory(pdf, sizeof *pdf);
+    pdf->output = output;
+    pdf->page = page;
+    pdf->file = OpenPartialStream(output);
+    if (pdf->file == INVALID_HANDLE_VALUE)
+        return 0;
+    if (!HoldCleanup()) {
+        output->error = ERROR_OPERATION_ABORTED;
+        return 0;
+    }
+    int begun = BeginPdf(&pdf->pdf, pdf->file);
+    ReleaseCleanup();
+    if (!begun)
+        output->error = pdf->pdf.error;
+    return begun;
+}
+
+int PdfNeedsPiece(int format)
+{
+    return format != ImageJpeg;
+}
+
+int WritePdfPiece(OutputFile *piece, const BYTE *dib)
+{
+    HANDLE file = OpenPartialStream(piece);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    int whole = 0;
+    if (HoldCleanup()) {
+        whole = WriteDeflatedRgb(file, dib, &piece->error);
+        ReleaseCleanup();
+    } else {
+        piece->error = ERROR_OPERATION_ABORTED;
+    }
+    return ClosePartialStream(piece, file, whole);
+}
+
+void PdfPagePoints(const PageChoices *page, int width, int height, double *widthPoints,
+                   double *heightPoints)
+{
+    if (page->paperShort) {
+        double shortSide = page->paperShort * 72.0 / 254, longSide = page->paperLong * 72.0 / 254;
+        *widthPoints = width > height ? longSide : shortSide;
+        *heightPoints = width > height ? shortSide : longSide;
+        return;
+    }
+    int dpi = page->dpi ? page->dpi : DefaultDpi;
+    *widthPoints = width * 72.0 / dpi;
+    *heightPoints = height * 72.0 / dpi;
+}
+
+int AddPageToPdf(PagePdf *pdf, int place, const OutputFile *page, OutputFile *piece, int width,
+                 int height)
+{
+    const wchar_t *source = piece ? piece->partial : page->partial;
+    HANDLE data = source ? CreateFileW(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                       NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL)
+                         : INVALID_HANDLE_VALUE;
+    if (data == INVALID_HANDLE_VALUE) {
+        pdf->output->error = source ? GetLastError() : ERROR_INVALID_PARAMETER;
+        return 0;
+    }
+    double widthPoints = 0, heightPoints = 0;
+    PdfPagePoints(pdf->page, width, height, &widthPoints, &heightPoints);
+    int added = 0;
+    if (HoldCleanup()) {
+        added = AddPdfPage(&pdf->pdf, place, data, !piece, width, height, widthPoints, heightPoints);
+        if (!added)
+            pdf->output->error = pdf->pdf.error;
+        ReleaseCleanup();
+    } else {
+        pdf->output->error = ERROR_OPERATION_ABORTED;
+    }
+    CloseHandle(data);
+    if (piece && piece->partial) {
+        RemoveRemembered(piece->partial);
+        FreePath(piece->partial);
+        piece->partial = NULL;
+    }
+    return added;
+}
+
+int FinishPagePdf(PagePdf *pdf, int whole)
+{
+    if (pdf->file == INVALID_HANDLE_VALUE || !pdf->file)
+        return 0;
+    if (whole && HoldCleanup()) {
+        whole = FinishPdf(&pdf->pdf);
+        if (!whole)
+            pdf->output->error = pdf->pdf.error;
+        ReleaseCleanup();
+    } else if (whole) {
+        whole = 0;
+        pdf->output->error = ERROR_OPERATION_ABORTED;
+    }
+    whole = ClosePartialStream(pdf->output, pdf->file, whole);
+    pdf->file = INVALID_HANDLE_VALUE;
+    return whole;
+}
+
+ULONGLONG PdfBytes(ULONGLONG pageBytes, int pageCount)
+{
+    return pageBytes + 1024 * (ULONGLONG)(pageCount + 1);
+}
