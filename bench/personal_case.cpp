@@ -55,7 +55,12 @@ static void TimeExtrasAlone(HWND owner, int width, int height, int runs, const c
         CalendarExtras extras;
         LoadCalendarExtras(folder, &extras);
         EnumerateFonts(owner);
+        // The texts' room is part of the fit, as in FilterProc.
+        MonthTexts *sized = AllocMonthTexts(&page, &extras, folder);
+        extras.monthTexts = sized;
         PreparePage(&fontCatalogue, &page, &extras, photo, folder);
+        extras.monthTexts = NULL;
+        FreeMonthTexts(sized);
         PageGeometry g;
         WorkOutPageGeometry(width, height, PageKindOf(&page, &extras), page.margin, &g);
         for (int i = 0; i < runs; i++) {

@@ -283,10 +283,11 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     MonthOfPage(job, month - 1, &job->settings.record.year, &job->settings.record.month);
     if (job->settings.recordSize < 8)
         job->settings.recordSize = 8;
-    if (!WritePrivateRecord(&job->settings)) {
+    char message[1024];
+    if (!WritePrivateRecord(&job->settings, message, sizeof message)) {
         ReleaseCleanup();
         GlobalFree(image);
-        return Fail("cannot write the private settings copy", NULL), 0;
+        return Fail(message, NULL), 0;
     }
     BYTE *dib = (BYTE *)GlobalLock(image);
     plugin->proc(owner, dib, 0, job->settings.directory);
