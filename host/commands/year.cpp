@@ -20,6 +20,8 @@
 #include "host/page/photo_reader.h"
 #include "host/base/paths.h"
 #include "host/commands/private_settings.h"
+#include "host/commands/temp_room.h"
+#include "host/commands/list_limits.h"
 #include "host/cleanup/cleanup.h"
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
@@ -509,6 +511,14 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         return 2;
     if (!MakePrivateSettings(userDirectory, job->page, &job->settings, message, sizeof message))
         return Fail(message, NULL);
+    // Each page's backup is gone before the next page is painted.
+    ULONGLONG largest = 0;
+    for (int i = 0; i < photoCount; i++) {
+        ULONGLONG bytes = PageBytes(job->page, job->photoWidth[i], job->photoHeight[i], ImageBmp);
+        largest = bytes > largest ? bytes : largest;
+    }
+    if (!CheckBackupRoom(largest, job->settings.record.layout, message, sizeof message))
+        return Fail(message, NULL);
     if (arguments->sheet && !(job->sheetImage = CreateContactSheet(job->coverPhoto ? 13 : 12)))
         return Fail("no memory for the contact sheet", NULL);
     return 0;
@@ -520,15 +530,22 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     if (!plugin->proc)
         return Fail("the plug-in has no FilterProc export", NULL);
     int status = PrepareYear(arguments, &job);
+    static char cutLists[4096];
+    cutLists[0] = 0;
     if (status == 0)
         status = PaintYear(plugin, &job);
+    if (status == 0)
+        CutListHints(job.settings.directory, &job.settings, job.year, job.firstMonth, 12,
+                     cutLists, sizeof cutLists);
     if (job.photo)
         GlobalFree(job.photo);
     RemovePrivateSettings(&job.settings);
     if (status == 0)
         status = CommitYear(&job);
-    if (status == 0)
+    if (status == 0) {
         HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom);
+        Say(stdout, "%s", cutLists);
+    }
     // For the PDF made of the pages: the paper's size, short side first.
     if (status == 0 && arguments->page.paperShort)
         PrintLine("paper: %d.%dx%d.%dmm", arguments->page.paperShort / 10,
