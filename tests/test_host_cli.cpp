@@ -630,3 +630,40 @@ TEST_F(HostCli, FullTemporaryFolderIsRefused)
         EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;
     }
 }
+
+// A temporary folder that the plug-in cannot take its backup in: one that
+// is not there (its room cannot be known, so the page is painted and
+// looked at: the photo area left white is refused), or a path longer than
+// the plug-in's buffer (refused before painting). Nothing is written.
+TEST_F(HostCli, PageWithoutItsPhotoIsRefused)
+{
+    char tmp[MAX_PATH] = "", temp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+    GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+    std::string missing = root + "no such folder\\", longPath = root + std::string(200, 'd') + "\\";
+    const std::string left = "the plug-in painted the page without its photo";
+    const std::string apply = "apply " + Q(photo) + " " + Q(root + "out.png") + " --dir " + Q(user);
+    const struct {
+        const char *label;
+        std::string tmp;
+        const char *ini;
+        std::string want;
+    } cases[] = {
+        {"no such folder", missing, "", left},
+        {"no such folder, the wall page", missing, "[Calendar]\r\nPhotoArea=TopHalf\r\n", left},
+        {"a path too long", longPath, "", "the plug-in takes at most 199"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.ini", c.ini, strlen(c.ini)));
+        std::vector<FileState> before = FolderState(root);
+        SetEnvironmentVariableA("TMP", c.tmp.c_str());
+        SetEnvironmentVariableA("TEMP", c.tmp.c_str());
+        std::string output;
+        int code = RunHost(apply, &output);
+        SetEnvironmentVariableA("TMP", tmp);
+        SetEnvironmentVariableA("TEMP", temp);
+        EXPECT_EQ(2, code) << c.label << ": " << output;
+        EXPECT_TRUE(Contains(output, c.want)) << c.label << ": got " << output << "\nwanted " << c.want;
+        EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;
+    }
+}

@@ -181,8 +181,14 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     // The plug-in's backup file lies in the private folder while it paints.
     int held = HoldCleanup();
     int withoutRoom = 0;
+    int photoPainted = 1;
     if (held) {
+        int hadInk = PhotoHasInk((const BYTE *)GlobalLock(image));
+        GlobalUnlock(image);
         changed = PaintPage(plugin, image, directory, &result);
+        photoPainted = CheckPhotoPainted((const BYTE *)GlobalLock(image), hadInk, layout,
+                                         directory, message, sizeof message);
+        GlobalUnlock(image);
         if (changed) {
             withoutRoom = CellTextsWithoutRoom(NULL, (const BYTE *)GlobalLock(image), directory);
             GlobalUnlock(image);
@@ -190,6 +196,11 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         ReleaseCleanup();
     }
     RemovePrivateSettings(&settings);
+    if (!photoPainted) {
+        GlobalFree(image);
+        FreePhotoDetails(&details);
+        return Fail(message, NULL);
+    }
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
     int written = held ? WritePage(image, out, format, quality, &details) : (Fail("interrupted", NULL), 0);
     GlobalFree(image);

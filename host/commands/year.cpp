@@ -292,7 +292,15 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
         return Fail(message, NULL), 0;
     }
     BYTE *dib = (BYTE *)GlobalLock(image);
+    int hadInk = PhotoHasInk(dib);
     plugin->proc(owner, dib, 0, job->settings.directory);
+    if (!CheckPhotoPainted(dib, hadInk, job->settings.record.layout, job->settings.directory,
+                           message, sizeof message)) {
+        GlobalUnlock(image);
+        ReleaseCleanup();
+        GlobalFree(image);
+        return Fail(message, NULL), 0;
+    }
     int withoutRoom = CellTextsWithoutRoom(owner, dib, job->settings.directory);
     job->textsWithoutRoom += withoutRoom;
     job->pagesWithoutRoom += withoutRoom > 0;
