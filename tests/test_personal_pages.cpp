@@ -320,6 +320,13 @@ TEST_F(PersonalPages, CellTextsStayInTheirCells)
                         "\n07-21 \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85" 
                         "\n07-22 e\xCC\x81\xCC\x81\xCC\x81 combining\n" + fifty;
     ASSERT_TRUE(WriteFileBytes(folder + "notes.txt", notes.data(), notes.size()));
+    // Over 100 KiB of other months first, July's lines and a birthday last.
+    std::string family;
+    for (int i = 0; family.size() < 100000; i++)
+        family += "2027-0" + std::to_string(1 + i % 6) + "-1" + std::to_string(i % 9) + " Event " +
+                  std::to_string(i) + "\n";
+    family += "2027-07-14 Dentist\n07-20 *1990 Anna\n";
+    ASSERT_TRUE(WriteFileBytes(folder + "family.txt", family.data(), family.size()));
     struct Case {
         const char *label;
         std::string ini;
@@ -328,6 +335,7 @@ TEST_F(PersonalPages, CellTextsStayInTheirCells)
         int wantChanged;
     } cases[] = {
         {"notes", "Notes=notes.txt\n", 4, {4, 10, 14, 20, 21, 22}, 6},
+        {"a long list in date order", "Notes=family.txt\n", 4, {14, 20}, 2},
         {"holiday names, English", "Holidays=jp\nHolidayNames=1\n", 4, {19}, 1},
         {"holiday names, Japanese locale", "Holidays=jp\nHolidayNames=1\nLocale=ja-JP\n", 4, {19}, 1},
         {"week numbers, Sunday first", "WeekNumbers=1\n", 4, {-3, 4, 11, 18, 25}, 5},
