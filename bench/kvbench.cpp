@@ -2,6 +2,7 @@
 // do at best with the same image (one memcpy, one memset).
 //   kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR]
 //           [--extras-csv FILE] [--personal-csv FILE] [--personal-only]
+//           [--notes-bytes N]
 // For every size and both layouts: a warm-up call, then N timed calls on a
 // fresh copy of the photo each (median and minimum), and, over three calls
 // of their own, the growth of the process's private memory during a call
@@ -431,6 +432,8 @@ int main(int argc, char **argv)
             personalCsvPath = argv[++i];
         } else if (strcmp(argv[i], "--personal-only") == 0) {
             personalOnly = 1;
+        } else if (strcmp(argv[i], "--notes-bytes") == 0 && i + 1 < argc) {
+            SetPersonalNotesPadding((DWORD)atol(argv[++i]));
         } else if (strcmp(argv[i], "--shapes-csv") == 0 && i + 1 < argc) {
             shapesCsvPath = argv[++i];
         } else if (strcmp(argv[i], "--csv") == 0 && i + 1 < argc) {
@@ -439,7 +442,7 @@ int main(int argc, char **argv)
             for (char *part = strtok(argv[++i], ","); part && chosenCount < 8; part = strtok(NULL, ","))
                 chosen[chosenCount++] = atoi(part);
         } else {
-            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--personal-csv FILE] [--personal-only] [--shapes-csv FILE]\n");
+            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--personal-csv FILE] [--personal-only] [--notes-bytes N] [--shapes-csv FILE]\n");
             return 1;
         }
     }

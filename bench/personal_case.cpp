@@ -15,8 +15,17 @@
 #include <stdlib.h>
 #include <string.h>
 
+static DWORD notesPadding;
+
+void SetPersonalNotesPadding(DWORD bytes)
+{
+    notesPadding = bytes;
+}
+
 // July 2027 (Marine Day on the 19th): a note every day, every third one a
-// birthday, with texts long enough to be cut on some days.
+// birthday, with texts long enough to be cut on some days; with padding,
+// after that many bytes of other months' notes, so that the reading of a
+// long list in date order shows.
 static void MakeFolders(const char *without, const char *with)
 {
     CalendarSettings record = {};
@@ -25,8 +34,15 @@ static void MakeFolders(const char *without, const char *with)
     record.month = 7;
     WriteBenchFile(without, "kv_calen.dat", &record, sizeof record);
     WriteBenchFile(with, "kv_calen.dat", &record, sizeof record);
-    static char notes[31 * 64 + 1];
+    static char *notes = NULL;
+    free(notes);
+    notes = (char *)malloc(notesPadding + 31 * 64 + 64);
+    if (!notes)
+        return;
     size_t length = 0;
+    for (int i = 0; length < notesPadding; i++)
+        length += sprintf(notes + length, "%04d-%02d-%02d Another month's note %d\n", 2020 + i / 300 % 7,
+                          1 + i / 28 % 6, 1 + i % 28, i);
     for (int day = 1; day <= 31; day++)
         length += sprintf(notes + length, day % 3 ? "07-%02d Meeting number %d\n"
                                                   : "07-%02d *1950 Grandma Tanaka %d\n",
@@ -55,7 +71,12 @@ static void TimeExtrasAlone(HWND owner, int width, int height, int runs, const c
         CalendarExtras extras;
         LoadCalendarExtras(folder, &extras);
         EnumerateFonts(owner);
+        // The texts' room is part of the fit, as in FilterProc.
+        MonthTexts *sized = AllocMonthTexts(&page, &extras, folder);
+        extras.monthTexts = sized;
         PreparePage(&fontCatalogue, &page, &extras, photo, folder);
+        extras.monthTexts = NULL;
+        FreeMonthTexts(sized);
         PageGeometry g;
         WorkOutPageGeometry(width, height, PageKindOf(&page, &extras), page.margin, &g);
         for (int i = 0; i < runs; i++) {

@@ -17,6 +17,9 @@ struct PersonalFigures {
     double letterMs;            // the cells' texts lettered on the AutoSized page
 };
 
+// The notes list of the case after this many bytes of other months'
+// notes (0: the month's alone).
+void SetPersonalNotesPadding(DWORD bytes);
 void TimePersonalCase(ExtrasFilterProc filterProc, HWND owner, int width, int height, int pairs,
                       const char *tempBase, PersonalFigures *figures);
 void PrintPersonalFigures(const PersonalFigures *figures, FILE *csv);

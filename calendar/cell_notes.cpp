@@ -1,7 +1,7 @@
 // Cell texts. A cell's free part is worked out from the day number's own
 // measured raster (placed as the stamping places it, with its shadow), so
-// the notes begin below it whatever the number's position; with notes or
-// holiday names asked for, the numbers stand at the top of their cells.
+// the notes begin below it whatever the number's position; with texts to
+// letter, the numbers stand at the top of their cells.
 // The texts are smaller than the numbers: from half their size down to
 // MinTextSize (or the numbers' own size when that is smaller), each cut
 // with an ellipsis when even that is too wide, with a shadow half the
@@ -36,7 +36,7 @@ static void TextShadow(const CalendarSettings *numbers, CalendarSettings *texts)
 
 int CellTextsWanted(const CalendarExtras *extras)
 {
-    return extras && (extras->notes[0] || extras->holidayNames);
+    return extras && extras->monthTexts && extras->monthTexts->count > 0;
 }
 
 static void TextSizes(const CalendarSettings *settings, int *maxSize, int *minSize)

@@ -12,10 +12,12 @@
 #include "text/font_catalogue.h"
 #include "text/letter_surface.h"
 
-// Notes or holiday names asked for (whether or not the month has any): the
-// day numbers then stand at the top of their cells, centred across when
-// centred, and AutoSize keeps them to the cells' upper half, so that the
-// texts under them have room.
+// The page has texts to letter: at least one note or holiday name of its
+// month (extras->monthTexts holds one). Only then do the day numbers stand
+// at the top of their cells, centred across when centred, and AutoSize keep
+// them to the cells' upper half, so that the texts under them have room; a
+// list that reads as nothing for the month, or names asked for without
+// holidays, leave the page as it is without them.
 int CellTextsWanted(const CalendarExtras *extras);
 // The height of the box a centred day number is centred in, from the top
 // of its cell: the cell's, or with cell texts wanted a line of the numbers'

@@ -5,9 +5,10 @@
 // first bytes of a line (the date and the byte after it), so neither a huge
 // file nor a line of any length costs memory. Both limits, the bytes read
 // and the entries kept, count over all the sources of one list together:
-// the first 64 KiB of list bytes and the first 4,096 dates. A line counts
-// when it ends within those bytes (its line end may be the first byte past
-// them) or its file ends there; a line that the limit cuts is dropped.
+// the first 4 MiB of list bytes and the first 4,096 dates kept (a page's
+// list keeps only its month's). A line counts when it ends within those
+// bytes (its line end may be the first byte past them) or its file ends
+// there; a line that the limit cuts is dropped.
 #include "calendar/holidays.h"
 #include "calendar/full_path.h"
 #include "calendar/calendar_math.h"
@@ -20,6 +21,8 @@ enum {
 struct ListParser {
     HolidayList *list;
     int *skipped;               // lines with text but no date, when counted
+    int dated;                  // lines that held a date, kept or not
+    int overflow;               // dates to keep past the capacity
     int atStart;                // nothing fed yet: a byte order mark may come
     int leading;                // still in the line's leading blanks
     int length;                 // bytes kept in field
@@ -78,21 +81,33 @@ static void StartListParser(ListParser *p, HolidayList *list, int *skipped)
 {
     p->list = list;
     p->skipped = skipped;
+    p->dated = p->overflow = 0;
     p->atStart = 1;
     p->leading = 1;
     p->length = 0;
+}
+
+// Whether a page's list keeps the date: it can fall in the page's month.
+static int KeepsDate(const HolidayList *list, const HolidayDate *date)
+{
+    return list->keepMonth == 0 ||
+           (date->month == list->keepMonth && (date->year == 0 || date->year == list->keepYear));
 }
 
 static void EndListLine(ListParser *p)
 {
     HolidayList *list = p->list;
     HolidayDate date;
-    if (list->count < HolidayListCapacity) {
-        int parsed = ParseListLine(p->field, p->length, &date);
-        if (parsed)
+    int parsed = ParseListLine(p->field, p->length, &date);
+    p->dated += parsed != 0;
+    if (parsed && KeepsDate(list, &date)) {
+        if (list->count < HolidayListCapacity)
             list->dates[list->count++] = date;
-        else if (p->skipped && p->length > 0 && p->field[0] != '#' && p->field[0] != ';')
-            ++*p->skipped;
+        else
+            p->overflow++;
+    } else if (!parsed && p->skipped && p->length > 0 && p->field[0] != '#' &&
+               p->field[0] != ';') {
+        ++*p->skipped;
     }
     p->leading = 1;
     p->length = 0;
@@ -144,6 +159,7 @@ void ClearHolidayList(HolidayList *list)
     list->japanese = 0;
     list->count = 0;
     list->bytesRead = 0;
+    list->keepYear = list->keepMonth = 0;
 }
 
 int ParseHolidayList(HolidayList *list, const char *text, DWORD length)
@@ -173,8 +189,10 @@ HANDLE OpenListFile(const char *path)
     return file;
 }
 
-// A folder, a missing file and a device all read as nothing.
-static int ReadListFile(HolidayList *list, const char *path, int *skipped)
+// A folder, a missing file and a device all read as nothing. *dated and
+// *cut (may be null): the lines that held a date, and whether a limit left
+// some of the file unread or unkept.
+static int ReadListFile(HolidayList *list, const char *path, int *skipped, int *dated, int *cut)
 {
     if (!list || !path || !path[0])
         return 0;
@@ -184,8 +202,8 @@ static int ReadListFile(HolidayList *list, const char *path, int *skipped)
     ListParser p;
     StartListParser(&p, list, skipped);
     char chunk[ListChunkBytes];
-    int next = -1;
-    while (list->count < HolidayListCapacity) {
+    int next = -1, stop = ListWhole;
+    for (;;) {
         // One byte past the limit tells a line that ends there from one cut.
         DWORD left = HolidayListByteLimit - list->bytesRead;
         DWORD wanted = left < sizeof chunk ? left + 1 : sizeof chunk;
@@ -196,17 +214,24 @@ static int ReadListFile(HolidayList *list, const char *path, int *skipped)
         FeedListBytes(&p, chunk, taken);
         if (taken < got) {
             next = (BYTE)chunk[taken];
+            stop = ListCutByBytes;
             break;
         }
     }
     StopListParser(&p, next);
     CloseHandle(file);
+    if (stop == ListWhole && p.overflow > 0)
+        stop = ListCutByEntries;
+    if (dated)
+        *dated = p.dated;
+    if (cut)
+        *cut = stop;
     return 1;
 }
 
 int ReadHolidayListFile(HolidayList *list, const char *path)
 {
-    return ReadListFile(list, path, NULL);
+    return ReadListFile(list, path, NULL, NULL, NULL);
 }
 
 static int IsListBlank(char c)
@@ -232,7 +257,7 @@ static int BuildListPath(char *path, int size, const char *name, int length, con
 }
 
 static int LoadHolidaySource(HolidayList *list, const char *name, int length, const char *directory,
-                             int *skipped)
+                             int *skipped, int *dated, int *cut)
 {
     if (length == 0)
         return 0;
@@ -243,7 +268,7 @@ static int LoadHolidaySource(HolidayList *list, const char *name, int length, co
     char path[MAX_PATH];
     if (!BuildListPath(path, sizeof path, name, length, directory))
         return 0;
-    return ReadListFile(list, path, skipped);
+    return ReadListFile(list, path, skipped, dated, cut);
 }
 
 const char *NextListSource(const char *s, const char **name, int *length)
@@ -261,14 +286,12 @@ const char *NextListSource(const char *s, const char **name, int *length)
     return *end ? end + 1 : end;
 }
 
-int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const char *directory,
-                               HolidaySourceReport *reports, int maxReports, int *seen)
+// Every source into list as it stands (cleared, its filter set).
+static int LoadSourcesInto(HolidayList *list, const char *sources, const char *directory,
+                           HolidaySourceReport *reports, int maxReports, int *seen)
 {
     if (seen)
         *seen = 0;
-    if (!list)
-        return 0;
-    ClearHolidayList(list);
     if (!sources)
         return 0;
     int loaded = 0, index = 0;
@@ -277,8 +300,9 @@ int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const cha
         const char *first = NULL;
         int length = 0;
         s = NextListSource(s, &first, &length);
-        int before = list->count, skipped = 0;
-        int found = LoadHolidaySource(list, first, length, directory, &skipped);
+        int skipped = 0, dated = 0, cut = ListWhole;
+        DWORD bytesBefore = list->bytesRead;
+        int found = LoadHolidaySource(list, first, length, directory, &skipped, &dated, &cut);
         loaded += found;
         if (length > 0 && reports && index < maxReports) {
             HolidaySourceReport *r = &reports[index];
@@ -287,14 +311,38 @@ int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const cha
                 r->name[i] = first[i];
             r->name[kept] = 0;
             r->found = found;
-            r->dates = list->count - before;
+            r->dates = dated;
             r->skipped = skipped;
+            r->bytes = list->bytesRead - bytesBefore;
+            r->cut = cut;
         }
         index += length > 0;
     }
     if (seen)
         *seen = index;
     return loaded;
+}
+
+int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const char *directory,
+                               HolidaySourceReport *reports, int maxReports, int *seen)
+{
+    if (seen)
+        *seen = 0;
+    if (!list)
+        return 0;
+    ClearHolidayList(list);
+    return LoadSourcesInto(list, sources, directory, reports, maxReports, seen);
+}
+
+int LoadMonthHolidaySources(HolidayList *list, const char *sources, const char *directory,
+                            int year, int month)
+{
+    if (!list)
+        return 0;
+    ClearHolidayList(list);
+    list->keepYear = year;
+    list->keepMonth = month >= 1 && month <= 12 ? month : 0;
+    return LoadSourcesInto(list, sources, directory, NULL, 0, NULL);
 }
 
 int LoadHolidaySources(HolidayList *list, const char *sources, const char *directory)

@@ -6,10 +6,12 @@
 #include <windows.h>
 
 // Both limits count over all the list files of one record together; the
-// rest is ignored. A line that the byte limit cuts is dropped.
+// rest is ignored. A line that the byte limit cuts is dropped. A page's
+// list keeps only the entries that can fall in its month, so the entry
+// limit never cuts the page's own dates before the byte limit does.
 enum {
-    HolidayListCapacity = 4096,     // entries
-    HolidayListByteLimit = 65536    // list bytes read
+    HolidayListCapacity = 4096,           // entries kept
+    HolidayListByteLimit = 4 * 1024 * 1024 // list bytes read
 };
 
 // One entry of a list: year 0 stands for every year.
@@ -23,6 +25,7 @@ struct HolidayList {
     int japanese;          // 1: the built-in Japanese national holidays too
     int count;             // entries used in dates
     DWORD bytesRead;       // list bytes consumed so far, against the byte limit
+    int keepYear, keepMonth; // 0: every entry kept; else only that month's
     HolidayDate dates[HolidayListCapacity];
 };
 
@@ -70,18 +73,29 @@ int ParseHolidayList(HolidayList *list, const char *text, DWORD length);
 // "jp". Starts from an empty list; answers the sources that were read.
 int LoadHolidaySources(HolidayList *list, const char *sources, const char *directory);
 
+// Why a list file was not read to its end.
+enum ListCut { ListWhole = 0, ListCutByBytes = 1, ListCutByEntries = 2 };
+
 // What one source of a Holidays= value gave, for listings.
 struct HolidaySourceReport {
     char name[MAX_PATH];   // the source as written, cut to fit
     int found;             // 1: "jp", or a list file that was read
-    int dates;             // the dates its lines added
+    int dates;             // its lines that hold a date (within the byte limit)
     int skipped;           // its lines that hold text but no date
+    DWORD bytes;           // of the file, read against the byte limit
+    int cut;               // a ListCut
 };
 // LoadHolidaySources, also telling of each of the first maxReports sources
 // (empty names not counted) what it gave; seen (may be null): how many
 // sources the value names.
 int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const char *directory,
                                HolidaySourceReport *reports, int maxReports, int *seen);
+
+// LoadHolidaySources for one page: only the entries that can fall in
+// year/month are kept (each dated line of that year and month, each yearly
+// line of that month).
+int LoadMonthHolidaySources(HolidayList *list, const char *sources, const char *directory,
+                            int year, int month);
 
 // Every holiday of the month from all loaded sources.
 DWORD MonthHolidayMask(const HolidayList *list, int year, int month);

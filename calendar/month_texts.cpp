@@ -1,6 +1,8 @@
 // The month's texts. List files stream through a line state that keeps a
 // line's first MaxLineBytes bytes, so neither a huge file nor a line of any
-// length costs memory; the byte and entry limits are the holiday lists'.
+// length costs memory; the byte limit is the holiday lists'. Every line
+// within it is read, and only those that fall in the painted month are
+// kept, so a long list in date order loses none of a later month's.
 // A line: the list's date, blanks, for a note an optional "*YYYY" (the
 // year of birth: the note then ends in the age turned that year), then the
 // text. A yearly note or birthday on 29 February shows on 28 February in a
@@ -31,6 +33,7 @@ void ClearMonthTexts(MonthTexts *texts, int year, int month)
     texts->year = year;
     texts->month = month;
     texts->count = 0;
+    texts->dropped = 0;
     texts->used = 0;
     texts->notes.bytesRead = texts->notes.entries = 0;
     texts->holidays.bytesRead = texts->holidays.entries = 0;
@@ -104,9 +107,12 @@ static void AddText(MonthTexts *texts, int day, int holiday, const wchar_t *text
 {
     while (length > 0 && text[length - 1] == L' ')
         length--;
-    if (length <= 0 || texts->count >= MonthTextCapacity ||
-        texts->used + length > MonthTextChars)
+    if (length <= 0)
         return;
+    if (texts->count >= MonthTextCapacity || texts->used + length > MonthTextChars) {
+        texts->dropped++;
+        return;
+    }
     MonthText *t = &texts->texts[texts->count++];
     t->day = (BYTE)day;
     t->holiday = (BYTE)holiday;
@@ -141,8 +147,6 @@ static void EndLine(LineState *s)
     int length = s->length;
     s->length = 0;
     if (length == 0 || line[0] == '#' || line[0] == ';')
-        return;
-    if (s->budget->entries >= MonthTextCapacity)
         return;
     HolidayDate date;
     int used = ParseListDate(line, length, &date);
@@ -238,7 +242,7 @@ int ParseMonthTexts(MonthTexts *texts, const char *bytes, DWORD length, int holi
 
 // A folder, a missing file and a device all read as nothing.
 static int ReadTextsFile(MonthTexts *texts, const char *path, int holiday, int *entries,
-                         int *skipped)
+                         int *skipped, DWORD *bytes, int *cut)
 {
     HANDLE file = OpenListFile(path);
     if (file == INVALID_HANDLE_VALUE)
@@ -246,8 +250,10 @@ static int ReadTextsFile(MonthTexts *texts, const char *path, int holiday, int *
     LineState s;
     StartLines(&s, texts, holiday, skipped);
     char chunk[ChunkBytes];
-    int next = -1;
-    while (s.budget->entries < MonthTextCapacity) {
+    int next = -1, dropped = texts->dropped;
+    DWORD before = s.budget->bytesRead;
+    *cut = ListWhole;
+    for (;;) {
         // One byte past the limit tells a line that ends there from one cut.
         DWORD left = HolidayListByteLimit - s.budget->bytesRead;
         DWORD wanted = left < sizeof chunk ? left + 1 : sizeof chunk;
@@ -258,12 +264,16 @@ static int ReadTextsFile(MonthTexts *texts, const char *path, int holiday, int *
         FeedBytes(&s, chunk, taken);
         if (taken < got) {
             next = (BYTE)chunk[taken];
+            *cut = ListCutByBytes;
             break;
         }
     }
     StopLines(&s, next);
     CloseHandle(file);
     *entries = s.entries;
+    *bytes = s.budget->bytesRead - before;
+    if (*cut == ListWhole && texts->dropped > dropped)
+        *cut = ListCutByEntries;
     return 1;
 }
 
@@ -278,7 +288,8 @@ static void AddJapaneseNames(MonthTexts *texts, int japanese)
 }
 
 static int LoadSource(MonthTexts *texts, const char *name, int length, const char *directory,
-                      int holiday, int japanese, int *entries, int *skipped)
+                      int holiday, int japanese, int *entries, int *skipped, DWORD *bytes,
+                      int *cut)
 {
     if (holiday && length == 2 && (name[0] | 0x20) == 'j' && (name[1] | 0x20) == 'p') {
         AddJapaneseNames(texts, japanese);
@@ -291,7 +302,7 @@ static int LoadSource(MonthTexts *texts, const char *name, int length, const cha
     memcpy(path, directory, directoryLength);
     memcpy(path + directoryLength, name, length);
     path[directoryLength + length] = 0;
-    return ReadTextsFile(texts, path, holiday, entries, skipped);
+    return ReadTextsFile(texts, path, holiday, entries, skipped, bytes, cut);
 }
 
 int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory, int holiday,
@@ -307,9 +318,10 @@ int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory
         const char *first = NULL;
         int length = 0;
         s = NextListSource(s, &first, &length);
-        int entries = 0, skipped = 0;
+        int entries = 0, skipped = 0, cut = ListWhole;
+        DWORD bytes = 0;
         int found = length > 0 && LoadSource(texts, first, length, directory, holiday, japanese,
-                                             &entries, &skipped);
+                                             &entries, &skipped, &bytes, &cut);
         loaded += found;
         if (length > 0 && reports && index < maxReports) {
             NoteSourceReport *r = &reports[index];
@@ -319,6 +331,8 @@ int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory
             r->found = found;
             r->entries = entries;
             r->skipped = skipped;
+            r->bytes = bytes;
+            r->cut = cut;
         }
         index += length > 0;
     }

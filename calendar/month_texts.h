@@ -7,9 +7,12 @@
 #include <windows.h>
 #include "calendar/holidays.h"
 
+// Lists are read up to HolidayListByteLimit bytes over all the sources of
+// one kind; only the painted month's texts are kept, so the record's
+// capacity bounds what one month can letter, never which lines are read.
 enum {
-    MonthTextCapacity = HolidayListCapacity,   // texts kept, and list entries read
-    MonthTextChars = 2 * HolidayListByteLimit, // wide characters of all texts
+    MonthTextCapacity = HolidayListCapacity,   // texts kept
+    MonthTextChars = 131072,                   // wide characters of all texts
     MaxLineBytes = 1024,                       // of a line; the rest is not read
     MaxNoteLength = 255                        // wide characters of one text
 };
@@ -21,16 +24,17 @@ struct MonthText {
     DWORD offset;          // into chars
 };
 
-// Byte and entry limits count over all the sources of one kind (notes, or
+// The byte limit counts over all the sources of one kind (notes, or
 // holiday lists) together, as for the holiday lists.
 struct MonthTextBudget {
     DWORD bytesRead;
-    int entries;
+    int entries;           // read, for listings
 };
 
 struct MonthTexts {
     int year, month;
     int count;
+    int dropped;           // the month's texts past the capacity
     DWORD used;            // of chars
     MonthTextBudget notes, holidays;
     MonthText texts[MonthTextCapacity];
@@ -43,6 +47,8 @@ struct NoteSourceReport {
     int found;             // 1: read (or "jp")
     int entries;           // lines that held a date and a text
     int skipped;           // lines with text but no date
+    DWORD bytes;           // of the file, read against the byte limit
+    int cut;               // a ListCut: what left some of it unread or unkept
 };
 
 void ClearMonthTexts(MonthTexts *texts, int year, int month);

@@ -20,21 +20,21 @@ int CellTextsWithoutRoom(HWND owner, const BYTE *dib, const char *directory)
     GuardLoadedSettings(&page);
     CalendarExtras extras;
     LoadCalendarExtras(directory, &extras);
-    if (!CellTextsWanted(&extras) || !IsDrawableDib(dib) || (page.layout != 0 && page.layout != 1))
+    if (!IsDrawableDib(dib) || (page.layout != 0 && page.layout != 1))
         return 0;
-    EnumerateFonts(owner);
-    PreparePage(&fontCatalogue, &page, &extras, dib, directory);
     MonthTexts *texts = AllocMonthTexts(&page, &extras, directory);
     int unplaced = 0;
     if (texts) {
         extras.monthTexts = texts;
+        EnumerateFonts(owner);
+        PreparePage(&fontCatalogue, &page, &extras, dib, directory);
         int width = 0, height = 0, bitCount = 0;
         GetDibInfo(dib, &width, &height, &bitCount);
         PageGeometry g;
         WorkOutPageGeometry(width, height, PageKindOf(&page, &extras), page.margin, &g);
         unplaced = DrawCellTexts(&fontCatalogue, owner, NULL, &page, &g, &extras);
+        FreeFontCatalogue();
     }
     FreeMonthTexts(texts);
-    FreeFontCatalogue();
     return unplaced;
 }

@@ -18,9 +18,9 @@ extern "C" int WINAPI FilterProc(HWND owner, BYTE *dib, int reserved, const char
     LoadCalendarExtras(directory, &extras);
     CalendarSettings page = calendarSettings;
     EnumerateFonts(owner);
-    PreparePage(&fontCatalogue, &page, &extras, dib, directory);
     MonthTexts *texts = AllocMonthTexts(&page, &extras, directory);
     extras.monthTexts = texts;
+    PreparePage(&fontCatalogue, &page, &extras, dib, directory);
     if (page.layout == 0)
         RenderPictureOnTop(&fontCatalogue, owner, dib, &page, &extras);
     else if (page.layout == 1)

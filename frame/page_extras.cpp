@@ -20,8 +20,7 @@ DWORD LoadMonthHolidays(const char *sources, const char *directory, int year, in
     HolidayList *list = (HolidayList *)AllocUnsetLockedBlock(sizeof(HolidayList));
     if (!list)
         return 0;
-    ClearHolidayList(list);
-    LoadHolidaySources(list, sources, directory);
+    LoadMonthHolidaySources(list, sources, directory, year, month);
     DWORD mask = MonthHolidayMask(list, year, month);
     FreeLockedBlock(list);
     return mask;
@@ -54,6 +53,11 @@ MonthTexts *AllocMonthTexts(const CalendarSettings *page, const CalendarExtras *
         LoadMonthTexts(texts, extras->holidaySources, directory, 1, japanese, NULL, 0, NULL);
     if (extras->notes[0])
         LoadMonthTexts(texts, extras->notes, directory, 0, japanese, NULL, 0, NULL);
+    // A month without texts is painted as without the keys.
+    if (texts->count == 0) {
+        FreeLockedBlock(texts);
+        return NULL;
+    }
     return texts;
 }
 

@@ -14,14 +14,16 @@ DWORD LoadMonthHolidays(const char *sources, const char *directory, int year, in
 
 // Both for the page in dib: extras->monthHolidays from its sources, and
 // page's sizes fitted to it (FitLettering, with the faces of fonts) when
-// AutoSize is set and dib is drawable.
+// AutoSize is set and dib is drawable. extras->monthTexts is set first
+// (AllocMonthTexts): the room the texts take is part of the fit.
 void PreparePage(const FontCatalogue *fonts, CalendarSettings *page, CalendarExtras *extras,
                  const BYTE *dib, const char *directory);
 
 struct MonthTexts;
 // The painted month's notes and holiday names when the extensions ask for
-// them, in a block the caller frees with FreeMonthTexts; null when none
-// are asked for or the memory cannot be had.
+// them, in a block the caller frees with FreeMonthTexts; null when the
+// month has none (none asked for, or lists that give the month nothing) or
+// the memory cannot be had. Needs only page's year, month and language.
 MonthTexts *AllocMonthTexts(const CalendarSettings *page, const CalendarExtras *extras,
                             const char *directory);
 void FreeMonthTexts(MonthTexts *texts);

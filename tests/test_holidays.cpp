@@ -320,9 +320,9 @@ TEST(HolidayList, LongLines)
     ClearHolidayList(&list);
     ParseHolidayList(&list, longName.data(), (DWORD)longName.size());
     EXPECT_EQ(ListDates(&list), "2027-03-03 2027-03-04");
-    // A line of 100,000 characters runs past the limit: cut, so not taken,
-    // and nothing after it is read.
-    std::string huge = "2027-03-03 " + std::string(100000 - 11, 'x') + "\n2027-03-04\n";
+    // A line that runs past the limit: cut, so not taken, and nothing after
+    // it is read.
+    std::string huge = "2027-03-03 " + std::string(HolidayListByteLimit, 'x') + "\n2027-03-04\n";
     ClearHolidayList(&list);
     ParseHolidayList(&list, huge.data(), (DWORD)huge.size());
     EXPECT_EQ(ListDates(&list), "");
@@ -419,7 +419,7 @@ TEST_F(HolidayFiles, FileLimitsMatchTheTextLimits)
         {"cut at the limit", upToLimit + "2027-06-012", ""},
         {"its line end the first byte past the limit", upToLimit + "2027-06-01\r\n", "2027-06-01"},
         {"10 MB", "2027-06-01\n" + Filler(5000000) + "2027-06-02\n" + Filler(5000000), "2027-06-01"},
-        {"a line of 100,000 characters", "2027-03-03 " + std::string(100000, 'x') + "\n2027-03-04\n", ""},
+        {"a line past the limit", "2027-03-03 " + std::string(HolidayListByteLimit, 'x') + "\n2027-03-04\n", ""},
     };
     for (const FileCase &c : cases) {
         ClearHolidayList(&list);
@@ -434,15 +434,50 @@ TEST_F(HolidayFiles, FileLimitsMatchTheTextLimits)
     EXPECT_EQ(list.count, HolidayListCapacity);
 }
 
-// Two files of 40 KiB: the second is read up to the limit over both.
+// Two files of over half the limit each: the second is read up to the
+// limit over both.
 TEST_F(HolidayFiles, TheByteLimitCountsOverAllFiles)
 {
-    std::string first = Write("first.txt", "2027-01-01\n" + Filler(40000));
-    std::string second = Write("second.txt", "2027-02-01\n" + Filler(30000) + "2027-02-02\n" + Filler(10000));
+    const size_t half = HolidayListByteLimit / 2 + 100000;
+    std::string first = Write("first.txt", "2027-01-01\n" + Filler(half));
+    std::string second = Write("second.txt", "2027-02-01\n" + Filler(half) + "2027-02-02\n");
     EXPECT_EQ(ReadHolidayListFile(&list, first.c_str()), 1);
     EXPECT_EQ(ReadHolidayListFile(&list, second.c_str()), 1);
     EXPECT_EQ(ListDates(&list), "2027-01-01 2027-02-01");
     EXPECT_EQ(list.bytesRead, (DWORD)HolidayListByteLimit);
+}
+
+// A page's list keeps only the dates that can fall in its month, so a list
+// of more dates than the capacity still gives the page all of its own,
+// wherever they stand; the report counts every dated line and tells a cut.
+TEST_F(HolidayFiles, APageKeepsItsOwnDatesPastTheCapacity)
+{
+    std::string text = DateLines(5000, 2000) + "2027-07-19\n07-20\n2026-07-21\n";
+    Write("many.txt", text);
+    std::string huge = "07-01\n" + Filler(HolidayListByteLimit) + "07-02\n";
+    Write("huge.txt", huge);
+    struct Case {
+        const char *label;
+        const char *sources;
+        int year, month;
+        DWORD mask;
+        int dates, cut;
+    } cases[] = {
+        // Unfiltered, as listings read it, the list holds more than is kept.
+        {"July 2027 after 5,000 dates", "many.txt", 2027, 7, (1u << 18) | (1u << 19), 5003,
+         ListCutByEntries},
+        {"July 2026", "many.txt", 2026, 7, (1u << 19) | (1u << 20), 5003, ListCutByEntries},
+        {"a list past the byte limit", "huge.txt", 2027, 7, 1u, 1, ListCutByBytes},
+    };
+    for (const Case &c : cases) {
+        LoadMonthHolidaySources(&list, c.sources, folder.c_str(), c.year, c.month);
+        EXPECT_EQ(c.mask, MonthHolidayMask(&list, c.year, c.month)) << c.label;
+        HolidaySourceReport report = {};
+        int seen = 0;
+        LoadHolidaySourcesReported(&list, c.sources, folder.c_str(), &report, 1, &seen);
+        EXPECT_EQ(c.dates, report.dates) << c.label;
+        EXPECT_EQ(c.cut, report.cut) << c.label;
+    }
 }
 
 struct SourceCase {

@@ -528,3 +528,142 @@ TEST_F(HostCli, SettingsFolderOutsideTheCodePage)
         RemoveDirectoryW(folder.c_str());
     }
 }
+
+// Keys that give the page no text (an empty list, a missing one, names
+// without holidays) paint the page of the folder without them, whether the
+// plug-in reads the folder itself or kvhost's private copy of it.
+TEST_F(HostCli, ListsThatReadAsNothingPaintAsWithout)
+{
+    record.numberPosition = 0;
+    ASSERT_TRUE(WriteSettings(user, record));
+    ASSERT_TRUE(WriteFileBytes(user + "none.txt", "", 0));
+    ASSERT_TRUE(WriteFileBytes(user + "kv_calen.ini", "[Calendar]\r\n", 12));
+    std::vector<BYTE> plain = Applied(user), plainCopy = Applied(user, " --font-size 18");
+    ASSERT_FALSE(plain.empty());
+    const struct {
+        const char *label, *ini;
+    } cases[] = {
+        {"an empty note list", "[Calendar]\r\nNotes=none.txt\r\n"},
+        {"a missing note list", "[Calendar]\r\nNotes=missing.txt\r\n"},
+        {"holiday names without holidays", "[Calendar]\r\nHolidayNames=1\r\n"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.ini", c.ini, strlen(c.ini)));
+        EXPECT_TRUE(Applied(user) == plain) << c.label << ": the plug-in on the folder";
+        EXPECT_TRUE(Applied(user, " --font-size 18") == plainCopy) << c.label << ": the private copy";
+    }
+}
+
+// A list past the byte limit is named on apply, year and settings, as the
+// user spelt it; the lines within the limit still make the page.
+TEST_F(HostCli, ListsPastTheLimitAreNamed)
+{
+    std::string notes = "04-10 Within the limit\n";
+    while (notes.size() < 4 * 1024 * 1024 + 1000)
+        notes += "# " + std::string(97, '.') + "\n";
+    notes += "04-11 Past the limit\n";
+    ASSERT_TRUE(WriteFileBytes(user + "big notes.txt", notes.data(), notes.size()));
+    std::string ini = "[Calendar]\r\nNotes=big notes.txt\r\n";
+    ASSERT_TRUE(WriteFileBytes(user + "kv_calen.ini", ini.data(), ini.size()));
+    const std::string hint = "hint: note list big notes.txt is larger than 4 MiB: only its first 4 MiB were read";
+    const struct {
+        const char *label;
+        std::string arguments, want;
+    } cases[] = {
+        {"apply", "apply " + Q(photo) + " " + Q(root + "a.png") + " --dir " + Q(user), hint},
+        {"apply, private copy", "apply " + Q(photo) + " " + Q(root + "b.png") + " --font-size 20 --dir " + Q(user), hint},
+        {"apply --notes", "apply " + Q(photo) + " " + Q(root + "c.png") + " --notes " + Q("big notes.txt") +
+             " --dir " + Q(user), hint},
+        {"year", "year 1999 " + Q(photo) + " --out " + Q(root + "pages") + " --dir " + Q(user), hint},
+        {"settings", "settings --dir " + Q(user),
+         "  big notes.txt: 1 note read, 0 lines skipped (no date or no text); it is larger than 4 MiB"},
+    };
+    for (const auto &c : cases) {
+        std::string output;
+        EXPECT_EQ(0, RunHost(c.arguments, &output)) << c.label << ": " << output;
+        EXPECT_TRUE(Contains(output, c.want)) << c.label << ": got " << output << "\nwanted " << c.want;
+    }
+}
+
+// A full temporary folder (KV_FULL_TEMP, a volume the script fills) and
+// one too small for the picture's backup (KV_SMALL_TEMP): the backup has
+// no room, or the private copy cannot be written (the profile calls answer
+// success all the same); each is refused with its reason before a page is
+// painted, and nothing is written.
+TEST_F(HostCli, FullTemporaryFolderIsRefused)
+{
+    char full[MAX_PATH] = "", small[MAX_PATH] = "";
+    if (!GetEnvironmentVariableA("KV_FULL_TEMP", full, MAX_PATH) ||
+        !GetEnvironmentVariableA("KV_SMALL_TEMP", small, MAX_PATH))
+        GTEST_SKIP() << "KV_FULL_TEMP and KV_SMALL_TEMP name no small volumes";
+    char tmp[MAX_PATH] = "", temp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+    GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+    const std::string backup = "not enough free space for the plug-in's backup of the picture";
+    ASSERT_TRUE(WriteFileBytes(user + "kv_calen.ini", "[Calendar]\r\nTitleYear=1\r\n", 25));
+    const struct {
+        const char *label;
+        const char *tmp;
+        std::string arguments, want;
+    } cases[] = {
+        {"apply: the backup", full, "apply " + Q(photo) + " " + Q(root + "out.png") + " --dir " + Q(user),
+         backup},
+        {"apply: the backup, private copy made", small, "apply " + Q(photo) + " " + Q(root + "out.png") +
+             " --locale fr-FR --dir " + Q(user), backup},
+        {"apply: the private copy", full, "apply " + Q(photo) + " " + Q(root + "out.png") +
+             " --layout 1 --locale fr-FR --dir " + Q(user), "cannot write the private"},
+        {"year: the private copy", full, "year 2027 " + Q(photo) + " --out " + Q(root + "pages") +
+             " --layout 1 --first-day 1 --holidays jp --dir " + Q(user), "cannot write the private"},
+        {"year: the backup", small, "year 2027 " + Q(photo) + " --out " + Q(root + "pages") + " --dir " + Q(user),
+         backup},
+    };
+    for (const auto &c : cases) {
+        std::vector<FileState> before = FolderState(root);
+        SetEnvironmentVariableA("TMP", c.tmp);
+        SetEnvironmentVariableA("TEMP", c.tmp);
+        std::string output;
+        int code = RunHost(c.arguments, &output);
+        SetEnvironmentVariableA("TMP", tmp);
+        SetEnvironmentVariableA("TEMP", temp);
+        EXPECT_EQ(2, code) << c.label << ": " << output;
+        EXPECT_TRUE(Contains(output, c.want)) << c.label << ": got " << output << "\nwanted " << c.want;
+        EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;
+    }
+}
+
+// A temporary folder that the plug-in cannot take its backup in: one that
+// is not there (its room cannot be known, so the page is painted and
+// looked at: the photo area left white is refused), or a path longer than
+// the plug-in's buffer (refused before painting). Nothing is written.
+TEST_F(HostCli, PageWithoutItsPhotoIsRefused)
+{
+    char tmp[MAX_PATH] = "", temp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+    GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+    std::string missing = root + "no such folder\\", longPath = root + std::string(200, 'd') + "\\";
+    const std::string left = "the plug-in painted the page without its photo";
+    const std::string apply = "apply " + Q(photo) + " " + Q(root + "out.png") + " --dir " + Q(user);
+    const struct {
+        const char *label;
+        std::string tmp;
+        const char *ini;
+        std::string want;
+    } cases[] = {
+        {"no such folder", missing, "", left},
+        {"no such folder, the wall page", missing, "[Calendar]\r\nPhotoArea=TopHalf\r\n", left},
+        {"a path too long", longPath, "", "the plug-in takes at most 199"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.ini", c.ini, strlen(c.ini)));
+        std::vector<FileState> before = FolderState(root);
+        SetEnvironmentVariableA("TMP", c.tmp.c_str());
+        SetEnvironmentVariableA("TEMP", c.tmp.c_str());
+        std::string output;
+        int code = RunHost(apply, &output);
+        SetEnvironmentVariableA("TMP", tmp);
+        SetEnvironmentVariableA("TEMP", temp);
+        EXPECT_EQ(2, code) << c.label << ": " << output;
+        EXPECT_TRUE(Contains(output, c.want)) << c.label << ": got " << output << "\nwanted " << c.want;
+        EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;
+    }
+}

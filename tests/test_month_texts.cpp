@@ -84,8 +84,9 @@ TEST(NoteLists, LinesBecomeTheMonthsTexts)
 }
 
 // Sizes past every limit: a line of 60,000 characters keeps its first
-// MaxNoteLength; one of 100,000 runs past the 64 KiB that count and is
-// dropped with all after it; 4,097 entries stop at 4,096.
+// MaxNoteLength; lines of other months cost nothing however many there are
+// (4,097 of them, then July's); a line that the byte limit cuts is dropped
+// with all after it.
 TEST(NoteLists, LimitsHold)
 {
     MonthTextsBlock a(2027, 7);
@@ -93,24 +94,109 @@ TEST(NoteLists, LimitsHold)
     ParseMonthTexts(a.texts, long60.data(), (DWORD)long60.size(), 0, NULL);
     EXPECT_EQ(L"1:" + std::wstring(MaxNoteLength, L'x') + L"|2:after", Listing(a.texts));
 
-    MonthTextsBlock huge(2027, 7);
-    std::string long100 = "07-03 before\n07-01 " + std::string(100000, 'x') + "\n07-02 after\n";
-    ParseMonthTexts(huge.texts, long100.data(), (DWORD)long100.size(), 0, NULL);
-    EXPECT_EQ(L"3:before", Listing(huge.texts));
-
     MonthTextsBlock b(2027, 7);
     std::string many;
     for (int i = 0; i < 4097; i++)
         many += i == 4096 ? "07-09 last\n" : "01-01 n\n";
     ParseMonthTexts(b.texts, many.data(), (DWORD)many.size(), 0, NULL);
-    EXPECT_EQ(L"", Listing(b.texts)) << "the 4,097th entry is past the limit";
+    EXPECT_EQ(L"9:last", Listing(b.texts)) << "the 4,097th entry is July's own";
 
     MonthTextsBlock c(2027, 7);
-    std::string big(70000, '#');
-    big[65530] = '\n';
+    std::string big(HolidayListByteLimit + 5000, '#');
+    big[HolidayListByteLimit - 6] = '\n';
     big += "\n07-09 past the bytes\n";
     ParseMonthTexts(c.texts, big.data(), (DWORD)big.size(), 0, NULL);
     EXPECT_EQ(L"", Listing(c.texts));
+}
+
+// A family calendar over eight years in date order, some 2,900 events in
+// over 100 KiB: each month keeps its own lines wherever they stand in the list,
+// the birthday on the last line included, and a list past the byte limit
+// is reported cut.
+class NoteListFiles : public ::testing::Test {
+protected:
+    std::string folder;
+    void SetUp() override
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        folder = std::string(temp) + "kv-notes-" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(folder.c_str(), NULL);
+    }
+    void TearDown() override
+    {
+        for (const char *name : {"family.txt", "huge.txt"})
+            DeleteFileA((folder + name).c_str());
+        RemoveDirectoryA(folder.c_str());
+    }
+    void Write(const char *name, const std::string &text)
+    {
+        HANDLE file = CreateFileA((folder + name).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD put = 0;
+        WriteFile(file, text.data(), (DWORD)text.size(), &put, NULL);
+        CloseHandle(file);
+        ASSERT_EQ(put, text.size());
+    }
+};
+
+TEST_F(NoteListFiles, EveryMonthKeepsItsOwnLines)
+{
+    std::string family;
+    for (int year = 2022; year <= 2029; year++)
+        for (int month = 1; month <= 12; month++)
+            for (int day = 1; day <= 30; day++) {
+                if (month == 2 && day > 28)
+                    break;
+                char line[96];
+                snprintf(line, sizeof line, "%04d-%02d-%02d Event of the %d. day of %04d-%02d\n", year,
+                         month, day, day, year, month);
+                family += line;
+            }
+    family += "07-20 *1990 Anna\n";
+    ASSERT_GT(family.size(), (size_t)(72 * 1024));
+    Write("family.txt", family);
+    struct Case {
+        const char *label;
+        int year, month;
+        int texts;
+        const wchar_t *last;   // of day 20
+    } cases[] = {
+        {"January 2027", 2027, 1, 30, L"Event of the 20. day of 2027-01"},
+        {"July 2027: its notes and the birthday", 2027, 7, 31, L"Anna 37"},
+        {"December 2029, the list's last month", 2029, 12, 30, L"Event of the 20. day of 2029-12"},
+        {"July 2031, past the dated lines", 2031, 7, 1, L"Anna 41"},
+    };
+    for (const Case &c : cases) {
+        MonthTextsBlock block(c.year, c.month);
+        NoteSourceReport report = {};
+        int seen = 0;
+        EXPECT_EQ(1, LoadMonthTexts(block.texts, "family.txt", folder.c_str(), 0, 0, &report, 1, &seen))
+            << c.label;
+        EXPECT_EQ(c.texts, block.texts->count) << c.label << ": texts of the month";
+        const MonthText *found[64];
+        int day20 = DayTexts(block.texts, 20, found, 64);
+        ASSERT_GT(day20, 0) << c.label;
+        EXPECT_EQ(std::wstring(c.last), TextOf(block.texts, found[day20 - 1])) << c.label;
+        EXPECT_EQ(ListWhole, report.cut) << c.label;
+        EXPECT_EQ(family.size(), report.bytes) << c.label;
+    }
+}
+
+TEST_F(NoteListFiles, AListPastTheByteLimitIsReportedCut)
+{
+    std::string huge = "07-01 first\n";
+    while (huge.size() < (size_t)HolidayListByteLimit + 100)
+        huge += "# " + std::string(97, '.') + "\n";
+    huge += "07-02 past the limit\n";
+    Write("huge.txt", huge);
+    MonthTextsBlock block(2027, 7);
+    NoteSourceReport report = {};
+    int seen = 0;
+    LoadMonthTexts(block.texts, "huge.txt", folder.c_str(), 0, 0, &report, 1, &seen);
+    EXPECT_EQ(L"1:first", Listing(block.texts));
+    EXPECT_EQ(ListCutByBytes, report.cut) << "got " << report.cut;
+    EXPECT_EQ((DWORD)HolidayListByteLimit, report.bytes);
 }
 
 // Holiday lists: the text after the date is the day's name; a line without

@@ -320,6 +320,13 @@ TEST_F(PersonalPages, CellTextsStayInTheirCells)
                         "\n07-21 \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85" 
                         "\n07-22 e\xCC\x81\xCC\x81\xCC\x81 combining\n" + fifty;
     ASSERT_TRUE(WriteFileBytes(folder + "notes.txt", notes.data(), notes.size()));
+    // Over 100 KiB of other months first, July's lines and a birthday last.
+    std::string family;
+    for (int i = 0; family.size() < 100000; i++)
+        family += "2027-0" + std::to_string(1 + i % 6) + "-1" + std::to_string(i % 9) + " Event " +
+                  std::to_string(i) + "\n";
+    family += "2027-07-14 Dentist\n07-20 *1990 Anna\n";
+    ASSERT_TRUE(WriteFileBytes(folder + "family.txt", family.data(), family.size()));
     struct Case {
         const char *label;
         std::string ini;
@@ -328,6 +335,7 @@ TEST_F(PersonalPages, CellTextsStayInTheirCells)
         int wantChanged;
     } cases[] = {
         {"notes", "Notes=notes.txt\n", 4, {4, 10, 14, 20, 21, 22}, 6},
+        {"a long list in date order", "Notes=family.txt\n", 4, {14, 20}, 2},
         {"holiday names, English", "Holidays=jp\nHolidayNames=1\n", 4, {19}, 1},
         {"holiday names, Japanese locale", "Holidays=jp\nHolidayNames=1\nLocale=ja-JP\n", 4, {19}, 1},
         {"week numbers, Sunday first", "WeekNumbers=1\n", 4, {-3, 4, 11, 18, 25}, 5},
@@ -357,7 +365,8 @@ TEST_F(PersonalPages, CentredNumbersLeaveRoomForTheTexts)
 {
     const char notes[] = "07-04 *1950 Grandma\n07-14 Dentist\n07-30 Swim\n";
     ASSERT_TRUE(WriteFileBytes(folder + "notes.txt", notes, sizeof notes - 1));
-    ASSERT_TRUE(WriteFileBytes(folder + "none.txt", "", 0));
+    // The plain page has one text too: only a page with texts makes room.
+    ASSERT_TRUE(WriteFileBytes(folder + "swim.txt", "07-30 Swim\n", 11));
     const struct {
         const char *label;
         int width, height;
@@ -365,9 +374,9 @@ TEST_F(PersonalPages, CentredNumbersLeaveRoomForTheTexts)
         std::vector<int> days;
         bool numbersOnTop;
     } cases[] = {
-        {"notes, 24 pixels", 1400, 1000, "Notes=none.txt\n", "Notes=notes.txt\n", {4, 14, 30}, true},
-        {"notes, AutoSize", 1400, 1000, "Notes=none.txt\nAutoSize=1\n",
-         "Notes=notes.txt\nAutoSize=1\n", {4, 14, 30}, true},
+        {"notes, 24 pixels", 1400, 1000, "Notes=swim.txt\n", "Notes=notes.txt\n", {4, 14}, true},
+        {"notes, AutoSize", 1400, 1000, "Notes=swim.txt\nAutoSize=1\n",
+         "Notes=notes.txt\nAutoSize=1\n", {4, 14}, true},
         {"week numbers in low cells", 640, 480, "", "WeekNumbers=1\n", {-3, 4, 11, 18, 25}, false},
     };
     for (const auto &c : cases) {
@@ -384,12 +393,48 @@ TEST_F(PersonalPages, CentredNumbersLeaveRoomForTheTexts)
         EXPECT_EQ("", ChangesOnlyInCells(got, plain, g, 4, c.days, &changed)) << c.label;
         EXPECT_EQ((int)c.days.size(), changed) << c.label << ": cells lettered";
         for (int day = 1; c.numbersOnTop && day <= 31; day++) {
+            if (day == 30)
+                continue;   // its note is inked under its number
             DayCellBoxes b = CellOf(plain, g, (day + 3) % 7, (day + 3) / 7);
             int middleX = (b.cell.x0 + b.cell.x1) / 2, numberX = (b.number.x0 + b.number.x1) / 2;
             EXPECT_LE(b.number.y1, (b.cell.y0 + b.cell.y1) / 2) << c.label << ", day " << day;
             EXPECT_LE(abs(numberX - middleX), g.cellWidth / 8) << c.label << ", day " << day;
         }
     }
+}
+
+// Keys that give the month no text to letter leave the page exactly as it
+// is without them: centred numbers stay in the middle of their cells and
+// AutoSize fits them to the whole cell.
+TEST_F(PersonalPages, NoTextsToLetterNoRoomMade)
+{
+    ASSERT_TRUE(WriteFileBytes(folder + "none.txt", "", 0));
+    ASSERT_TRUE(WriteFileBytes(folder + "january.txt", "01-05 Skiing\n2027-01-09 Dentist\n", 32));
+    const struct {
+        const char *label;
+        int month;
+        const char *plainIni, *ini;   // [Calendar] lines
+    } cases[] = {
+        {"an empty note list", 7, "", "Notes=none.txt\n"},
+        {"a note list of other months", 7, "", "Notes=january.txt\n"},
+        {"a missing note list", 7, "", "Notes=missing.txt\n"},
+        {"holiday names without holidays", 7, "", "HolidayNames=1\n"},
+        {"holiday names, a month without holidays", 6, "Holidays=jp\n",
+         "Holidays=jp\nHolidayNames=1\nNotes=none.txt\n"},
+    };
+    for (const auto &c : cases)
+        for (int autoSize = 0; autoSize <= 1; autoSize++) {
+            CalendarSettings record = Record(2027, c.month);
+            record.numberPosition = 0;
+            std::string extra = autoSize ? "AutoSize=1\n" : "";
+            Picture plain = Paint(record, "[Calendar]\n" + extra + c.plainIni, 900, 700);
+            Picture got = Paint(record, "[Calendar]\n" + extra + c.ini, 900, 700);
+            size_t differ = 0;
+            for (size_t i = 0; i < plain.pixels.size() && i < got.pixels.size(); i++)
+                differ += memcmp(&plain.pixels[i], &got.pixels[i], sizeof plain.pixels[i]) != 0;
+            EXPECT_EQ(0u, differ) << c.label << (autoSize ? ", AutoSize" : "")
+                                  << ": pixels that differ from the page without the keys";
+        }
 }
 
 // A cell text's shadow is half the numbers': with a hard shadow (no blur)

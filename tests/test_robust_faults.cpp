@@ -444,10 +444,10 @@ const IniFault iniFaults[] = {
          WriteFileBytes(f + "list.txt", b.data(), b.size());
      },
      NULL, listIni, "2031-03-05\n"},
-    {"list with a line of 100,000 characters after a date",
+    {"list with a line past the 4 MiB limit after a date",
      [](const std::string &f) {
          WriteText(f + "kv_calen.ini", listIni);
-         WriteText(f + "list.txt", "2031-03-05\n" + std::string(100000, '7') + "\n2031-03-10\n");
+         WriteText(f + "list.txt", "2031-03-05\n" + std::string(5 << 20, '7') + "\n2031-03-10\n");
      },
      NULL, listIni, "2031-03-05\n"},
     {"notes list of 10 MB, a note first",
@@ -457,10 +457,10 @@ const IniFault iniFaults[] = {
          WriteFileBytes(f + "list.txt", b.data(), b.size());
      },
      NULL, notesIni, "2031-03-05 first\n", 1},
-    {"notes list with a line of 100,000 characters after a note",
+    {"notes list with a line past the 4 MiB limit after a note",
      [](const std::string &f) {
          WriteText(f + "kv_calen.ini", notesIni);
-         WriteText(f + "list.txt", "2031-03-05 first\n03-06 " + std::string(100000, 'W') +
+         WriteText(f + "list.txt", "2031-03-05 first\n03-06 " + std::string(5 << 20, 'W') +
                                        "\n2031-03-10 cut\n");
      },
      NULL, notesIni, "2031-03-05 first\n", 1},

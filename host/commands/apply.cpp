@@ -23,6 +23,8 @@
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/private_settings.h"
+#include "host/commands/temp_room.h"
+#include "host/commands/list_limits.h"
 #include "frame/cell_text_room.h"
 #include <stdio.h>
 #include <string.h>
@@ -216,20 +218,34 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         return Fail(message, NULL);
     }
     const char *directory = own ? settings.directory : userDirectory;
-    int layout = 0;
-    if (own) {
-        layout = settings.record.layout;
-    } else {
-        CalendarSettings stored;
-        ReadStoredRecord(userDirectory, &stored);
-        layout = stored.layout;
+    CalendarSettings used;
+    if (own)
+        used = settings.record;
+    else
+        ReadStoredRecord(userDirectory, &used);
+    int layout = used.layout;
+    GuardLoadedSettings(&used);
+    static char cutLists[4096];
+    CutListHints(directory, own ? &settings : NULL, used.year, used.month, 1, cutLists,
+                 sizeof cutLists);
+    if (!CheckBackupRoom(GlobalSize(image), layout, message, sizeof message)) {
+        RemovePrivateSettings(&settings);
+        GlobalFree(image);
+        FreePhotoDetails(&details);
+        return Fail(message, NULL);
     }
     int result = 0, changed = 0;
     // The plug-in's backup file lies in the private folder while it paints.
     int held = HoldCleanup();
     int withoutRoom = 0;
+    int photoPainted = 1;
     if (held) {
+        int hadInk = PhotoHasInk((const BYTE *)GlobalLock(image));
+        GlobalUnlock(image);
         changed = PaintPage(plugin, image, directory, &result);
+        photoPainted = CheckPhotoPainted((const BYTE *)GlobalLock(image), hadInk, layout,
+                                         directory, message, sizeof message);
+        GlobalUnlock(image);
         if (changed) {
             withoutRoom = CellTextsWithoutRoom(NULL, (const BYTE *)GlobalLock(image), directory);
             GlobalUnlock(image);
@@ -237,6 +253,11 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         ReleaseCleanup();
     }
     RemovePrivateSettings(&settings);
+    if (!photoPainted) {
+        GlobalFree(image);
+        FreePhotoDetails(&details);
+        return Fail(message, NULL);
+    }
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
     int written = held ? WritePage(image, out, format, quality, &details, pdf, &arguments->page)
                        : (Fail("interrupted", NULL), 0);
@@ -252,5 +273,6 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     }
     ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &arguments->page);
     HintTextsWithoutRoom(withoutRoom, 0);
+    Say(stdout, "%s", cutLists);
     return 0;
 }

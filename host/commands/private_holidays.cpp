@@ -61,11 +61,20 @@ static int HandOverSource(const HandedList *kind, const wchar_t *userFolder, con
     return CopyFileW(full, copy, TRUE) != 0;
 }
 
+static void RememberHandedName(PrivateSettings *settings, const char *copy, const wchar_t *shown)
+{
+    if (settings->handedCount >= MaxHandedNames || strcmp(copy, "jp") == 0)
+        return;
+    HandedName *h = &settings->handed[settings->handedCount++];
+    lstrcpynA(h->copy, copy, sizeof h->copy);
+    lstrcpynW(h->shown, shown, HostPathSize);
+}
+
 const HandedList handedHolidays = {"Holidays", "--holidays", "holiday list", "holidays", 1};
 const HandedList handedNotes = {"Notes", "--notes", "note list", "notes", 0};
 
 int HandOverLists(const HandedList *kind, const char *userDirectory, const wchar_t *sources,
-                  int checkFiles, const PrivateSettings *settings, char *value, int valueSize,
+                  int checkFiles, PrivateSettings *settings, char *value, int valueSize,
                   char *message, int size)
 {
     char flag[32];
@@ -95,6 +104,7 @@ int HandOverLists(const HandedList *kind, const char *userDirectory, const wchar
                 snprintf(value + used, valueSize - used, "%s%s", used ? "," : "", one);
                 size_t listed = strlen(taken);
                 snprintf(taken + listed, sizeof taken - listed, "%s,", one);
+                RememberHandedName(settings, one, name);
             } else if (!leftOut) {
                 FormatText(message, size, "%sno %s %ls that the plug-in can open (names "
                            "are taken from the settings folder %ls)", checkFiles ? flag : "",

@@ -22,5 +22,5 @@ struct HandedList {
 };
 extern const HandedList handedHolidays, handedNotes;
 int HandOverLists(const HandedList *kind, const char *userDirectory, const wchar_t *sources,
-                  int checkFiles, const PrivateSettings *settings, char *value, int valueSize,
+                  int checkFiles, PrivateSettings *settings, char *value, int valueSize,
                   char *message, int size);

@@ -4,6 +4,8 @@
 #include "host/commands/face_check.h"
 #include "host/base/paths.h"
 #include "host/commands/private_holidays.h"
+#include "settings/ini_keys.h"
+#include "host/pictures/image_io.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
@@ -19,17 +21,127 @@ DWORD ReadStoredRecord(const char *directory, CalendarSettings *record)
     return ReadStoredSettings(directory, record);
 }
 
-int WritePrivateRecord(const PrivateSettings *settings)
+// Why the private folder does not hold what was written: a small file
+// written there tells the system's reason (a full volume); otherwise the
+// read-back itself.
+static void CopyFailure(const PrivateSettings *settings, const char *name, DWORD error,
+                        char *message, int size)
+{
+    if (!message)
+        return;
+    char reason[ReasonBytes] = "";
+    if (error == 0) {
+        wchar_t probe[HostPathSize + 16];
+        swprintf(probe, HostPathSize + 16, L"%ls\\kvh-probe", settings->folder);
+        HANDLE file = CreateFileW(probe, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                                  FILE_FLAG_DELETE_ON_CLOSE, NULL);
+        static const char bytes[4096] = {};
+        DWORD put = 0;
+        if (file == INVALID_HANDLE_VALUE || !WriteFile(file, bytes, sizeof bytes, &put, NULL) ||
+            put != sizeof bytes)
+            error = GetLastError();
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
+    if (error)
+        SystemReason(error, reason, sizeof reason);
+    else
+        lstrcpynA(reason, "what was read back differs from what was written", sizeof reason);
+    FormatText(message, size, "cannot write the private %s in the temporary folder %ls: %s", name,
+               settings->folder, reason);
+}
+
+// The record's bytes as the copy's kv_calen.dat holds them, compared.
+static int RecordReadsBack(const char *path, const PrivateSettings *settings)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    CalendarSettings back;
+    DWORD got = 0, size = GetFileSize(file, NULL);
+    int read = ReadFile(file, &back, sizeof back, &got, NULL);
+    CloseHandle(file);
+    return read && size == settings->recordSize && got == settings->recordSize &&
+           memcmp(&back, &settings->record, got) == 0;
+}
+
+int WritePrivateRecord(const PrivateSettings *settings, char *message, int size)
 {
     char path[HostPathSize + 16];
     snprintf(path, sizeof path, "%s%s", settings->directory, recordName);
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        CopyFailure(settings, recordName, GetLastError(), message, size);
         return 0;
-    DWORD put = 0;
-    WriteFile(file, &settings->record, settings->recordSize, &put, NULL);
-    CloseHandle(file);
-    return put == settings->recordSize;
+    }
+    DWORD put = 0, error = 0;
+    if (!WriteFile(file, &settings->record, settings->recordSize, &put, NULL) ||
+        put != settings->recordSize)
+        error = GetLastError();
+    if (!CloseHandle(file) && !error)
+        error = GetLastError();
+    if (!error && RecordReadsBack(path, settings))
+        return 1;
+    CopyFailure(settings, recordName, error, message, size);
+    return 0;
+}
+
+void ShownListName(const PrivateSettings *settings, const char *copy, char *shown, int size)
+{
+    for (int i = 0; settings && i < settings->handedCount; i++)
+        if (strcmp(settings->handed[i].copy, copy) == 0) {
+            FormatText(shown, size, "%ls", settings->handed[i].shown);
+            return;
+        }
+    AnsiPathToText(copy, shown, size);
+}
+
+// What the copy's keys are meant to hold: the user's own values, then each
+// value written over them.
+struct MeantKey {
+    const char *key;
+    const char *value;
+};
+enum { MaxMeantKeys = MaxIniChanges + 2 };
+struct MeantKeys {
+    MeantKey keys[MaxMeantKeys];
+    int count;
+    char lists[2][HolidaysSize];
+};
+
+static void MeanKey(MeantKeys *meant, const char *key, const char *value)
+{
+    for (int i = 0; i < meant->count; i++)
+        if (lstrcmpiA(meant->keys[i].key, key) == 0) {
+            meant->keys[i].value = value;
+            return;
+        }
+    if (meant->count < MaxMeantKeys)
+        meant->keys[meant->count++] = {key, value};
+}
+
+// Every key the plug-in reads, read back from the copy: the value written,
+// or the user's own (absent stays absent).
+static int IniReadsBack(const char *userIni, const char *ini, const MeantKeys *meant)
+{
+    static char want[MaxHolidaySourcesLength * 4], got[MaxHolidaySourcesLength * 4];
+    for (int i = 0; i < iniKeyCount; i++) {
+        const char *key = iniKeys[i].name;
+        const char *written = NULL;
+        for (int k = 0; k < meant->count; k++)
+            if (lstrcmpiA(meant->keys[k].key, key) == 0)
+                written = meant->keys[k].value;
+        if (written)
+            lstrcpynA(want, written, sizeof want);
+        else if (!userIni)
+            lstrcpynA(want, "\x01", sizeof want);
+        else
+            GetPrivateProfileStringA(section, key, "\x01", want, sizeof want, userIni);
+        GetPrivateProfileStringA(section, key, "\x01", got, sizeof got, ini);
+        if (strcmp(want, got) != 0)
+            return 0;
+    }
+    return 1;
 }
 
 // One list-valued key of the copy (Holidays, Notes): the lists given on the
@@ -37,14 +149,14 @@ int WritePrivateRecord(const PrivateSettings *settings)
 // short names. A stored value that the plug-in ignores stays as it is.
 static int HandOverListKey(const char *userDirectory, const HandedList *kind, const wchar_t *given,
                            int copied, PrivateSettings *settings, const char *ini, int *ok,
-                           char *message, int size)
+                           char *lists, MeantKeys *meant, char *message, int size)
 {
     const char *key = kind->key;
-    char lists[HolidaysSize] = "";
+    lists[0] = 0;
     const char *ignored = NULL;
     int handed = 0;   // the copy's value is ours
     if (given) {
-        if (!HandOverLists(kind, userDirectory, given, 1, settings, lists, sizeof lists, message,
+        if (!HandOverLists(kind, userDirectory, given, 1, settings, lists, HolidaysSize, message,
                            size))
             return 0;
         handed = lists[0] != 0;
@@ -54,12 +166,15 @@ static int HandOverListKey(const char *userDirectory, const HandedList *kind, co
         GetPrivateProfileStringA(section, key, "", stored, sizeof stored, ini);
         MultiByteToWideChar(CP_ACP, 0, stored, -1, wide, HolidaysSize);
         handed = CheckCalendarIniValue(key, stored, &ignored);
-        if (handed && !HandOverLists(kind, userDirectory, wide, 0, settings, lists, sizeof lists,
+        if (handed && !HandOverLists(kind, userDirectory, wide, 0, settings, lists, HolidaysSize,
                                      message, size))
             return 0;
     }
-    if (handed)
+    if (handed) {
         *ok &= WritePrivateProfileStringA(section, key, lists, ini) != 0;
+        // Written empty, the key reads back as empty.
+        MeanKey(meant, key, lists);
+    }
     return 1;
 }
 
@@ -71,21 +186,35 @@ static int WritePrivateIni(const char *userDirectory, const PageChoices *choices
     char userIni[HostPathSize + 16], ini[HostPathSize + 16];
     snprintf(userIni, sizeof userIni, "%s%s", userDirectory, iniName);
     snprintf(ini, sizeof ini, "%s%s", settings->directory, iniName);
-    int copied = CopyFileA(userIni, ini, FALSE);
+    DWORD attributes = GetFileAttributesA(userIni);
+    int userHas = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    int copied = userHas && CopyFileA(userIni, ini, FALSE);
+    if (userHas && !copied) {
+        CopyFailure(settings, iniName, GetLastError(), message, size);
+        return 0;
+    }
     if (!copied && !choices->holidays && !choices->notes && choices->iniCount == 0)
         return 1;
     int ok = 1;
+    static MeantKeys meant;
+    meant.count = 0;
     if (!HandOverListKey(userDirectory, &handedHolidays, choices->holidays, copied, settings, ini,
-                         &ok, message, size) ||
+                         &ok, meant.lists[0], &meant, message, size) ||
         !HandOverListKey(userDirectory, &handedNotes, choices->notes, copied, settings, ini, &ok,
-                         message, size))
+                         meant.lists[1], &meant, message, size))
         return 0;
-    for (int i = 0; i < choices->iniCount; i++)
+    for (int i = 0; i < choices->iniCount; i++) {
         ok &= WritePrivateProfileStringA(section, choices->ini[i].key, choices->ini[i].value, ini) != 0;
+        MeanKey(&meant, choices->ini[i].key, choices->ini[i].value);
+    }
     WritePrivateProfileStringA(NULL, NULL, NULL, ini);   // flush the profile cache
-    if (!ok)
-        FormatText(message, size, "cannot write the private %s", iniName);
-    return ok;
+    // The profile calls can answer success when nothing reached the file
+    // (a full volume under Wine): every key is read back.
+    if (!ok || !IniReadsBack(copied ? userIni : NULL, ini, &meant)) {
+        CopyFailure(settings, iniName, 0, message, size);
+        return 0;
+    }
+    return 1;
 }
 
 static int MakePrivateFolder(PrivateSettings *settings)
@@ -138,8 +267,7 @@ int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
         RemovePrivateSettings(settings);
         return 0;
     }
-    if (settings->recordSize > 0 && !WritePrivateRecord(settings)) {
-        FormatText(message, size, "cannot write the private settings copy");
+    if (settings->recordSize > 0 && !WritePrivateRecord(settings, message, size)) {
         RemovePrivateSettings(settings);
         return 0;
     }

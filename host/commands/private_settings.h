@@ -8,6 +8,14 @@
 #include "host/base/paths.h"
 #include "host/cleanup/cleanup.h"
 
+// A list copied into the private folder: its name there and as the user
+// gave it, for messages.
+enum { MaxHandedNames = 64 };
+struct HandedName {
+    char copy[48];
+    wchar_t shown[HostPathSize];
+};
+
 struct PrivateSettings {
     wchar_t folder[HostPathSize];   // without a trailing backslash
     char directory[HostPathSize];   // ANSI, with its backslash, for the plug-in
@@ -15,7 +23,13 @@ struct PrivateSettings {
     DWORD recordSize;               // the bytes of the record that the copy holds
     wchar_t savedTmp[HostPathSize]; // TMP as it was, restored on removal
     int hadTmp, tmpRedirected;
+    int handedCount;
+    HandedName handed[MaxHandedNames];
 };
+
+// The name the user gave the list copied in as copy (copy itself when it
+// was not copied in).
+void ShownListName(const PrivateSettings *settings, const char *copy, char *shown, int size);
 
 // The settings record as the plug-in reads it from directory: the defaults,
 // then as many bytes as the file has (a face cut by the file's end is cut
@@ -27,6 +41,8 @@ DWORD ReadStoredRecord(const char *directory, CalendarSettings *record);
 // elsewhere. 0, with the reason in message, when it cannot.
 int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
                         PrivateSettings *settings, char *message, int size);
-// Writes the record (as far as recordSize) into the copy's kv_calen.dat.
-int WritePrivateRecord(const PrivateSettings *settings);
+// Writes the record (as far as recordSize) into the copy's kv_calen.dat
+// and reads it back: 0 when the file does not hold what was meant, with
+// the system's reason in message (may be null).
+int WritePrivateRecord(const PrivateSettings *settings, char *message = NULL, int size = 0);
 void RemovePrivateSettings(PrivateSettings *settings);

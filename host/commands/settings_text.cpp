@@ -17,6 +17,7 @@
 #include "host/commands/command_table.h"
 #include "host/commands/private_settings.h"
 #include "host/commands/settings_folder.h"
+#include "host/commands/list_limits.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -70,6 +71,14 @@ static void PrintFace(const CalendarSettings *stored, const CalendarSettings *us
     Say(stdout, "\n");
 }
 
+// The end of a list's line: what its limit left unread, when any.
+static void PrintCut(DWORD bytes, int cut, const char *what)
+{
+    char text[256];
+    ListCutText(bytes, cut, what, text, sizeof text);
+    Say(stdout, "%s%s\n", text[0] ? "; it " : "", text);
+}
+
 // Each source of a Holidays value as the plug-in's list reader finds it
 // from directory: the dates read and the lines that are not dates.
 static void PrintHolidaySources(const char *value, const char *directory)
@@ -88,10 +97,12 @@ static void PrintHolidaySources(const char *value, const char *directory)
         else if (!r.found)
             Say(stdout, "  %s: cannot be read: no holidays from it\n", name);
         else if (!r.skipped)
-            Say(stdout, "  %s: %d date%s read\n", name, r.dates, r.dates == 1 ? "" : "s");
+            Say(stdout, "  %s: %d date%s read", name, r.dates, r.dates == 1 ? "" : "s");
         else
-            Say(stdout, "  %s: %d date%s read, %d line%s skipped (not a date)\n", name, r.dates,
+            Say(stdout, "  %s: %d date%s read, %d line%s skipped (not a date)", name, r.dates,
                 r.dates == 1 ? "" : "s", r.skipped, r.skipped == 1 ? "" : "s");
+        if (r.found && lstrcmpiA(r.name, "jp") != 0)
+            PrintCut(r.bytes, r.cut == ListCutByBytes ? ListCutByBytes : ListWhole, "holiday list");
     }
     if (seen > MaxListed)
         Say(stdout, "  and %d more\n", seen - MaxListed);
@@ -114,8 +125,10 @@ static void PrintNoteSources(const char *value, const char *directory)
         if (!r.found)
             Say(stdout, "  %s: cannot be read: no notes from it\n", name);
         else
-            Say(stdout, "  %s: %d note%s read, %d line%s skipped (no date or no text)\n", name,
+            Say(stdout, "  %s: %d note%s read, %d line%s skipped (no date or no text)", name,
                 r.entries, r.entries == 1 ? "" : "s", r.skipped, r.skipped == 1 ? "" : "s");
+        if (r.found)
+            PrintCut(r.bytes, r.cut == ListCutByBytes ? ListCutByBytes : ListWhole, "note list");
     }
     if (seen > MaxListed)
         Say(stdout, "  and %d more\n", seen - MaxListed);

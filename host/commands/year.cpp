@@ -22,6 +22,8 @@
 #include "host/page/photo_reader.h"
 #include "host/base/paths.h"
 #include "host/commands/private_settings.h"
+#include "host/commands/temp_room.h"
+#include "host/commands/list_limits.h"
 #include "host/cleanup/cleanup.h"
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
@@ -325,13 +327,22 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     MonthOfPage(job, month - 1, &job->settings.record.year, &job->settings.record.month);
     if (job->settings.recordSize < 8)
         job->settings.recordSize = 8;
-    if (!WritePrivateRecord(&job->settings)) {
+    char message[1024];
+    if (!WritePrivateRecord(&job->settings, message, sizeof message)) {
         ReleaseCleanup();
         GlobalFree(image);
-        return Fail("cannot write the private settings copy", NULL), 0;
+        return Fail(message, NULL), 0;
     }
     BYTE *dib = (BYTE *)GlobalLock(image);
+    int hadInk = PhotoHasInk(dib);
     plugin->proc(owner, dib, 0, job->settings.directory);
+    if (!CheckPhotoPainted(dib, hadInk, job->settings.record.layout, job->settings.directory,
+                           message, sizeof message)) {
+        GlobalUnlock(image);
+        ReleaseCleanup();
+        GlobalFree(image);
+        return Fail(message, NULL), 0;
+    }
     int withoutRoom = CellTextsWithoutRoom(owner, dib, job->settings.directory);
     job->textsWithoutRoom += withoutRoom;
     job->pagesWithoutRoom += withoutRoom > 0;
@@ -594,6 +605,14 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         return 2;
     if (!MakePrivateSettings(userDirectory, job->page, &job->settings, message, sizeof message))
         return Fail(message, NULL);
+    // Each page's backup is gone before the next page is painted.
+    ULONGLONG largest = 0;
+    for (int i = 0; i < photoCount; i++) {
+        ULONGLONG bytes = PageBytes(job->page, job->photoWidth[i], job->photoHeight[i], ImageBmp);
+        largest = bytes > largest ? bytes : largest;
+    }
+    if (!CheckBackupRoom(largest, job->settings.record.layout, message, sizeof message))
+        return Fail(message, NULL);
     if (arguments->sheet && !(job->sheetImage = CreateContactSheet(job->coverPhoto ? 13 : 12)))
         return Fail("no memory for the contact sheet", NULL);
     return 0;
@@ -605,15 +624,22 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     if (!plugin->proc)
         return Fail("the plug-in has no FilterProc export", NULL);
     int status = PrepareYear(arguments, &job);
+    static char cutLists[4096];
+    cutLists[0] = 0;
     if (status == 0)
         status = PaintYear(plugin, &job);
+    if (status == 0)
+        CutListHints(job.settings.directory, &job.settings, job.year, job.firstMonth, 12,
+                     cutLists, sizeof cutLists);
     if (job.photo)
         GlobalFree(job.photo);
     RemovePrivateSettings(&job.settings);
     if (status == 0)
         status = CommitYear(&job);
-    if (status == 0)
+    if (status == 0) {
         HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom);
+        Say(stdout, "%s", cutLists);
+    }
     if (job.pdf && job.pagePdf.file && job.pagePdf.file != INVALID_HANDLE_VALUE)
         FinishPagePdf(&job.pagePdf, 0);   // a run that failed: the partial goes
     if (job.sheetImage)
