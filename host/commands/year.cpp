@@ -527,7 +527,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     if (status == 0)
         status = CommitYear(&job);
     if (status == 0)
-        HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom);
+        HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom, arguments->dir,
+                             &arguments->page);
     // For the PDF made of the pages: the paper's size, short side first.
     if (status == 0 && arguments->page.paperShort)
         PrintLine("paper: %d.%dx%d.%dmm", arguments->page.paperShort / 10,
