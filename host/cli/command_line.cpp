@@ -159,6 +159,16 @@ int ParseCommandLine(const HostCommand *commands, int commandCount, int argc, wc
         return LineRefused;
     }
     line->command = command;
+    // help COMMAND: that command's help; --version is a command's name too.
+    if (command->bit == ForHelp && argc == 3 && !IsHelpWord(argv[2]) &&
+        (argv[2][0] != L'-' || FindCommand(commands, commandCount, argv[2]))) {
+        line->command = FindCommand(commands, commandCount, argv[2]);
+        if (line->command)
+            return LineHelp;
+        RefuseCommand(commands, commandCount, "kvhost help", argv[2], line->refusal,
+                      sizeof line->refusal);
+        return LineRefused;
+    }
     int parsed = ParseArguments(command, argc, argv, &line->arguments, &help, message, sizeof message);
     if (help)
         return LineHelp;
@@ -167,17 +177,6 @@ int ParseCommandLine(const HostCommand *commands, int commandCount, int argc, wc
                    "kvhost %ls: %s\nusage: %s\n(kvhost --help tells more)\n", command->name,
                    message, command->usage);
         return LineRefused;
-    }
-    // help COMMAND: that command's help.
-    if (command->bit == ForHelp && line->arguments.count == 1) {
-        const wchar_t *asked = line->arguments.positional[0];
-        line->command = FindCommand(commands, commandCount, asked);
-        if (!line->command) {
-            RefuseCommand(commands, commandCount, "kvhost help", asked, line->refusal,
-                          sizeof line->refusal);
-            return LineRefused;
-        }
-        return LineHelp;
     }
     return LineRuns;
 }
