@@ -89,7 +89,7 @@ static void SayWhatMakesRoom(const wchar_t *dir, const PageChoices *page)
     for (const char *way : ways)
         if (way)
             chosen[count++] = way;
-    char text[256];
+    char text[256] = "";
     int used = 0;
     for (int i = 0; i < count; i++)
         used += FormatText(text + used, sizeof text - used, "%s%s",
