@@ -24,7 +24,10 @@ int wmain(int argc, wchar_t **argv)
     static CommandLine line;
     switch (ParseCommandLine(hostCommands, hostCommandCount, argc, argv, &line)) {
     case LineHelp:
-        return CommandHelp(NULL, &line.arguments);
+        if (!line.command)
+            return CommandHelp(NULL, &line.arguments);
+        PrintCommandHelp(line.command);
+        return 0;
     case LineRefused:
         Say(stderr, "%s", line.refusal);
         return UsageExit;

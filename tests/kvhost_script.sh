@@ -141,6 +141,27 @@ before="$(snapshot "$work")"
 run_in "$work" year 2027 photo.png --out 2027 || fail "year into a folder 2027: $(said)"
 check_folder "$work" "$before" "year into a folder 2027" $(printf '2027/2027-%02d.png ' {1..12}) 2027/.kvhost-year
 
+# --name=PATH as --name PATH: the path after "=" is mapped too (relative,
+# with a blank), a list after "=" as after a blank; the command named to
+# help stays a word beside a file of that name.
+mkdir -p "$work/joined pages"
+before="$(snapshot "$work")"
+run_in "$work" year 2027 photo.png --out="joined pages" --sheet="joined pages/sheet.png" \
+    --dir=settings --long-side=160 || fail "year with --name=PATH: $(said)"
+made=()
+for month in 01 02 03 04 05 06 07 08 09 10 11 12; do made+=("joined pages/2027-$month.png"); done
+check_folder "$work" "$before" "year with --name=PATH" "${made[@]}" "joined pages/sheet.png" \
+    "joined pages/.kvhost-year"
+run_in "$work" settings --dir="$work/settings" --holidays="lists/our days.txt" ||
+    fail "settings with --holidays=LIST: $(said)"
+grep -qF "our days.txt: 1 date read" "$log" || fail "--holidays=LIST: settings printed $(said)"
+: >"$work/apply"
+before="$(snapshot "$work")"
+run_in "$work" help apply || fail "help apply beside a file apply: $(said)"
+grep -q "^usage: kvhost apply IN OUT" "$log" || fail "help apply beside a file apply: $(said)"
+check_folder "$work" "$before" "help apply"
+rm -f "$work/apply"
+
 # --- Long paths --------------------------------------------------------------
 
 # A folder path of exactly 341 characters under $work.

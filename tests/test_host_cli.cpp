@@ -3,6 +3,9 @@
 // is taken as the output; the page options paint what a settings file made
 // by hand paints; `settings` lists what the plug-in will use; an interrupted
 // year leaves nothing behind; settings folders outside the code page work.
+#include "host/cli/option_table.h"
+#include "host/cli/version.h"
+#include "host/commands/command_table.h"
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
@@ -94,7 +97,7 @@ TEST_F(HostCli, MistakesAreRefusedAndTouchNothing)
         {"--help", "--help", 0, "Examples:"},
         {"-h", "-h", 0, "Page options"},
         {"/?", "/?", 0, "kvhost year YEAR PHOTO"},
-        {"apply --help", "apply" + P + " --help", 0, "kvhost settings"},
+        {"apply --help", "apply" + P + " --help", 0, "usage: kvhost apply IN OUT"},
         {"output forgotten", "apply" + P + D, 2, "give IN and OUT (or --sample OUT)"},
         {"nothing to apply", "apply" + D, 2, "an argument is missing"},
         {"sample and two", "apply --sample" + P + O, 2, "with --sample give only OUT"},
@@ -187,6 +190,11 @@ TEST_F(HostCli, ArgumentsAreCheckedBeforeAnyFileIsRead)
         {"year: its YEAR", "year 99999" + P + " --out " + Q(root + "pages") + D, 2, "the year must be a number"},
         {"year: two photos", "year 2027" + P + P + " --out " + Q(root + "pages") + D, 2,
          "give one photo for every month or twelve"},
+        {"year: thirteen photos", "year 2027" + P + P + P + P + P + P + P + P + P + P + P + P + P +
+         " --out " + Q(root + "pages") + D, 2, "give one photo for every month or twelve, one per month (13 given)"},
+        {"year: YEAR beside --from", year + " --from 2027-09", 2, "--from replaces YEAR"},
+        {"a value after = out of range", apply + " --month=13", 2, "--month 13: month is a whole number"},
+        {"a mistyped option", apply + " --mont 2", 2, "unknown option --mont; did you mean --month?"},
     };
     std::vector<FileState> before = FolderState(root);
     for (const auto &c : cases) {
@@ -412,6 +420,55 @@ TEST_F(HostCli, NotesWithoutRoomGetAHint)
             EXPECT_EQ(std::string::npos, output.find("hint:")) << c.label << ": " << output;
         else
             EXPECT_TRUE(HasLine(output, c.hint)) << c.label << ": " << output;
+    }
+}
+
+// The no-room hint names only what would make room on that page: AutoSize
+// and a smaller font while the font has a fixed size (given, stored or
+// AutoSize turned off), a larger picture, or on paper a larger sheet and
+// more pixels per inch (unless at the most).
+TEST_F(HostCli, TheNoRoomHintNamesWhatHelps)
+{
+    const char crowded[] = "04-01 Dentist appointment at the clinic downtown\n"
+                           "04-01 Lunch with the whole family at grandma's house\n"
+                           "04-01 Call the plumber about the kitchen sink leak\n"
+                           "04-01 Pick up the dry cleaning before six\n"
+                           "04-01 Yoga class in the evening at the hall\n";
+    const std::string sized = root + "sized\\";
+    const char ini[] = "[Calendar]\r\nAutoSize=1\r\n";
+    ASSERT_TRUE(WriteSettings(sized, record));
+    ASSERT_TRUE(WriteFileBytes(sized + "kv_calen.ini", ini, sizeof ini - 1));
+    for (const std::string &folder : {user, sized})
+        ASSERT_TRUE(WriteFileBytes(folder + "crowded.txt", crowded, sizeof crowded - 1));
+    const std::string out = root + "crowded.png", pages = root + "crowded-year";
+    const std::string apply = "apply " + Q(photo) + " " + Q(out) + " --month 4 --notes crowded.txt";
+    const struct {
+        const char *label;
+        std::string command;
+        const std::string &folder;
+        const char *tail;
+    } cases[] = {
+        {"stored font size", apply, user, "--auto-size, a smaller --font-size or a larger picture makes room"},
+        {"a font size given", apply + " --font-size 30", user,
+         "--auto-size, a smaller --font-size or a larger picture makes room"},
+        {"--auto-size", apply + " --auto-size", user, "a larger picture makes room"},
+        {"AutoSize stored", apply, sized, "a larger picture makes room"},
+        {"AutoSize stored, turned off", apply + " --no-auto-size", sized,
+         "--auto-size, a smaller --font-size or a larger picture makes room"},
+        {"paper", apply + " --paper 60x40mm --dpi 50", user, "a larger --paper or a higher --dpi makes room"},
+        {"paper and a font size", apply + " --paper 60x40mm --dpi 50 --font-size 20", user,
+         "--auto-size, a smaller --font-size, a larger --paper or a higher --dpi makes room"},
+        {"paper at the most dots", apply + " --paper 10x10mm --dpi 1200", user, "a larger --paper makes room"},
+        {"year on paper", "year 2027 " + Q(photo) + " --out " + Q(pages) + " --notes crowded.txt --paper 60x40mm --dpi 50",
+         user, "a larger --paper or a higher --dpi makes room"},
+    };
+    for (const auto &c : cases) {
+        std::string output;
+        EXPECT_EQ(0, RunHost(c.command + " --dir " + Q(c.folder), &output)) << c.label << ": " << output;
+        size_t at = output.find("no room in their cells; ");
+        ASSERT_NE(std::string::npos, at) << c.label << ": " << output;
+        std::string line = output.substr(at + 24, output.find_first_of("\r\n", at) - at - 24);
+        EXPECT_EQ(line, c.tail) << c.label;
     }
 }
 
@@ -666,4 +723,55 @@ TEST_F(HostCli, PageWithoutItsPhotoIsRefused)
         EXPECT_TRUE(Contains(output, c.want)) << c.label << ": got " << output << "\nwanted " << c.want;
         EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;
     }
+
+// kvhost help COMMAND prints that command's usage, what it does, the
+// options it takes (and no other command's) and its examples; COMMAND
+// --help and -h print the same. The whole help names every command, the
+// version and the picture formats read, the phone formats among them.
+TEST(HostCliHelp, EachCommandsHelp)
+{
+    std::vector<const HostOption *> options;
+    for (int i = 0; i < hostOptionCount; i++)
+        options.push_back(&hostOptions[i]);
+    std::vector<MadeOption> made(iniKeyCount);
+    for (int i = 0; i < iniKeyCount && OptionOfIniKey(i, &made[i]); i++)
+        options.push_back(&made[i].row);
+    for (int i = 0; i < hostCommandCount; i++) {
+        const struct HostCommand &command = hostCommands[i];   // the struct, not the support's routine
+        std::string name(command.name, command.name + wcslen(command.name)), output;
+        ASSERT_EQ(0, RunHost("help " + name, &output)) << name << ": " << output;
+        output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+        EXPECT_EQ(output.compare(0, 7 + strlen(command.usage), std::string("usage: ") + command.usage), 0)
+            << name << ": " << output;
+        EXPECT_TRUE(Contains(output, command.help)) << name << ": " << output;
+        for (const HostOption *option : options) {
+            std::string optionName(option->name, option->name + wcslen(option->name));
+            bool takes = (option->commands & ~option->refusedBy & command.bit) != 0;
+            EXPECT_EQ(takes, Contains(output, "\n  " + optionName + " "))
+                << name << ": " << optionName << (takes ? " missing" : " shown") << "\n" << output;
+        }
+        for (const char *examples : {command.examples, command.moreExamples})
+            for (const char *at = examples; at && *at; at = strchr(at, '\n') + 1) {
+                std::string example(at, (const char *)strchr(at, '\n'));
+                EXPECT_TRUE(Contains(output, "  " + example + "\n")) << name << ": " << example << "\n" << output;
+            }
+        if (name != "year")
+            continue;
+        for (const char *form : {" --help", " -h"}) {
+            std::string other;
+            ASSERT_EQ(0, RunHost(name + form, &other)) << name << form;
+            other.erase(std::remove(other.begin(), other.end(), '\r'), other.end());
+            EXPECT_EQ(other, output) << name << form;
+        }
+    }
+    std::string whole, version;
+    ASSERT_EQ(0, RunHost("--help", &whole));
+    whole.erase(std::remove(whole.begin(), whole.end(), '\r'), whole.end());
+    for (int i = 0; i < hostCommandCount; i++)
+        EXPECT_TRUE(Contains(whole, hostCommands[i].usage)) << hostCommands[i].usage;
+    EXPECT_TRUE(Contains(whole, "Pictures in: BMP, PNG, JPEG, GIF, TIFF (WebP, HEIC and AVIF through "
+                                "scripts/kvhost on Linux); out: bmp, png, jpg/jpeg."))
+        << whole;
+    ASSERT_EQ(0, RunHost("--version", &version));
+    EXPECT_EQ(version.substr(0, version.find_first_of("\r\n")), "kvhost " KVHOST_VERSION);
 }

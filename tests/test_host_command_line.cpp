@@ -192,6 +192,20 @@ TEST(HostCommandLine, OptionsFillTheRecord)
         {"title", ""},
         // A lone "-" is an argument, not an option.
         {"apply in.jpg -", "[in.jpg] [-]"},
+        // A value after "=" as after a blank: numbers, words, paths, lists;
+        // only the first "=" splits.
+        {"apply in.jpg out.png --month=2 --layout=1 --shadow=3,2",
+         "[in.jpg] [out.png] month=2 layout=1 shadowOffset=3 shadowBlur=2"},
+        {"apply in.jpg out.png --dir=D --holidays=jp,a=b.txt --notes=n.txt --format=jpg",
+         "[in.jpg] [out.png] dir=D format=3 holidays=jp,a=b.txt notes=n.txt"},
+        {"year 2027 p.jpg --out=pages --sheet=s.png --cover=c.jpg --auto-size",
+         "[2027] [p.jpg] out=pages sheet=s.png cover=c.jpg ini:AutoSize=1"},
+        {"year --from=2027-09 p.jpg --out=pages", "[p.jpg] out=pages from=2027-09"},
+        {"apply in.jpg out.png --month=2 --month 3", "[in.jpg] [out.png] month=3"},
+        // YEAR, one photo or twelve; a photo named by digits and more is no YEAR.
+        {"year --from 2027-09 2027.jpg --out o", "[2027.jpg] out=o from=2027-09"},
+        {"year 2027 1 2 3 4 5 6 7 8 9 10 11 12 --out o",
+         "[2027] [1] [2] [3] [4] [5] [6] [7] [8] [9] [10] [11] [12] out=o"},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(Parse(c.line), LineRuns) << c.line << ": " << line.refusal;
@@ -273,13 +287,29 @@ TEST(HostCommandLine, MistakesAreRefusedWithTheirReason)
         // The value is looked for before the command refuses the option.
         {"year 2027 p.jpg --out o --year", "kvhost year: --year needs a value"},
         {"year", "kvhost year: an argument is missing"},
-        {"year 1 2 3 4 5 6 7 8 9 10 11 12 13 14", "kvhost year: too many arguments"},
-        {"year 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", "kvhost year: too many arguments"},
+        {"year 1 2 3 4 5 6 7 8 9 10 11 12 13 14",
+         "kvhost year: give one photo for every month or twelve, one per month (13 given)"},
+        {"year 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17",
+         "kvhost year: give one photo for every month or twelve, one per month (16 given)"},
         {"options x", "kvhost options: too many arguments"},
         {"view a b", "kvhost view: too many arguments"},
         {"sample", "kvhost sample: an argument is missing"},
         {"sample a b", "kvhost sample: too many arguments"},
         {"title x", "kvhost title: too many arguments"},
+        // "=" gives a value to an option that takes one, and only there.
+        {"apply a b --month=", "kvhost apply: --month needs a value after ="},
+        {"apply a b --dir=", "kvhost apply: --dir needs a value after ="},
+        {"apply a b --month=13", "kvhost apply: --month 13: month is a whole number from 1 to 12"},
+        {"apply a b --bold=1",
+         "kvhost apply: --bold=1: --bold takes no value; give --bold for on, --no-bold for off"},
+        {"apply a b --no-week-numbers=0",
+         "kvhost apply: --no-week-numbers=0: --no-week-numbers takes no value; give --week-numbers "
+         "for on, --no-week-numbers for off"},
+        {"apply --sample=yes a", "kvhost apply: --sample=yes: --sample takes no value; give --sample alone"},
+        {"apply a b --out=o", "kvhost apply: --out is not an option of apply"},
+        {"apply a b --bogus=1", "kvhost apply: unknown option --bogus"},
+        {"year 2027 p.jpg --out o --year=2000",
+         "kvhost year: --year: not an option of year, which paints every month of its year"},
         // The first mistake is the one told.
         {"apply a b --month 13 --bogus", "kvhost apply: --month 13: month is a whole number from 1 to 12"},
         {"apply a b --bogus --month 13", "kvhost apply: unknown option --bogus"},
@@ -421,5 +451,208 @@ TEST(HostCommandLine, OptionValuesAgreeWithTheirHelp)
         const HostOption *option = FindOption(name.c_str(), &made, &negated);
         ASSERT_TRUE(option) << k.name;
         EXPECT_EQ(option->value, k.want) << k.name;
+    }
+}
+
+// A mistyped option or command is answered with the nearest word among the
+// options of that command (or the commands): one or two edits, a swap of
+// neighbours, or the start of one word alone; none for a short or far word.
+TEST(HostCommandLine, MistypedWordsGetTheNearestOne)
+{
+    const struct {
+        const char *line;
+        const char *want;
+    } cases[] = {
+        {"apply a b --monht 2", "kvhost apply: unknown option --monht; did you mean --month?"},
+        {"apply a b --mont 2", "kvhost apply: unknown option --mont; did you mean --month?"},
+        {"apply a b --mon 2", "kvhost apply: unknown option --mon; did you mean --month?"},
+        {"apply a b --month-colour 1,2,3", "kvhost apply: unknown option --month-colour"},
+        {"apply a b --holday-colour 1,2,3",
+         "kvhost apply: unknown option --holday-colour; did you mean --holiday-colour?"},
+        {"apply a b --no-bodl", "kvhost apply: unknown option --no-bodl; did you mean --no-bold?"},
+        {"apply a b --week", "kvhost apply: unknown option --week; did you mean --week-numbers?"},
+        {"apply a b --dpii=300", "kvhost apply: unknown option --dpii; did you mean --dpi?"},
+        {"apply a b --lnes h", "kvhost apply: unknown option --lnes; did you mean --lines?"},
+        {"apply a b --fonts Arial", "kvhost apply: unknown option --fonts; did you mean --font?"},
+        // Words as near as each other are all named.
+        {"apply a b --fir 10x10", "kvhost apply: unknown option --fir; did you mean --dir or --fit?"},
+        // Short words and words far from all: nothing is guessed.
+        {"apply a b --fo x", "kvhost apply: unknown option --fo"},
+        {"apply a b --colour red", "kvhost apply: unknown option --colour"},
+        {"apply a b -x", "kvhost apply: unknown option -x"},
+        // Only the command's own options: --sheet is year's.
+        {"apply a b --shet s.png", "kvhost apply: unknown option --shet"},
+        {"year 2027 p.jpg --out o --shet s.png", "kvhost year: unknown option --shet; did you mean --sheet?"},
+        {"year 2027 p.jpg --out o --mont 2", "kvhost year: unknown option --mont; did you mean --font?"},
+        // Command words, also named to help.
+        {"yaer 2027", "kvhost: unknown command yaer; did you mean year? (kvhost --help lists them)"},
+        {"aply a b", "kvhost: unknown command aply; did you mean apply? (kvhost --help lists them)"},
+        {"setings", "kvhost: unknown command setings; did you mean settings? (kvhost --help lists them)"},
+        {"--verison", "kvhost: unknown command --verison; did you mean --version? (kvhost --help lists them)"},
+        {"paint a b", "kvhost: unknown command paint (kvhost --help lists them)"},
+        {"help yaer", "kvhost help: unknown command yaer; did you mean year? (kvhost --help lists them)"},
+        {"help bogus", "kvhost help: unknown command bogus (kvhost --help lists them)"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(Parse(c.line), LineRefused) << c.line;
+        EXPECT_EQ(FirstLine(line.refusal), c.want) << c.line;
+    }
+}
+
+// year's photos: one or twelve after YEAR or with --from, never YEAR and
+// --from together; every other count is told by number, before any file
+// is looked at.
+TEST(HostCommandLine, YearSaysWhatItWasGiven)
+{
+    const std::string twelve = " 1.jpg 2.jpg 3.jpg 4.jpg 5.jpg 6.jpg 7.jpg 8.jpg 9.jpg 10.jpg 11.jpg 12.jpg";
+    const std::string clear = "kvhost year: give one photo for every month or twelve, one per month ";
+    const struct {
+        const char *label;
+        std::string line;
+        std::string want;   // empty: it runs
+    } cases[] = {
+        {"YEAR, no photo", "year 2027 --out o", clear + "(none given)"},
+        {"YEAR, one", "year 2027 p.jpg --out o", ""},
+        {"YEAR, two", "year 2027 a.jpg b.jpg --out o", clear + "(2 given)"},
+        {"YEAR, eleven", "year 2027" + twelve.substr(0, twelve.rfind(' ')) + " --out o", clear + "(11 given)"},
+        {"YEAR, twelve", "year 2027" + twelve + " --out o", ""},
+        {"YEAR, thirteen", "year 2027" + twelve + " 13.jpg --out o", clear + "(13 given)"},
+        {"--from, no photo", "year --from 2027-09 --out o", clear + "(none given)"},
+        {"--from, two", "year --from 2027-09 a.jpg b.jpg --out o", clear + "(2 given)"},
+        {"--from, thirteen", "year --from 2027-09" + twelve + " 13.jpg --out o", clear + "(13 given)"},
+        {"--from, twelve", "year --from 2027-09" + twelve + " --out o", ""},
+        {"--from and YEAR", "year 2027 p.jpg --from 2027-09 --out o",
+         "kvhost year: --from replaces YEAR: leave out 2027 or --from 2027-09"},
+        {"--from and YEAR, twelve", "year --from=2028-01 2028" + twelve + " --out o",
+         "kvhost year: --from replaces YEAR: leave out 2028 or --from 2028-01"},
+        {"no YEAR", "year --out o", "kvhost year: an argument is missing"},
+    };
+    for (const auto &c : cases) {
+        int parsed = Parse(c.line);
+        if (c.want.empty()) {
+            EXPECT_EQ(parsed, LineRuns) << c.label << ": " << line.refusal;
+            continue;
+        }
+        ASSERT_EQ(parsed, LineRefused) << c.label;
+        EXPECT_EQ(FirstLine(line.refusal), c.want) << c.label;
+    }
+}
+
+// help COMMAND, COMMAND --help and COMMAND -h ask for that command's help,
+// for every command; help alone and --help for the whole one.
+TEST(HostCommandLine, HelpOfOneCommand)
+{
+    for (int i = 0; i < hostCommandCount; i++) {
+        std::string name = Narrow(hostCommands[i].name);
+        for (const std::string &form : {"help " + name, name + " --help", name + " -h", name + " /?"}) {
+            ASSERT_EQ(Parse(form), LineHelp) << form << ": " << line.refusal;
+            EXPECT_EQ(line.command, &hostCommands[i]) << form << ": got "
+                                                      << (line.command ? Narrow(line.command->name) : "none");
+        }
+    }
+    for (const char *form : {"", "--help", "-h", "/?"}) {
+        ASSERT_EQ(Parse(form), LineHelp) << "[" << form << "]";
+        EXPECT_TRUE(line.command == NULL) << "[" << form << "]";
+    }
+    ASSERT_EQ(Parse("help year apply"), LineRefused);
+    EXPECT_EQ(FirstLine(line.refusal), "kvhost help: too many arguments");
+}
+
+namespace {
+
+// An option as docs/HOST.md's tables show it: its name and its value's
+// name ("" for a flag).
+struct DocumentedOption {
+    std::string name, value;
+};
+
+// The code spans that begin with "--" in the first cell of each row of the
+// tables headed "| Option |"; "\|" in a cell is a "|" of the value.
+std::vector<DocumentedOption> DocumentedOptions(const std::string &text)
+{
+    std::vector<DocumentedOption> found;
+    bool inTable = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string row = text.substr(at, end - at);
+        at = end + 1;
+        if (row.compare(0, 9, "| Option ") == 0) {
+            inTable = true;
+            continue;
+        }
+        inTable = inTable && !row.empty() && row[0] == '|';
+        if (!inTable || row.compare(0, 4, "|---") == 0)
+            continue;
+        size_t cellEnd = 1;
+        while (cellEnd < row.size() && !(row[cellEnd] == '|' && row[cellEnd - 1] != '\\'))
+            cellEnd++;
+        std::string cell = row.substr(1, cellEnd - 1);
+        for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+            size_t close = cell.find('`', open + 1);
+            if (close == std::string::npos)
+                break;
+            std::string span = cell.substr(open + 1, close - open - 1), value;
+            open = close;
+            if (span.compare(0, 2, "--") != 0)
+                continue;
+            size_t blank = span.find(' ');
+            if (blank != std::string::npos)
+                value = span.substr(blank + 1);
+            for (size_t bar = value.find("\\|"); bar != std::string::npos; bar = value.find("\\|", bar))
+                value.erase(bar, 1);
+            found.push_back({span.substr(0, blank), value});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// docs/HOST.md's option tables and the option table agree: every option
+// (the ini keys' own among them) is shown with its value's name as --help
+// names it, and every option the tables show is one kvhost has, with that
+// value. The file is read where the source tree holds it, above build/.
+TEST(HostCommandLine, TheDocsOptionTablesMatchTheOptionTable)
+{
+    std::string path = BuildFolder() + "..\\docs\\HOST.md";
+    std::vector<unsigned char> bytes = ReadFileBytes(path);
+    ASSERT_FALSE(bytes.empty()) << "cannot read " << path;
+    std::vector<DocumentedOption> documented = DocumentedOptions(std::string(bytes.begin(), bytes.end()));
+    ASSERT_FALSE(documented.empty()) << path << " has no table headed | Option |";
+
+    std::vector<const HostOption *> options;
+    for (int i = 0; i < hostOptionCount; i++)
+        options.push_back(&hostOptions[i]);
+    std::vector<MadeOption> made(iniKeyCount);
+    for (int i = 0; i < iniKeyCount && OptionOfIniKey(i, &made[i]); i++)
+        options.push_back(&made[i].row);
+    for (const HostOption *option : options) {
+        std::string name = Narrow(option->name), want = option->valueHelp ? option->valueHelp : "";
+        std::string forms;
+        bool shown = false;
+        for (const DocumentedOption &d : documented)
+            if (d.name == name) {
+                shown = shown || d.value == want;
+                forms += " `" + d.name + (d.value.empty() ? "" : " " + d.value) + "`";
+            }
+        EXPECT_TRUE(shown) << name << ": the tables lack `" << name << (want.empty() ? "" : " " + want)
+                           << "`; got" << (forms.empty() ? " none" : forms);
+    }
+    for (const DocumentedOption &d : documented) {
+        MadeOption row;
+        int negated = 0;
+        std::wstring name(d.name.begin(), d.name.end());
+        const HostOption *option = FindOption(name.c_str(), &row, &negated);
+        if (!option) {
+            ADD_FAILURE() << "the tables name " << d.name << ", which is no option of kvhost";
+            continue;
+        }
+        std::string want = option->valueHelp && !negated ? option->valueHelp : "";
+        if (!d.value.empty()) {
+            EXPECT_EQ(d.value, want) << d.name << "'s value in the tables";
+        }
     }
 }

@@ -28,11 +28,15 @@ struct HostArguments {
 // Each command's bit; an option's row names the commands that take it.
 enum {
     ForApply = 1, ForYear = 2, ForOptions = 4, ForSettings = 8, ForView = 16, ForSample = 32,
-    ForTitle = 64, ForHelp = 128,
+    ForTitle = 64, ForHelp = 128, ForVersion = 256,
     ForPage = ForApply | ForYear | ForSettings,   // the page options
 };
 
 typedef int (*CommandRun)(Plugin *plugin, const HostArguments *arguments);
+// A command's own rule for its arguments, after every option is read:
+// words is how many were typed (positional holds the first MaxPositional).
+// 0 with the mistake in message.
+typedef int (*ArgumentCheck)(const HostArguments *arguments, int words, char *message, int size);
 
 struct HostCommand {
     const wchar_t *name;
@@ -42,20 +46,27 @@ struct HostCommand {
     CommandRun run;
     const char *usage;
     const char *help;
+    const char *examples;     // lines, each ending "\n", in its help and the whole help; or null
+    const char *moreExamples; // lines in its own help only, or null
+    ArgumentCheck check;      // or null
 };
 
 // What the parser made of a command line.
 enum { LineRuns, LineHelp, LineRefused };
 struct CommandLine {
-    const HostCommand *command;   // null for help without a command
+    const HostCommand *command;   // LineHelp: the command asked about, null for the whole help
     HostArguments arguments;
     char refusal[8192];           // LineRefused: the whole text for standard error
 };
 
-// argv[1] is the command's name, the rest its arguments and options.
-// LineHelp for no arguments or a help word anywhere, LineRefused (exit
-// UsageExit) with the reason and the command's usage in line->refusal.
+// argv[1] is the command's name, the rest its arguments and options; an
+// option that takes a value takes it as the next word or after "=" in the
+// same one (--month=2). LineHelp for no arguments, a help word anywhere or
+// `help COMMAND`; LineRefused (exit UsageExit) with the reason and the
+// command's usage in line->refusal.
 int ParseCommandLine(const HostCommand *commands, int commandCount, int argc, wchar_t **argv,
                      CommandLine *line);
 // The help text of the commands and every option.
 void PrintHelp(const HostCommand *commands, int commandCount);
+// One command's usage, what it does, its options and its examples.
+void PrintCommandHelp(const HostCommand *command);

@@ -301,14 +301,42 @@ static void PrintOptionLine(const HostOption *option)
     Say(stdout, "  %-30s %s%s\n", left, help, range);
 }
 
-void PrintOptionHelp(int page)
+// The command takes the option, and does not refuse it.
+static int OptionOf(const HostOption *option, unsigned commands)
+{
+    return (option->commands & ~option->refusedBy & commands) != 0;
+}
+
+void PrintOptionHelp(int page, unsigned commands)
 {
     for (int i = 0; i < hostOptionCount; i++)
-        if (hostOptions[i].page == page)
+        if (hostOptions[i].page == page && OptionOf(&hostOptions[i], commands))
             PrintOptionLine(&hostOptions[i]);
     MadeOption made;
     for (int i = 0; page && OptionOfIniKey(i, &made); i++)
-        PrintOptionLine(&made.row);
+        if (OptionOf(&made.row, commands))
+            PrintOptionLine(&made.row);
+}
+
+static void OfferOption(NearWord *guess, const HostOption *option, unsigned command)
+{
+    if (!OptionOf(option, command))
+        return;
+    OfferWord(guess, option->name);
+    wchar_t negated[NearWordSize];
+    if (option->negatable && wcslen(option->name) + 3 < NearWordSize) {
+        swprintf(negated, NearWordSize, L"--no-%ls", option->name + 2);
+        OfferWord(guess, negated);
+    }
+}
+
+void OfferOptions(NearWord *guess, unsigned command)
+{
+    for (int i = 0; i < hostOptionCount; i++)
+        OfferOption(guess, &hostOptions[i], command);
+    MadeOption made;
+    for (int i = 0; OptionOfIniKey(i, &made); i++)
+        OfferOption(guess, &made.row, command);
 }
 
 static void ListOption(const HostOption *option)

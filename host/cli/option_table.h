@@ -8,6 +8,7 @@
 // range and refusal from the key table.
 #pragma once
 #include "host/cli/command_line.h"
+#include "host/cli/near_word.h"
 #include "settings/ini_keys.h"
 #include <stddef.h>
 
@@ -77,5 +78,9 @@ const HostOption *OptionOfIniKey(int index, MadeOption *made);
 // Prints the options as scripts/kvhost reads them: "NAME flag|value|path|
 // paths", one a line, the --no- forms among them.
 void ListOptions();
-// The help lines of the general options, or of the page options.
-void PrintOptionHelp(int page);
+// The help lines of the general options, or of the page options, that
+// the commands (For* bits) take.
+void PrintOptionHelp(int page, unsigned commands);
+// Every option of the command (its --no- forms too) to the guess, for a
+// mistyped one.
+void OfferOptions(NearWord *guess, unsigned command);

@@ -272,7 +272,7 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         return 1;
     }
     ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &arguments->page);
-    HintTextsWithoutRoom(withoutRoom, 0);
+    HintTextsWithoutRoom(withoutRoom, 0, arguments->dir, &arguments->page);
     Say(stdout, "%s", cutLists);
     return 0;
 }

@@ -6,6 +6,9 @@
 #include "host/base/console_text.h"
 #include "host/pictures/image_io.h"
 #include "host/commands/private_settings.h"
+#include "host/commands/settings_folder.h"
+#include "host/base/paths.h"
+#include "host/page/paper.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -64,7 +67,37 @@ void ReportAppliedPage(const wchar_t *out, const CalendarSettings *record,
             "--auto-size sizes it to the page\n", used.fontSize, height);
 }
 
-void HintTextsWithoutRoom(int texts, int pages)
+// What would make room on this page, as it was asked for: AutoSize and a
+// smaller font only while the font keeps a fixed size (AutoSize already
+// does its best), a larger picture, or on paper a larger sheet and more
+// pixels per inch.
+static void SayWhatMakesRoom(const wchar_t *dir, const PageChoices *page)
+{
+    char userDirectory[HostPathSize];
+    const char *why = NULL;
+    int autoSize = SettingsDirectory(dir, userDirectory, sizeof userDirectory, &why) &&
+                   AutoSizeOn(userDirectory, page);
+    int paper = page->paperShort != 0;
+    const char *const ways[] = {
+        autoSize ? NULL : "--auto-size",
+        autoSize ? NULL : "a smaller --font-size",
+        paper ? "a larger --paper" : "a larger picture",
+        paper && page->dpi != MaxDpi ? "a higher --dpi" : NULL,
+    };
+    const char *chosen[4];
+    int count = 0;
+    for (const char *way : ways)
+        if (way)
+            chosen[count++] = way;
+    char text[256] = "";
+    int used = 0;
+    for (int i = 0; i < count; i++)
+        used += FormatText(text + used, sizeof text - used, "%s%s",
+                           i == 0 ? "" : i + 1 == count ? " or " : ", ", chosen[i]);
+    Say(stdout, "; %s makes room\n", text);
+}
+
+void HintTextsWithoutRoom(int texts, int pages, const wchar_t *dir, const PageChoices *page)
 {
     if (texts <= 0)
         return;
@@ -75,5 +108,5 @@ void HintTextsWithoutRoom(int texts, int pages)
             pages == 1 ? "" : "s", had);
     else
         Say(stdout, "hint: %d %s of the month %s no room in their cells", texts, what, had);
-    Say(stdout, "; --auto-size, a smaller --font-size or a larger picture makes room\n");
+    SayWhatMakesRoom(dir, page);
 }

@@ -10,5 +10,7 @@ void ReportAppliedPage(const wchar_t *out, const CalendarSettings *record,
                        const char *userDirectory, const PageChoices *page);
 
 // The hint for notes and holiday names that had no room in their cells:
-// texts on one page (pages 0) or over a year's pages.
-void HintTextsWithoutRoom(int texts, int pages);
+// texts on one page (pages 0) or over a year's pages, with what would make
+// room on the page as dir (the settings folder given, or null) and the
+// command line's choices ask for it.
+void HintTextsWithoutRoom(int texts, int pages, const wchar_t *dir, const PageChoices *page);

@@ -14,3 +14,4 @@ int CommandView(Plugin *plugin, const HostArguments *arguments);
 int CommandSample(Plugin *plugin, const HostArguments *arguments);
 int CommandTitle(Plugin *plugin, const HostArguments *arguments);
 int CommandHelp(Plugin *plugin, const HostArguments *arguments);
+int CommandVersion(Plugin *plugin, const HostArguments *arguments);

@@ -637,7 +637,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     if (status == 0)
         status = CommitYear(&job);
     if (status == 0) {
-        HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom);
+        HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom, arguments->dir,
+                             &arguments->page);
         Say(stdout, "%s", cutLists);
     }
     if (job.pdf && job.pagePdf.file && job.pagePdf.file != INVALID_HANDLE_VALUE)
