@@ -723,6 +723,7 @@ TEST_F(HostCli, PageWithoutItsPhotoIsRefused)
         EXPECT_TRUE(Contains(output, c.want)) << c.label << ": got " << output << "\nwanted " << c.want;
         EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;
     }
+}
 
 // kvhost help COMMAND prints that command's usage, what it does, the
 // options it takes (and no other command's) and its examples; COMMAND
