@@ -18,6 +18,7 @@
 #include "host/commands/private_settings.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/list_limits.h"
+#include "frame/page_extras.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -134,6 +135,23 @@ static void PrintNoteSources(const char *value, const char *directory)
         Say(stdout, "  and %d more\n", seen - MaxListed);
 }
 
+// The first column's weekday as the page takes it and where it comes from,
+// for a Locale key: its own first day, or FirstDay's over it.
+static void PrintFirstDay(const char *directory)
+{
+    static const char *const weekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
+    CalendarExtras extras;
+    LoadCalendarExtras(directory, &extras);
+    SettleFirstDay(&extras);
+    int own = 0;
+    if (extras.firstDayGiven)
+        Say(stdout, "  the week starts on %s, as FirstDay says\n", weekdays[extras.firstDay]);
+    else if (LocaleFirstDay(extras.locale, &own))
+        Say(stdout, "  the week starts on %s, the locale's own first day (FirstDay or "
+            "--first-day chooses another)\n", weekdays[extras.firstDay]);
+}
+
 // What a key that letters names or texts does on the page.
 static void PrintKeyEffect(const char *key, const char *value, const char *directory)
 {
@@ -141,8 +159,10 @@ static void PrintKeyEffect(const char *key, const char *value, const char *direc
         PrintHolidaySources(value, directory);
     else if (strcmp(key, "Notes") == 0)
         PrintNoteSources(value, directory);
-    else if (strcmp(key, "Locale") == 0 && LocaleIsKnown(value))
+    else if (strcmp(key, "Locale") == 0 && LocaleIsKnown(value)) {
         Say(stdout, "  the month's and weekdays' names from the system's locale %s\n", value);
+        PrintFirstDay(directory);
+    }
     else if (strcmp(key, "Locale") == 0)
         Say(stdout, "  not a locale the system knows: the names stay as the language gives them\n");
 }
