@@ -302,7 +302,7 @@ TEST_F(HostCli, SettingsListAndPrivateCopy)
          {"kv_calen.ini Locale: ko-KR", "  the month's and weekdays' names from the system's locale ko-KR",
           "kv_calen.ini Notes: notes.txt", "  notes.txt: 2 notes read, 1 line skipped (no date or no text)",
           "kv_calen.ini WeekNumbers: 1"}},
-        {"no file", "settings --dir " + Q(tmp), {"file: none, the defaults", "year: 2000", "month: 7", "margin: 12"}},
+        {"no file", "settings --dir " + Q(tmp), {"file: none, the defaults", "fontSize: 24", "margin: 12"}},   // the date: NewUserPaintsThisMonth
         {"what the plug-in ignores", "settings --dir " + Q(more),
          {"faceName: " + std::string(31, 'F'), "kv_calen.ini FirstDay: Monday (ignored: not a number 0\u20136)",
           "kv_calen.ini SaturdayColour: #0000ff (ignored: give R,G,B, each 0\u2013255)",
@@ -666,4 +666,56 @@ TEST_F(HostCli, PageWithoutItsPhotoIsRefused)
         EXPECT_TRUE(Contains(output, c.want)) << c.label << ": got " << output << "\nwanted " << c.want;
         EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;
     }
+}
+
+// A settings folder without kv_calen.dat (a new user's) gives this month's
+// page, as a stored record of that month paints it, and the line says why;
+// --year or --month chooses its part; a stored record's month is its own.
+// `settings` lists the same date.
+TEST_F(HostCli, NewUserPaintsThisMonth)
+{
+    static const char *const months[12] = {"January", "February", "March", "April", "May", "June",
+                                           "July", "August", "September", "October", "November",
+                                           "December"};
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::string fresh = root + "fresh\\", dated = root + "dated\\";
+    CreateDirectoryA(fresh.c_str(), NULL);
+    CalendarSettings today;
+    SetDefaultSettings(&today);
+    today.year = now.wYear;
+    today.month = now.wMonth;
+    ASSERT_TRUE(WriteSettings(dated, today));
+    const std::string thisMonth = std::string(months[now.wMonth - 1]) + " " + std::to_string(now.wYear);
+    const std::string thisYear = std::to_string(now.wYear);
+    const struct {
+        const char *label;
+        std::string folder, options, line, year, month;
+    } cases[] = {
+        {"no kv_calen.dat", fresh, "", ": " + thisMonth + ", picture on top, 320 \u00d7 240 (this month: no "
+         "kv_calen.dat in the settings folder; --year/--month choose)",
+         thisYear + " (this year: no kv_calen.dat in the settings folder)",
+         std::to_string(now.wMonth) + " (this month: no kv_calen.dat in the settings folder)"},
+        {"no kv_calen.dat, --year", fresh, " --year 2031", ": " + std::string(months[now.wMonth - 1]) +
+         " 2031, picture on top, 320 \u00d7 240 (--year, this month: no kv_calen.dat in the settings folder)",
+         "2031", std::to_string(now.wMonth) + " (this month: no kv_calen.dat in the settings folder)"},
+        {"no kv_calen.dat, --month", fresh, " --month 2", ": February " + thisYear + ", picture on top, "
+         "320 \u00d7 240 (--month, this year: no kv_calen.dat in the settings folder)",
+         thisYear + " (this year: no kv_calen.dat in the settings folder)", "2"},
+        {"a stored record", user, "", ": April 1999, picture on top, 320 \u00d7 240 (month from the settings; "
+         "--year/--month choose)", "1999", "4"},
+    };
+    std::vector<FileState> before = FolderState(root + "fresh");
+    for (const auto &c : cases) {
+        std::string output, out = root + "new.png";
+        EXPECT_EQ(0, RunHost("apply " + Q(photo) + " " + Q(out) + " --dir " + Q(c.folder) + c.options, &output))
+            << c.label;
+        EXPECT_NE(std::string::npos, output.find("\n" + out + c.line)) << c.label << ": " << output;
+        output.clear();
+        EXPECT_EQ(0, RunHost("settings --dir " + Q(c.folder) + c.options, &output)) << c.label;
+        EXPECT_TRUE(HasLine(output, "year: " + c.year)) << c.label << ": " << output;
+        EXPECT_TRUE(HasLine(output, "month: " + c.month)) << c.label << ": " << output;
+    }
+    EXPECT_EQ(Applied(dated), Applied(fresh)) << "this month's page differs from a stored record's";
+    EXPECT_EQ("", StateChanges(before, FolderState(root + "fresh"))) << "the new user's folder was written";
 }

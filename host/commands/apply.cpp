@@ -2,7 +2,8 @@
 // by --sample) goes through FilterProc and the page is written to OUT,
 // which may never be IN under any spelling. Options that choose the page
 // go into a private copy of the settings; without them the plug-in reads
-// the settings folder itself, as an editor would hand it over. OUT is
+// the settings folder itself, as an editor would hand it over; a folder
+// without kv_calen.dat gives this month's page (host/commands/this_month). OUT is
 // checked (its folder takes a file and has room for the page) before IN is
 // decoded, and is written whole under a partial name of its own, then takes
 // its name; a failure or an interrupt leaves the folder as it was. With
@@ -25,6 +26,7 @@
 #include "host/commands/private_settings.h"
 #include "host/commands/temp_room.h"
 #include "host/commands/list_limits.h"
+#include "host/commands/this_month.h"
 #include "frame/cell_text_room.h"
 #include <stdio.h>
 #include <string.h>
@@ -209,9 +211,12 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     HGLOBAL image = ReadPicture(in, &arguments->page, &details);
     if (!image)
         return 2;
+    static PageChoices choices;
+    choices = arguments->page;
+    ChooseThisMonth(userDirectory, &choices);
     PrivateSettings settings = {};
-    int own = HasSettingsChoices(&arguments->page);
-    if (own && !MakePrivateSettings(userDirectory, &arguments->page, &settings, message,
+    int own = HasSettingsChoices(&choices);
+    if (own && !MakePrivateSettings(userDirectory, &choices, &settings, message,
                                     sizeof message)) {
         GlobalFree(image);
         FreePhotoDetails(&details);
@@ -271,7 +276,7 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         ReportNothingDrawn(layout);
         return 1;
     }
-    ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &arguments->page);
+    ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &choices);
     HintTextsWithoutRoom(withoutRoom, 0);
     Say(stdout, "%s", cutLists);
     return 0;

@@ -19,6 +19,7 @@
 #include "host/commands/settings_folder.h"
 #include "host/commands/list_limits.h"
 #include "frame/page_extras.h"
+#include "host/commands/this_month.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -191,10 +192,14 @@ static void PrintIniKeys(const char *directory)
     }
 }
 
-static void PrintSettings(const char *directory)
+// today: the parts of the date that apply takes from today (TodayYear,
+// TodayMonth), written into a record read from no file.
+static void PrintSettings(const char *directory, const PageChoices *today)
 {
     CalendarSettings record, used;
     DWORD got = ReadStoredRecord(directory, &record);
+    if (got == 0)
+        ApplyRecordChanges(today, &record);
     used = record;
     GuardLoadedSettings(&used);
     if (got == 0)
@@ -212,7 +217,12 @@ static void PrintSettings(const char *directory)
         memcpy(&guarded, (const char *)&used + listed.offset, sizeof guarded);
         Say(stdout, "%s: %d", listed.name, value);
         const SettingsField *field = FindSettingsField(listed.offset);
-        if (field && guarded != value)
+        int fromToday = listed.offset == offsetof(CalendarSettings, year) ? TodayYear
+                      : listed.offset == offsetof(CalendarSettings, month) ? TodayMonth : 0;
+        if (today->todayFilled & fromToday)
+            Say(stdout, " (%s: no kv_calen.dat in the settings folder)",
+                fromToday == TodayYear ? "this year" : "this month");
+        else if (field && guarded != value)
             Say(stdout, " (out of %d-%d: used as %d)", field->minimum, field->maximum, guarded);
         else if (listed.meaning)
             Say(stdout, " (%s)", listed.meaning);
@@ -232,17 +242,21 @@ int CommandSettings(Plugin *plugin, const HostArguments *arguments)
     char folder[HostPathSize * 3];
     AnsiPathToText(directory, folder, sizeof folder);
     Say(stdout, "folder: %s\n", folder);
+    // The date apply would paint: today's where the folder has no record.
+    static PageChoices choices;
+    choices = arguments->page;
+    ChooseThisMonth(directory, &choices);
     if (!HasSettingsChoices(&arguments->page)) {
-        PrintSettings(directory);
+        PrintSettings(directory, &choices);
         return 0;
     }
     PrivateSettings settings;
-    if (!MakePrivateSettings(directory, &arguments->page, &settings, message, sizeof message)) {
+    if (!MakePrivateSettings(directory, &choices, &settings, message, sizeof message)) {
         Say(stderr, "kvhost settings: %s\n", message);
         return 2;
     }
     Say(stdout, "with the options, as apply paints (a private copy, now removed)\n");
-    PrintSettings(settings.directory);
+    PrintSettings(settings.directory, &choices);
     RemovePrivateSettings(&settings);
     return 0;
 }
