@@ -277,6 +277,8 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         return 1;
     }
     ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &choices);
+    if (settings.autoHolidays.wanted)
+        Say(stdout, "holidays: %s\n", settings.autoHolidays.line);
     HintTextsWithoutRoom(withoutRoom, 0);
     Say(stdout, "%s", cutLists);
     return 0;

@@ -256,6 +256,8 @@ int CommandSettings(Plugin *plugin, const HostArguments *arguments)
         return 2;
     }
     Say(stdout, "with the options, as apply paints (a private copy, now removed)\n");
+    if (settings.autoHolidays.wanted)
+        Say(stdout, "holidays: %s\n", settings.autoHolidays.line);
     PrintSettings(settings.directory, &choices);
     RemovePrivateSettings(&settings);
     return 0;

@@ -637,6 +637,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     if (status == 0)
         status = CommitYear(&job);
     if (status == 0) {
+        if (job.settings.autoHolidays.wanted)
+            Say(stdout, "holidays: %s\n", job.settings.autoHolidays.line);
         HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom);
         Say(stdout, "%s", cutLists);
     }
