@@ -26,6 +26,7 @@
 #include "host/commands/private_settings.h"
 #include "host/commands/temp_room.h"
 #include "host/commands/list_limits.h"
+#include "host/commands/list_years.h"
 #include "host/commands/this_month.h"
 #include "frame/cell_text_room.h"
 #include <stdio.h>
@@ -232,6 +233,8 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     GuardLoadedSettings(&used);
     static char cutLists[4096];
     CutListHints(directory, own ? &settings : NULL, used.year, used.month, 1, cutLists,
+                 sizeof cutLists);
+    YearGapHints(directory, own ? &settings : NULL, used.year, used.month, 1, cutLists,
                  sizeof cutLists);
     if (!CheckBackupRoom(GlobalSize(image), layout, message, sizeof message)) {
         RemovePrivateSettings(&settings);
