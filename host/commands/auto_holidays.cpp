@@ -137,7 +137,8 @@ void ResolveAutoHolidays(const PageChoices *page, const char *userDirectory, Aut
         FormatText(out->line, sizeof out->line, "%s (date-holidays, %s names)", country,
                    language[0] ? language : out->language);
     } else if (GetEnvironmentVariableA("KVHOST_AUTO_HOLIDAYS_FAILED", failed, sizeof failed) > 0) {
-        FormatText(out->line, sizeof out->line, "none: %s (%s): %s", country, out->country, failed);
+        FormatText(out->line, sizeof out->line, "none: scripts/holidays made no list for %s "
+                   "(%s): %s", country, out->country, failed);
     } else {
         FormatText(out->line, sizeof out->line, "none: the public holidays of %s come from "
                    "scripts/holidays (scripts/holidays %s YEAR --language %s -o holidays.txt, "
