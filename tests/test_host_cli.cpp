@@ -857,3 +857,38 @@ TEST_F(HostCli, HolidayListWithoutAPaintedYearIsNamed)
             EXPECT_EQ(std::string::npos, output.find("has no dates")) << c.label << ": " << output;
     }
 }
+
+// `settings` names the first day the page takes and where it comes from;
+// the private copy holds FirstDay only where --first-day or the user's own
+// kv_calen.ini gives it.
+TEST_F(HostCli, SettingsNameTheLocalesWeek)
+{
+    static const char *const weekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
+    typedef int(WINAPI * LocaleInfoCall)(LPCWSTR, LCTYPE, LPWSTR, int);
+    LocaleInfoCall call = (LocaleInfoCall)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"),
+                                                                 "GetLocaleInfoEx");
+    wchar_t first[8] = L"";
+    ASSERT_TRUE(call && call(L"fr-FR", LOCALE_IFIRSTDAYOFWEEK, first, 8) > 0);
+    const std::string french = weekdays[(first[0] - L'0' + 1) % 7];
+    const std::string mine = root + "mine\\";
+    ASSERT_TRUE(WriteSettings(mine, record));
+    ASSERT_TRUE(WriteFileBytes(mine + "kv_calen.ini", "[Calendar]\r\nFirstDay=3\r\n", 24));
+    const struct {
+        const char *label;
+        std::string folder, options, line;
+        bool firstDayKey;
+    } cases[] = {
+        {"the locale alone", user, " --locale fr-FR", "  the week starts on " + french +
+         ", the locale's own first day (FirstDay or --first-day chooses another)", false},
+        {"--first-day 0", user, " --locale fr-FR --first-day 0", "  the week starts on Sunday, as FirstDay says", true},
+        {"the user's own FirstDay", mine, " --locale fr-FR", "  the week starts on Wednesday, as FirstDay says", true},
+    };
+    for (const auto &c : cases) {
+        std::string output;
+        EXPECT_EQ(0, RunHost("settings --dir " + Q(c.folder) + c.options, &output)) << c.label;
+        EXPECT_TRUE(HasLine(output, c.line)) << c.label << ": no line \"" << c.line << "\" in\n" << output;
+        EXPECT_EQ(c.firstDayKey, output.find("kv_calen.ini FirstDay:") != std::string::npos)
+            << c.label << ": " << output;
+    }
+}
