@@ -15,7 +15,9 @@ enum {
     SMonthName1 = 0x38,                 // LOCALE_SMONTHNAME1
     SAbbrevMonthName1 = 0x44,           // LOCALE_SABBREVMONTHNAME1
     SAbbrevDayName1 = 0x31,             // LOCALE_SABBREVDAYNAME1, Monday
-    SYearMonth = 0x1006                 // LOCALE_SYEARMONTH
+    SYearMonth = 0x1006,                // LOCALE_SYEARMONTH
+    IFirstDayOfWeek = 0x100c,           // LOCALE_IFIRSTDAYOFWEEK: 0 Monday ... 6 Sunday
+    SCountryCode = 0x5a                 // LOCALE_SISO3166CTRYNAME
 };
 
 static LocaleInfoCall FindLocaleInfoCall()
@@ -59,6 +61,30 @@ int LocaleIsKnown(const char *locale)
 {
     wchar_t name[WideLocaleNameBytes];
     return LocaleInfo(locale, SNameType, name, WideLocaleNameBytes) > 0;
+}
+
+int LocaleFirstDay(const char *locale, int *firstDay)
+{
+    wchar_t digit[8];
+    if (LocaleInfo(locale, IFirstDayOfWeek, digit, 8) != 1 || digit[0] < L'0' || digit[0] > L'6')
+        return 0;
+    // The locale counts from Monday, the page's columns from Sunday.
+    *firstDay = (digit[0] - L'0' + 1) % 7;
+    return 1;
+}
+
+int LocaleCountryCode(const char *locale, char *out, int size)
+{
+    wchar_t code[16];
+    int length = LocaleInfo(locale, SCountryCode, code, 16);
+    if (length <= 0 || length >= size)
+        return 0;
+    for (int i = 0; i <= length; i++) {
+        if (code[i] >= 0x80)
+            return 0;
+        out[i] = (char)code[i];
+    }
+    return length;
 }
 
 int IsJapaneseLocale(const char *locale)

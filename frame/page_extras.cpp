@@ -26,9 +26,16 @@ DWORD LoadMonthHolidays(const char *sources, const char *directory, int year, in
     return mask;
 }
 
+void SettleFirstDay(CalendarExtras *extras)
+{
+    if (!extras->firstDayGiven && extras->locale[0])
+        LocaleFirstDay(extras->locale, &extras->firstDay);
+}
+
 void PreparePage(const FontCatalogue *fonts, CalendarSettings *page, CalendarExtras *extras,
                  const BYTE *dib, const char *directory)
 {
+    SettleFirstDay(extras);
     extras->monthHolidays =
         LoadMonthHolidays(extras->holidaySources, directory, page->year, page->month);
     if (extras->autoSize && IsDrawableDib(dib)) {

@@ -1,5 +1,5 @@
 // What the optional extensions change before a page is painted: the
-// month's holidays from the ini's sources, and the lettering's sizes for
+// locale's first day of the week, the month's holidays from the ini's sources, and the lettering's sizes for
 // the page when AutoSize is set.
 #pragma once
 #include <windows.h>
@@ -12,7 +12,12 @@
 // list lives only inside this call.
 DWORD LoadMonthHolidays(const char *sources, const char *directory, int year, int month);
 
-// Both for the page in dib: extras->monthHolidays from its sources, and
+// A locale's own first day of the week when the ini names a locale and
+// no FirstDay: extras->firstDay from the locale's data (Sunday stays for a
+// locale the system does not know).
+void SettleFirstDay(CalendarExtras *extras);
+
+// The first day settled (SettleFirstDay), then for the page in dib: extras->monthHolidays from its sources, and
 // page's sizes fitted to it (FitLettering, with the faces of fonts) when
 // AutoSize is set and dib is drawable. extras->monthTexts is set first
 // (AllocMonthTexts): the room the texts take is part of the fit.

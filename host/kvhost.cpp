@@ -8,6 +8,7 @@
 #include "host/cleanup/cleanup.h"
 #include "host/cli/command_line.h"
 #include "host/cli/option_table.h"
+#include "host/commands/auto_holidays.h"
 #include "host/commands/command_table.h"
 #include "host/plugin/plugin.h"
 #include <objbase.h>
@@ -22,6 +23,13 @@ int wmain(int argc, wchar_t **argv)
         return 0;
     }
     static CommandLine line;
+    // For scripts/kvhost too: which holiday list the command line's auto
+    // needs made; a line refused here is refused again by the run itself.
+    if (argc >= 2 && wcscmp(argv[1], L"--holiday-plan") == 0) {
+        if (ParseCommandLine(hostCommands, hostCommandCount, argc - 1, argv + 1, &line) == LineRuns)
+            PrintHolidayPlan(&line.arguments, line.command->bit);
+        return 0;
+    }
     switch (ParseCommandLine(hostCommands, hostCommandCount, argc, argv, &line)) {
     case LineHelp:
         if (!line.command)

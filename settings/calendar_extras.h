@@ -35,6 +35,8 @@ struct CalendarExtras {
     const struct MonthTexts *monthTexts;          // the painted month's notes and holiday
                                                   // names; set by the caller, null for none
     int photoArea;                                // a PhotoArea: the wall page with TopHalf
+    int firstDayGiven;                            // 1: FirstDay was in the ini (a locale's
+                                                  // own first day is taken only without it)
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

@@ -94,8 +94,9 @@ static void TakeIniValue(const IniKey *key, const char *value, size_t length,
     char *field = (char *)extras + key->offset;
     switch (key->kind) {
     case IniInteger:
-        if (!FindIniWord(key, value, (int *)field))
-            ParseIniInteger(value, key->minimum, key->maximum, (int *)field);
+        if (FindIniWord(key, value, (int *)field) ||
+            ParseIniInteger(value, key->minimum, key->maximum, (int *)field))
+            extras->firstDayGiven |= key->offset == offsetof(CalendarExtras, firstDay);
         break;
     case IniColour:
         ParseIniColour(value, (InkColour *)field);

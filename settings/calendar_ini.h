@@ -7,7 +7,9 @@
 // extras gets the defaults, then every key of the file whose value is
 // well-formed and in range. A key missing, empty, not a number, out of
 // range or too long keeps its default; nothing is shown. 1 when a file was
-// read, 0 when there was none (or no path to it).
+// read, 0 when there was none (or no path to it). extras->firstDayGiven
+// tells whether FirstDay was taken (the page's preparation then leaves the
+// locale's own first day aside).
 int LoadCalendarExtras(const char *directory, CalendarExtras *extras);
 
 // Whether LoadCalendarExtras takes value (as the profile gives it: blanks

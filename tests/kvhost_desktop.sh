@@ -109,7 +109,8 @@ cases=(
     "the help's settings folder|--help|(the settings folder without --dir: $prefix_unix/drive_c/users/"
     "the pages of a year|year;2027;desk photo.png;--out;pages/|page  1/12: pages/2027-01.png"
     "a year's sheet that is the photo|year;2027;desk photo.png;--out;pages;--sheet;desk photo.png|desk photo.png is an input (desk photo.png)"
-    "an absolute page|apply;desk photo.png;$work/page.png|$work/page.png: July 2000"
+    # No kv_calen.dat in the default folder: this month's page.
+    "an absolute page|apply;desk photo.png;$work/page.png|$work/page.png: $(LC_ALL=C date +'%B %Y')"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r label arguments want <<<"$c"

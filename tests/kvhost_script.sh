@@ -161,6 +161,59 @@ run_in "$work" help apply || fail "help apply beside a file apply: $(said)"
 grep -q "^usage: kvhost apply IN OUT" "$log" || fail "help apply beside a file apply: $(said)"
 check_folder "$work" "$before" "help apply"
 rm -f "$work/apply"
+# --- A locale's holidays -----------------------------------------------------
+
+# --locale alone brings its country's public holidays: Poland's from the
+# list maker in Polish, for every year painted, as the same list made by
+# hand paints them; Japan's built in.
+pixels() { identify -format '%#' "$1" 2>/dev/null; }
+hols="$base/holidays"
+mkdir -p "$hols/settings"
+"$ROOT/scripts/holidays" PL 2027 --language pl -o "$hols/pl-2027.txt" ||
+    fail "holidays: scripts/holidays PL 2027 made no list"
+"$ROOT/scripts/holidays" PL 2027 2028 --language pl -o "$hols/pl-both.txt" ||
+    fail "holidays: scripts/holidays PL 2027 2028 made no list"
+grep -q '^2027-12-24 ' "$hols/pl-2027.txt" || fail "holidays: no 24 December 2027 in the Polish list"
+printf '2027-02-03 a day of ours\n' >"$hols/ours.txt"
+page_of() {   # OUT, then apply's options
+    local out=$1
+    shift
+    run_in "$hols" apply "$work/photo.png" "$out" --dir "$hols/settings" --year 2027 --holiday-names "$@" ||
+        fail "holidays: apply $*: $(said)"
+}
+page_of "$hols/pl-auto.png" --month 12 --locale pl-PL
+grep -qF "holidays: Poland (date-holidays, Polish names)" "$log" || fail "holidays: Poland's line: $(said)"
+page_of "$hols/pl-list.png" --month 12 --locale pl-PL --holidays "$hols/pl-2027.txt"
+page_of "$hols/pl-ours.png" --month 12 --locale pl-PL --holidays "$hols/ours.txt"
+[ "$(pixels "$hols/pl-auto.png")" = "$(pixels "$hols/pl-list.png")" ] ||
+    fail "holidays: --locale pl-PL differs from its list given by hand"
+[ "$(pixels "$hols/pl-auto.png")" != "$(pixels "$hols/pl-ours.png")" ] ||
+    fail "holidays: --locale pl-PL painted no Polish holidays"
+page_of "$hols/ja-auto.png" --month 1 --locale ja-JP
+grep -qF "holidays: Japan (built in)" "$log" || fail "holidays: Japan's line: $(said)"
+page_of "$hols/ja-jp.png" --month 1 --locale ja-JP --holidays jp
+[ "$(pixels "$hols/ja-auto.png")" = "$(pixels "$hols/ja-jp.png")" ] ||
+    fail "holidays: --locale ja-JP differs from --holidays jp"
+page_of "$hols/af.png" --month 1 --locale ps-AF
+grep -qF "holidays: none: scripts/holidays made no list for Afghanistan (AF)" "$log" ||
+    fail "holidays: a country the list maker does not know: $(said)"
+# A school year: January 2028 has its holidays too.
+run_in "$hols" year --from 2027-09 "$work/photo.png" --out auto --dir "$hols/settings" --locale pl-PL ||
+    fail "holidays: year --locale pl-PL: $(said)"
+grep -q "has no dates" "$log" && fail "holidays: a hint on the list made: $(said)"
+run_in "$hols" year --from 2027-09 "$work/photo.png" --out both --dir "$hols/settings" --locale pl-PL \
+    --holidays "$hols/pl-both.txt" || fail "holidays: year with the list by hand: $(said)"
+run_in "$hols" year --from 2027-09 "$work/photo.png" --out one --dir "$hols/settings" --locale pl-PL \
+    --holidays "$hols/pl-2027.txt" || fail "holidays: year with a 2027 list: $(said)"
+grep -qF "hint: $hols/pl-2027.txt has no dates in 2028" "$log" || fail "holidays: no hint for 2028: $(said)"
+for m in 2027-12 2028-01 2028-05; do
+    [ "$(pixels "$hols/auto/$m.png")" = "$(pixels "$hols/both/$m.png")" ] ||
+        fail "holidays: year --locale pl-PL: $m differs from the list by hand"
+done
+[ "$(pixels "$hols/auto/2028-01.png")" != "$(pixels "$hols/one/2028-01.png")" ] ||
+    fail "holidays: year --locale pl-PL: January 2028 has no holidays"
+check_scratch "holidays"
+
 
 # --- Long paths --------------------------------------------------------------
 

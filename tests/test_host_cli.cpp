@@ -310,7 +310,7 @@ TEST_F(HostCli, SettingsListAndPrivateCopy)
          {"kv_calen.ini Locale: ko-KR", "  the month's and weekdays' names from the system's locale ko-KR",
           "kv_calen.ini Notes: notes.txt", "  notes.txt: 2 notes read, 1 line skipped (no date or no text)",
           "kv_calen.ini WeekNumbers: 1"}},
-        {"no file", "settings --dir " + Q(tmp), {"file: none, the defaults", "year: 2000", "month: 7", "margin: 12"}},
+        {"no file", "settings --dir " + Q(tmp), {"file: none, the defaults", "fontSize: 24", "margin: 12"}},   // the date: NewUserPaintsThisMonth
         {"what the plug-in ignores", "settings --dir " + Q(more),
          {"faceName: " + std::string(31, 'F'), "kv_calen.ini FirstDay: Monday (ignored: not a number 0\u20136)",
           "kv_calen.ini SaturdayColour: #0000ff (ignored: give R,G,B, each 0\u2013255)",
@@ -775,4 +775,229 @@ TEST(HostCliHelp, EachCommandsHelp)
         << whole;
     ASSERT_EQ(0, RunHost("--version", &version));
     EXPECT_EQ(version.substr(0, version.find_first_of("\r\n")), "kvhost " KVHOST_VERSION);
+}
+
+// A settings folder without kv_calen.dat (a new user's) gives this month's
+// page, as a stored record of that month paints it, and the line says why;
+// --year or --month chooses its part; a stored record's month is its own.
+// `settings` lists the same date.
+TEST_F(HostCli, NewUserPaintsThisMonth)
+{
+    static const char *const months[12] = {"January", "February", "March", "April", "May", "June",
+                                           "July", "August", "September", "October", "November",
+                                           "December"};
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::string fresh = root + "fresh\\", dated = root + "dated\\";
+    CreateDirectoryA(fresh.c_str(), NULL);
+    CalendarSettings today;
+    SetDefaultSettings(&today);
+    today.year = now.wYear;
+    today.month = now.wMonth;
+    ASSERT_TRUE(WriteSettings(dated, today));
+    const std::string thisMonth = std::string(months[now.wMonth - 1]) + " " + std::to_string(now.wYear);
+    const std::string thisYear = std::to_string(now.wYear);
+    const struct {
+        const char *label;
+        std::string folder, options, line, year, month;
+    } cases[] = {
+        {"no kv_calen.dat", fresh, "", ": " + thisMonth + ", picture on top, 320 \u00d7 240 (this month: no "
+         "kv_calen.dat in the settings folder; --year/--month choose)",
+         thisYear + " (this year: no kv_calen.dat in the settings folder)",
+         std::to_string(now.wMonth) + " (this month: no kv_calen.dat in the settings folder)"},
+        {"no kv_calen.dat, --year", fresh, " --year 2031", ": " + std::string(months[now.wMonth - 1]) +
+         " 2031, picture on top, 320 \u00d7 240 (--year, this month: no kv_calen.dat in the settings folder)",
+         "2031", std::to_string(now.wMonth) + " (this month: no kv_calen.dat in the settings folder)"},
+        {"no kv_calen.dat, --month", fresh, " --month 2", ": February " + thisYear + ", picture on top, "
+         "320 \u00d7 240 (--month, this year: no kv_calen.dat in the settings folder)",
+         thisYear + " (this year: no kv_calen.dat in the settings folder)", "2"},
+        {"a stored record", user, "", ": April 1999, picture on top, 320 \u00d7 240 (month from the settings; "
+         "--year/--month choose)", "1999", "4"},
+    };
+    std::vector<FileState> before = FolderState(root + "fresh");
+    for (const auto &c : cases) {
+        std::string output, out = root + "new.png";
+        EXPECT_EQ(0, RunHost("apply " + Q(photo) + " " + Q(out) + " --dir " + Q(c.folder) + c.options, &output))
+            << c.label;
+        EXPECT_NE(std::string::npos, output.find("\n" + out + c.line)) << c.label << ": " << output;
+        output.clear();
+        EXPECT_EQ(0, RunHost("settings --dir " + Q(c.folder) + c.options, &output)) << c.label;
+        EXPECT_TRUE(HasLine(output, "year: " + c.year)) << c.label << ": " << output;
+        EXPECT_TRUE(HasLine(output, "month: " + c.month)) << c.label << ": " << output;
+    }
+    EXPECT_EQ(Applied(dated), Applied(fresh)) << "this month's page differs from a stored record's";
+    EXPECT_EQ("", StateChanges(before, FolderState(root + "fresh"))) << "the new user's folder was written";
+}
+
+// The holidays of --locale (or --holidays auto) are its country's: Japan's
+// built in; another country's from the list scripts/kvhost makes and names
+// in KVHOST_AUTO_HOLIDAYS ("CC<tab>PATH", set here as the script sets it),
+// painted as the same list given by --holidays; without it, or where the
+// list maker made none, the page goes on without and the line says why.
+// The user's own Holidays, and --holidays with files, stand as they are.
+TEST_F(HostCli, LocaleBringsItsCountrysHolidays)
+{
+    const std::string dated = root + "dated\\", own = root + "own\\";
+    CalendarSettings january = record;
+    january.year = 2027;
+    january.month = 1;
+    ASSERT_TRUE(WriteSettings(dated, january));
+    ASSERT_TRUE(WriteSettings(own, january));
+    ASSERT_TRUE(WriteFileBytes(own + "kv_calen.ini", "[Calendar]\r\nHolidays=ours.txt\r\n", 31));
+    ASSERT_TRUE(WriteFileBytes(own + "ours.txt", "2027-01-20 ours\r\n", 17));
+    const std::string list = root + "holidays-PL.txt";
+    const char polish[] = "# made by the list maker\n2027-01-01 Nowy Rok\n2027-01-06 \xC5\x9Awi\xC4\x99to Trzech Kr\xC3\xB3li\n";
+    ASSERT_TRUE(WriteFileBytes(list, polish, sizeof polish - 1));
+    const std::string made = "PL\t" + list;
+    const struct {
+        const char *label;
+        std::string folder, options, env, failed;
+        const char *line;   // null: no holidays line
+    } cases[] = {
+        {"Japan", dated, " --locale ja-JP", "", "", "holidays: Japan (built in)"},
+        {"Poland, the list made", dated, " --locale pl-PL", made, "", "holidays: Poland (date-holidays, Polish names)"},
+        {"Poland, auto asked for", dated, " --locale pl-PL --holidays auto", made, "",
+         "holidays: Poland (date-holidays, Polish names)"},
+        {"Poland, no list made", dated, " --locale pl-PL", "", "",
+         "holidays: none: the public holidays of Poland come from scripts/holidays (scripts/holidays PL YEAR "
+         "--language pl -o holidays.txt, then --holidays holidays.txt)"},
+        {"Poland, another country's list", dated, " --locale pl-PL", "DE\t" + list, "",
+         "holidays: none: the public holidays of Poland come from scripts/holidays"},
+        {"a country the list maker does not know", dated, " --locale ps-AF", "",
+         "no country \"AF\" is known", "holidays: none: scripts/holidays made no list for Afghanistan (AF): "
+         "no country \"AF\" is known"},
+        {"a region that is no country", dated, " --locale en-001 --holidays auto", "", "",
+         "holidays: none: the locale en-001 names no country"},
+        {"lists given", dated, " --locale pl-PL --holidays " + Q(list), made, "", NULL},
+        {"the user's own Holidays", own, " --locale pl-PL", made, "", NULL},
+    };
+    for (const auto &c : cases) {
+        SetEnvironmentVariableA("KVHOST_AUTO_HOLIDAYS", c.env.empty() ? NULL : c.env.c_str());
+        SetEnvironmentVariableA("KVHOST_AUTO_HOLIDAYS_FAILED", c.failed.empty() ? NULL : c.failed.c_str());
+        std::string output, out = root + "auto.png";
+        EXPECT_EQ(0, RunHost("apply " + Q(photo) + " " + Q(out) + " --dir " + Q(c.folder) + c.options, &output))
+            << c.label << ": " << output;
+        if (c.line)
+            EXPECT_NE(std::string::npos, output.find("\n" + std::string(c.line))) << c.label << ": " << output;
+        else
+            EXPECT_EQ(std::string::npos, output.find("holidays:")) << c.label << ": " << output;
+    }
+    SetEnvironmentVariableA("KVHOST_AUTO_HOLIDAYS_FAILED", NULL);
+    SetEnvironmentVariableA("KVHOST_AUTO_HOLIDAYS", NULL);
+    std::vector<BYTE> japan = Applied(dated, " --locale ja-JP");
+    EXPECT_EQ(Applied(dated, " --locale ja-JP --holidays jp"), japan) << "--locale ja-JP alone";
+    EXPECT_NE(Applied(own, " --locale ja-JP"), japan) << "the Japanese holidays are not on the page";
+    SetEnvironmentVariableA("KVHOST_AUTO_HOLIDAYS", made.c_str());
+    std::vector<BYTE> poland = Applied(dated, " --locale pl-PL --holiday-names");
+    SetEnvironmentVariableA("KVHOST_AUTO_HOLIDAYS", NULL);
+    EXPECT_EQ(Applied(dated, " --locale pl-PL --holiday-names --holidays " + Q(list)), poland)
+        << "--locale pl-PL with its list made";
+    EXPECT_NE(Applied(dated, " --locale pl-PL --holiday-names"), poland) << "the list is not on the page";
+}
+
+// What scripts/kvhost is told to make for auto: the country, the names'
+// language and every year the command paints; nothing where no list is
+// needed (Japan's are built in, files given, no locale).
+TEST_F(HostCli, HolidayPlanNamesTheYearsPainted)
+{
+    const std::string fresh = root + "fresh\\";
+    CreateDirectoryA(fresh.c_str(), NULL);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const std::string out = " " + Q(root + "plan.png") + " --dir ";
+    const struct {
+        const char *label;
+        std::string arguments, plan;
+    } cases[] = {
+        {"apply, the stored year", "apply " + Q(photo) + out + Q(user) + " --locale pl-PL", "PL pl 1999"},
+        {"apply, --year", "apply " + Q(photo) + out + Q(user) + " --locale de-DE --year 2030", "DE de 2030"},
+        {"apply, a new user's", "apply " + Q(photo) + out + Q(fresh) + " --locale fr-FR",
+         "FR fr " + std::to_string(now.wYear)},
+        {"year from September", "year --from 2027-09 " + Q(photo) + " --out " + Q(root + "o") + " --dir " + Q(user) +
+         " --locale pl-PL", "PL pl 2027 2028"},
+        {"a calendar year", "year 2027 " + Q(photo) + " --out " + Q(root + "o") + " --dir " + Q(user) +
+         " --locale pl-PL --holidays auto", "PL pl 2027"},
+        {"settings", "settings --dir " + Q(user) + " --locale en-GB --year 2029", "GB en 2029"},
+        {"Japan's are built in", "apply " + Q(photo) + out + Q(user) + " --locale ja-JP", ""},
+        {"lists given", "apply " + Q(photo) + out + Q(user) + " --locale pl-PL --holidays jp", ""},
+        {"no locale, no auto", "apply " + Q(photo) + out + Q(user), ""},
+        {"a line refused", "apply " + Q(photo) + out + Q(user) + " --locale pl-PL --month 13", ""},
+    };
+    for (const auto &c : cases) {
+        std::string output;
+        EXPECT_EQ(0, RunHost("--holiday-plan " + c.arguments, &output)) << c.label;
+        output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+        EXPECT_EQ(c.plan.empty() ? "" : c.plan + "\n", output) << c.label;
+    }
+}
+
+// A list of dated lines only, none in a year the command paints, is named
+// in a hint; a list with yearly lines (MM-DD), or with dates in every year
+// painted, is not.
+TEST_F(HostCli, HolidayListWithoutAPaintedYearIsNamed)
+{
+    ASSERT_TRUE(WriteFileBytes(user + "only2027.txt", "2027-01-01 a\r\n2027-12-24 b\r\n", 28));
+    ASSERT_TRUE(WriteFileBytes(user + "yearly.txt", "2027-05-03 a\r\n01-01 new year\r\n", 30));
+    ASSERT_TRUE(WriteFileBytes(user + "both.txt", "2027-12-24 a\r\n2028-01-01 b\r\n", 28));
+    const std::string year = "year --from 2027-09 " + Q(photo) + " --out " + Q(root + "pages") + " --overwrite";
+    const std::string apply = "apply " + Q(photo) + " " + Q(root + "one.png");
+    const struct {
+        const char *label;
+        std::string arguments;
+        const char *hint;   // null: none
+    } cases[] = {
+        {"a school year, a list of its first year", year + " --holidays only2027.txt",
+         "hint: only2027.txt has no dates in 2028"},
+        {"a school year, two lists", year + " --holidays both.txt,only2027.txt",
+         "hint: only2027.txt has no dates in 2028"},
+        {"a yearly line", year + " --holidays yearly.txt", NULL},
+        {"both years", year + " --holidays both.txt", NULL},
+        {"a calendar year", "year 2027 " + Q(photo) + " --out " + Q(root + "cal") + " --holidays only2027.txt", NULL},
+        {"apply in the other year", apply + " --year 2028 --holidays only2027.txt",
+         "hint: only2027.txt has no dates in 2028"},
+        {"apply in the list's year", apply + " --year 2027 --holidays only2027.txt", NULL},
+    };
+    for (const auto &c : cases) {
+        std::string output;
+        EXPECT_EQ(0, RunHost(c.arguments + " --dir " + Q(user), &output, 180000)) << c.label << ": " << output;
+        if (c.hint)
+            EXPECT_TRUE(HasLine(output, c.hint)) << c.label << ": " << output;
+        else
+            EXPECT_EQ(std::string::npos, output.find("has no dates")) << c.label << ": " << output;
+    }
+}
+
+// `settings` names the first day the page takes and where it comes from;
+// the private copy holds FirstDay only where --first-day or the user's own
+// kv_calen.ini gives it.
+TEST_F(HostCli, SettingsNameTheLocalesWeek)
+{
+    static const char *const weekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
+    typedef int(WINAPI * LocaleInfoCall)(LPCWSTR, LCTYPE, LPWSTR, int);
+    LocaleInfoCall call = (LocaleInfoCall)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"),
+                                                                 "GetLocaleInfoEx");
+    wchar_t first[8] = L"";
+    ASSERT_TRUE(call && call(L"fr-FR", LOCALE_IFIRSTDAYOFWEEK, first, 8) > 0);
+    const std::string french = weekdays[(first[0] - L'0' + 1) % 7];
+    const std::string mine = root + "mine\\";
+    ASSERT_TRUE(WriteSettings(mine, record));
+    ASSERT_TRUE(WriteFileBytes(mine + "kv_calen.ini", "[Calendar]\r\nFirstDay=3\r\n", 24));
+    const struct {
+        const char *label;
+        std::string folder, options, line;
+        bool firstDayKey;
+    } cases[] = {
+        {"the locale alone", user, " --locale fr-FR", "  the week starts on " + french +
+         ", the locale's own first day (FirstDay or --first-day chooses another)", false},
+        {"--first-day 0", user, " --locale fr-FR --first-day 0", "  the week starts on Sunday, as FirstDay says", true},
+        {"the user's own FirstDay", mine, " --locale fr-FR", "  the week starts on Wednesday, as FirstDay says", true},
+    };
+    for (const auto &c : cases) {
+        std::string output;
+        EXPECT_EQ(0, RunHost("settings --dir " + Q(c.folder) + c.options, &output)) << c.label;
+        EXPECT_TRUE(HasLine(output, c.line)) << c.label << ": no line \"" << c.line << "\" in\n" << output;
+        EXPECT_EQ(c.firstDayKey, output.find("kv_calen.ini FirstDay:") != std::string::npos)
+            << c.label << ": " << output;
+    }
 }

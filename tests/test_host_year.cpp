@@ -169,3 +169,34 @@ TEST_F(HostYear, EachPhotoIsDecodedAtItsPage)
     EXPECT_EQ(std::string::npos, output.find("page  7/12")) << output;
     EXPECT_FALSE(FileExists(out)) << "the folder the run made is taken back";
 }
+
+// The year's list is UTF-8 text, without a byte-order mark; a list an
+// earlier kvhost wrote in UTF-16 still makes its pages the year's own, and
+// the run that replaces them writes the list in UTF-8.
+TEST_F(HostYear, YearListIsUtf8AndAnOldUtf16ListIsHonoured)
+{
+    std::string output, command = HostCommand() + "year --from 2027-09 \"" + root +
+                                  "photo.png\" --out " + QuotedArgument(out) + " --dir " +
+                                  QuotedArgument(user);
+    ASSERT_EQ(0, RunProcess(command, &output, 180000)) << output;
+    std::vector<unsigned char> list = ReadFileBytes(out + ".kvhost-year");
+    std::string text(list.begin(), list.end());
+    const std::string header = "kvhost year: the files written here\r\n";
+    EXPECT_EQ(header, text.substr(0, header.size())) << "a list in UTF-8: " << text;
+    EXPECT_EQ(std::string::npos, text.find('\0')) << "no UTF-16 bytes";
+    EXPECT_NE(std::string::npos, text.find("2028-08.png")) << text;
+
+    // The same list as the earlier kvhost wrote it.
+    int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), NULL, 0);
+    std::vector<wchar_t> utf16(wide);
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), (int)text.size(), utf16.data(), wide);
+    ASSERT_TRUE(WriteFileBytes(out + ".kvhost-year", utf16.data(), utf16.size() * 2));
+    output.clear();
+    EXPECT_EQ(0, RunProcess(command, &output, 180000))
+        << "the pages of a UTF-16 list are not the year's own: " << output;
+    list = ReadFileBytes(out + ".kvhost-year");
+    text.assign(list.begin(), list.end());
+    EXPECT_EQ(header, text.substr(0, header.size())) << "rewritten in UTF-8: " << text;
+    EXPECT_EQ(std::string::npos, text.find('\0')) << "rewritten in UTF-8";
+    EXPECT_NE(std::string::npos, text.find("2027-09.png")) << text;
+}

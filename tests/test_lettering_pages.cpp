@@ -53,7 +53,9 @@ const LetteringCase letteringCases[] = {
      personal}, 0x09EE686ED35DB2DFULL},
     {"notes in kanji, centred numbers", 800, 600, {1, 7, NULL, 22, 0, 0, 1, 2, 0, 1, personal}, 0xD1BF5577E8D0378DULL},
     {"fr-FR with the year", 437, 311, {0, 7, NULL, 24, 0, 0, 1, 2, 0, 0,
-     "Locale=fr-FR\nTitleYear=1\n"}, 0x021D9B40F296097CULL},
+     // FirstDay=0 keeps the Sunday week the page was recorded with (the
+     // locale's own starts on Monday).
+     "Locale=fr-FR\nTitleYear=1\nFirstDay=0\n"}, 0x021D9B40F296097CULL},
     // AutoSize fits the locale's own names here, not the design's.
     {"ar-SA, narrow, AutoSize", 300, 420, {1, 7, "DejaVu Sans", 24, 0, 0, 1, 2, 0, 0,
      "Locale=ar-SA\nAutoSize=1\n"}, 0xEF7DC74DEC727A0BULL},

@@ -137,9 +137,13 @@ TEST(HostView, OpenApplyOptionsSave)
     EXPECT_TRUE(WaitGone(save));
     for (DWORD start = GetTickCount(); !FileExists(root + "page.png") && GetTickCount() - start < 10000;)
         Sleep(50);
+    // view hands the folder to the plug-in as an editor does: without
+    // kv_calen.dat it paints the plug-in's own default month, which apply
+    // (this month for a new user) is told.
     std::string output;
     ASSERT_EQ(0, RunProcess("\"" + BuildFolder() + "kvhost.exe\" apply \"" + root + "photo.png\" \"" +
-                                root + "reference.png\" --dir " + settingsArg, &output));
+                                root + "reference.png\" --dir " + settingsArg + " --year 2000 --month 7",
+                            &output));
     std::vector<BYTE> saved = PicturePixels(root + "page.png");
     EXPECT_FALSE(saved.empty());
     EXPECT_TRUE(saved == PicturePixels(root + "reference.png")) << "saved page differs from a single apply";

@@ -2,7 +2,8 @@
 // by --sample) goes through FilterProc and the page is written to OUT,
 // which may never be IN under any spelling. Options that choose the page
 // go into a private copy of the settings; without them the plug-in reads
-// the settings folder itself, as an editor would hand it over. OUT is
+// the settings folder itself, as an editor would hand it over; a folder
+// without kv_calen.dat gives this month's page (host/commands/this_month). OUT is
 // checked (its folder takes a file and has room for the page) before IN is
 // decoded, and is written whole under a partial name of its own, then takes
 // its name; a failure or an interrupt leaves the folder as it was. With
@@ -25,6 +26,8 @@
 #include "host/commands/private_settings.h"
 #include "host/commands/temp_room.h"
 #include "host/commands/list_limits.h"
+#include "host/commands/list_years.h"
+#include "host/commands/this_month.h"
 #include "frame/cell_text_room.h"
 #include <stdio.h>
 #include <string.h>
@@ -209,9 +212,12 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     HGLOBAL image = ReadPicture(in, &arguments->page, &details);
     if (!image)
         return 2;
+    static PageChoices choices;
+    choices = arguments->page;
+    ChooseThisMonth(userDirectory, &choices);
     PrivateSettings settings = {};
-    int own = HasSettingsChoices(&arguments->page);
-    if (own && !MakePrivateSettings(userDirectory, &arguments->page, &settings, message,
+    int own = HasSettingsChoices(&choices);
+    if (own && !MakePrivateSettings(userDirectory, &choices, &settings, message,
                                     sizeof message)) {
         GlobalFree(image);
         FreePhotoDetails(&details);
@@ -227,6 +233,8 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     GuardLoadedSettings(&used);
     static char cutLists[4096];
     CutListHints(directory, own ? &settings : NULL, used.year, used.month, 1, cutLists,
+                 sizeof cutLists);
+    YearGapHints(directory, own ? &settings : NULL, used.year, used.month, 1, cutLists,
                  sizeof cutLists);
     if (!CheckBackupRoom(GlobalSize(image), layout, message, sizeof message)) {
         RemovePrivateSettings(&settings);
@@ -271,8 +279,10 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         ReportNothingDrawn(layout);
         return 1;
     }
-    ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &arguments->page);
-    HintTextsWithoutRoom(withoutRoom, 0, arguments->dir, &arguments->page);
+    ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &choices);
+    if (settings.autoHolidays.wanted)
+        Say(stdout, "holidays: %s\n", settings.autoHolidays.line);
+    HintTextsWithoutRoom(withoutRoom, 0, arguments->dir, &choices);
     Say(stdout, "%s", cutLists);
     return 0;
 }

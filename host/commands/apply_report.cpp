@@ -30,8 +30,15 @@ static const char *DateNote(const PageChoices *page)
 {
     static const char *const notes[4] = {"month from the settings; --year/--month choose",
                                          "--year", "--month", "--year, --month"};
-    int year = Chosen(page, offsetof(CalendarSettings, year));
-    int month = Chosen(page, offsetof(CalendarSettings, month));
+    static const char *const today[3] = {
+        "this month: no kv_calen.dat in the settings folder; --year/--month choose",
+        "--year, this month: no kv_calen.dat in the settings folder",
+        "--month, this year: no kv_calen.dat in the settings folder"};
+    int year = Chosen(page, offsetof(CalendarSettings, year)) && !(page->todayFilled & TodayYear);
+    int month = Chosen(page, offsetof(CalendarSettings, month)) &&
+                !(page->todayFilled & TodayMonth);
+    if (page->todayFilled)
+        return today[year + 2 * month];
     return notes[year + 2 * month];
 }
 

@@ -47,6 +47,16 @@ static int HandOverSource(const HandedList *kind, const wchar_t *userFolder, con
                           int index, char *resolved, int *leftOut)
 {
     *leftOut = 0;
+    // auto: the country's list, the built-in Japanese holidays, or none
+    // (the run's holidays line says why).
+    const AutoHolidays *automatic = &settings->autoHolidays;
+    if (kind->builtIn && automatic->wanted && _wcsicmp(name, L"auto") == 0) {
+        if (!automatic->list[0]) {
+            *leftOut = 1;
+            return 0;
+        }
+        name = automatic->list;
+    }
     if (kind->builtIn && _wcsicmp(name, L"jp") == 0)
         return snprintf(resolved, MaxCopyName, "jp"), 1;
     wchar_t joined[HostPathSize * 2], full[HostPathSize], copy[HostPathSize + MaxCopyName];

@@ -198,7 +198,11 @@ static int WritePrivateIni(const char *userDirectory, const PageChoices *choices
     int ok = 1;
     static MeantKeys meant;
     meant.count = 0;
-    if (!HandOverListKey(userDirectory, &handedHolidays, choices->holidays, copied, settings, ini,
+    // --locale alone brings its country's holidays.
+    const wchar_t *holidays = choices->holidays;
+    if (!holidays && settings->autoHolidays.wanted)
+        holidays = L"auto";
+    if (!HandOverListKey(userDirectory, &handedHolidays, holidays, copied, settings, ini,
                          &ok, meant.lists[0], &meant, message, size) ||
         !HandOverListKey(userDirectory, &handedNotes, choices->notes, copied, settings, ini, &ok,
                          meant.lists[1], &meant, message, size))
@@ -259,6 +263,7 @@ int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
     }
     if (choices->faceName[0])
         WarnOfMissingFace(choices->faceName);
+    ResolveAutoHolidays(choices, userDirectory, &settings->autoHolidays);
     settings->recordSize = ReadStoredRecord(userDirectory, &settings->record);
     DWORD end = (DWORD)ApplyRecordChanges(choices, &settings->record);
     if (end > settings->recordSize)

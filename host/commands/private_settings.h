@@ -7,6 +7,7 @@
 #include "host/page/page_choices.h"
 #include "host/base/paths.h"
 #include "host/cleanup/cleanup.h"
+#include "host/commands/auto_holidays.h"
 
 // A list copied into the private folder: its name there and as the user
 // gave it, for messages.
@@ -25,6 +26,7 @@ struct PrivateSettings {
     int hadTmp, tmpRedirected;
     int handedCount;
     HandedName handed[MaxHandedNames];
+    AutoHolidays autoHolidays;      // what `auto` among the holidays stands for
 };
 
 // The name the user gave the list copied in as copy (copy itself when it

@@ -18,6 +18,8 @@
 #include "host/commands/private_settings.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/list_limits.h"
+#include "frame/page_extras.h"
+#include "host/commands/this_month.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -134,6 +136,23 @@ static void PrintNoteSources(const char *value, const char *directory)
         Say(stdout, "  and %d more\n", seen - MaxListed);
 }
 
+// The first column's weekday as the page takes it and where it comes from,
+// for a Locale key: its own first day, or FirstDay's over it.
+static void PrintFirstDay(const char *directory)
+{
+    static const char *const weekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
+    CalendarExtras extras;
+    LoadCalendarExtras(directory, &extras);
+    SettleFirstDay(&extras);
+    int own = 0;
+    if (extras.firstDayGiven)
+        Say(stdout, "  the week starts on %s, as FirstDay says\n", weekdays[extras.firstDay]);
+    else if (LocaleFirstDay(extras.locale, &own))
+        Say(stdout, "  the week starts on %s, the locale's own first day (FirstDay or "
+            "--first-day chooses another)\n", weekdays[extras.firstDay]);
+}
+
 // What a key that letters names or texts does on the page.
 static void PrintKeyEffect(const char *key, const char *value, const char *directory)
 {
@@ -141,8 +160,10 @@ static void PrintKeyEffect(const char *key, const char *value, const char *direc
         PrintHolidaySources(value, directory);
     else if (strcmp(key, "Notes") == 0)
         PrintNoteSources(value, directory);
-    else if (strcmp(key, "Locale") == 0 && LocaleIsKnown(value))
+    else if (strcmp(key, "Locale") == 0 && LocaleIsKnown(value)) {
         Say(stdout, "  the month's and weekdays' names from the system's locale %s\n", value);
+        PrintFirstDay(directory);
+    }
     else if (strcmp(key, "Locale") == 0)
         Say(stdout, "  not a locale the system knows: the names stay as the language gives them\n");
 }
@@ -171,10 +192,14 @@ static void PrintIniKeys(const char *directory)
     }
 }
 
-static void PrintSettings(const char *directory)
+// today: the parts of the date that apply takes from today (TodayYear,
+// TodayMonth), written into a record read from no file.
+static void PrintSettings(const char *directory, const PageChoices *today)
 {
     CalendarSettings record, used;
     DWORD got = ReadStoredRecord(directory, &record);
+    if (got == 0)
+        ApplyRecordChanges(today, &record);
     used = record;
     GuardLoadedSettings(&used);
     if (got == 0)
@@ -192,7 +217,12 @@ static void PrintSettings(const char *directory)
         memcpy(&guarded, (const char *)&used + listed.offset, sizeof guarded);
         Say(stdout, "%s: %d", listed.name, value);
         const SettingsField *field = FindSettingsField(listed.offset);
-        if (field && guarded != value)
+        int fromToday = listed.offset == offsetof(CalendarSettings, year) ? TodayYear
+                      : listed.offset == offsetof(CalendarSettings, month) ? TodayMonth : 0;
+        if (today->todayFilled & fromToday)
+            Say(stdout, " (%s: no kv_calen.dat in the settings folder)",
+                fromToday == TodayYear ? "this year" : "this month");
+        else if (field && guarded != value)
             Say(stdout, " (out of %d-%d: used as %d)", field->minimum, field->maximum, guarded);
         else if (listed.meaning)
             Say(stdout, " (%s)", listed.meaning);
@@ -212,17 +242,23 @@ int CommandSettings(Plugin *plugin, const HostArguments *arguments)
     char folder[HostPathSize * 3];
     AnsiPathToText(directory, folder, sizeof folder);
     Say(stdout, "folder: %s\n", folder);
+    // The date apply would paint: today's where the folder has no record.
+    static PageChoices choices;
+    choices = arguments->page;
+    ChooseThisMonth(directory, &choices);
     if (!HasSettingsChoices(&arguments->page)) {
-        PrintSettings(directory);
+        PrintSettings(directory, &choices);
         return 0;
     }
     PrivateSettings settings;
-    if (!MakePrivateSettings(directory, &arguments->page, &settings, message, sizeof message)) {
+    if (!MakePrivateSettings(directory, &choices, &settings, message, sizeof message)) {
         Say(stderr, "kvhost settings: %s\n", message);
         return 2;
     }
     Say(stdout, "with the options, as apply paints (a private copy, now removed)\n");
-    PrintSettings(settings.directory);
+    if (settings.autoHolidays.wanted)
+        Say(stdout, "holidays: %s\n", settings.autoHolidays.line);
+    PrintSettings(settings.directory, &choices);
     RemovePrivateSettings(&settings);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "host/commands/private_settings.h"
 #include "host/commands/temp_room.h"
 #include "host/commands/list_limits.h"
+#include "host/commands/list_years.h"
 #include "host/cleanup/cleanup.h"
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
@@ -628,15 +629,20 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     cutLists[0] = 0;
     if (status == 0)
         status = PaintYear(plugin, &job);
-    if (status == 0)
+    if (status == 0) {
         CutListHints(job.settings.directory, &job.settings, job.year, job.firstMonth, 12,
                      cutLists, sizeof cutLists);
+        YearGapHints(job.settings.directory, &job.settings, job.year, job.firstMonth, 12,
+                     cutLists, sizeof cutLists);
+    }
     if (job.photo)
         GlobalFree(job.photo);
     RemovePrivateSettings(&job.settings);
     if (status == 0)
         status = CommitYear(&job);
     if (status == 0) {
+        if (job.settings.autoHolidays.wanted)
+            Say(stdout, "holidays: %s\n", job.settings.autoHolidays.line);
         HintTextsWithoutRoom(job.textsWithoutRoom, job.pagesWithoutRoom, arguments->dir,
                              &arguments->page);
         Say(stdout, "%s", cutLists);

@@ -1,5 +1,7 @@
 // One line a file: "STAMP<tab>PATH" (the path as the file calls take it),
-// UTF-16, after a first line that names the list.
+// UTF-8 without a byte-order mark, after a first line that names the list.
+// Lists written before were UTF-16: they are still read, so that an earlier
+// year's folder keeps its pages as the year's own.
 #include "host/commands/year_list.h"
 #include "host/base/paths.h"
 #include <string.h>
@@ -13,6 +15,24 @@ wchar_t *AllocYearListPath(const wchar_t *folder)
     return AllocChildPath(folder, listName);
 }
 
+// The file's bytes as wide text: UTF-16 when they start as an earlier
+// list's header does ("k", then a zero byte), else UTF-8. Null without
+// memory; raw (got bytes and 4 more of room) is taken over.
+static wchar_t *AllocWideText(char *raw, DWORD got)
+{
+    raw[got] = raw[got + 1] = 0;
+    if (got >= 2 && raw[0] == 'k' && raw[1] == 0)
+        return (wchar_t *)raw;
+    int length = MultiByteToWideChar(CP_UTF8, 0, raw, (int)got, NULL, 0);
+    wchar_t *text = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, (length + 1) * sizeof(wchar_t));
+    if (text) {
+        MultiByteToWideChar(CP_UTF8, 0, raw, (int)got, text, length);
+        text[length] = 0;
+    }
+    HeapFree(GetProcessHeap(), 0, raw);
+    return text;
+}
+
 // The list's text, or null when there is none or it is not a list.
 static wchar_t *AllocListText(const wchar_t *listPath, int *missing)
 {
@@ -23,15 +43,15 @@ static wchar_t *AllocListText(const wchar_t *listPath, int *missing)
         return NULL;
     }
     LARGE_INTEGER size = {};
+    char *raw = NULL;
     wchar_t *text = NULL;
     DWORD got = 0;
     if (GetFileSizeEx(file, &size) && size.QuadPart < 16 * 1024 * 1024 &&
-        (text = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)size.QuadPart + 2)) &&
-        ReadFile(file, text, (DWORD)size.QuadPart, &got, NULL)) {
-        text[got / 2] = 0;
-    } else if (text) {
-        HeapFree(GetProcessHeap(), 0, text);
-        text = NULL;
+        (raw = (char *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)size.QuadPart + 4)) &&
+        ReadFile(file, raw, (DWORD)size.QuadPart, &got, NULL)) {
+        text = AllocWideText(raw, got);
+    } else if (raw) {
+        HeapFree(GetProcessHeap(), 0, raw);
     }
     CloseHandle(file);
     if (text && wcsncmp(text, header, wcslen(header)) != 0) {
@@ -146,6 +166,11 @@ void *AllocYearList(const wchar_t *listPath, const OutputFile *outputs, int coun
     }
     if (old)
         HeapFree(GetProcessHeap(), 0, old);
-    *bytes = (DWORD)(at * sizeof(wchar_t));
-    return list;
+    int length = WideCharToMultiByte(CP_UTF8, 0, list, (int)at, NULL, 0, NULL, NULL);
+    char *utf8 = (char *)HeapAlloc(GetProcessHeap(), 0, length > 0 ? length : 1);
+    if (utf8)
+        WideCharToMultiByte(CP_UTF8, 0, list, (int)at, utf8, length, NULL, NULL);
+    HeapFree(GetProcessHeap(), 0, list);
+    *bytes = (DWORD)length;
+    return utf8;
 }

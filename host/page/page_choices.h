@@ -18,6 +18,8 @@ struct IniChange {
     char value[IniValueSize];
 };
 
+enum { TodayYear = 1, TodayMonth = 2 };
+
 struct PageChoices {
     RecordChange changes[MaxRecordChanges];
     int changeCount;
@@ -30,6 +32,8 @@ struct PageChoices {
     int paperShort, paperLong; // tenths of a millimetre; 0: the page is the photo's size
     int orientation;          // a PaperOrientation: the photo's own, portrait or landscape
     int dpi;                  // 0: DefaultDpi
+    int todayFilled;          // TodayYear | TodayMonth: the parts of the date that are
+                              // today's, for want of kv_calen.dat (not chosen)
 };
 
 // Some change to the record or kv_calen.ini was asked for.
