@@ -108,19 +108,15 @@ static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, cons
 }
 
 // The page whole under OUT's name, or a failure said and nothing left.
-static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality,
+static int WritePage(HGLOBAL image, OutputFile *output, int format, int quality,
                      const PhotoDetails *details)
 {
-    OutputFile output;
     char message[1024];
-    int opened = OpenOutput(&output, out);
-    output.details = details;
-    int written = opened &&
-                  WriteOutputFile(&output, (const BYTE *)GlobalLock(image), format, quality, 1);
+    output->details = details;
+    int written = WriteOutputFile(output, (const BYTE *)GlobalLock(image), format, quality, 1);
     GlobalUnlock(image);
     if (!written)
-        OutputFailure(&output, NULL, message, sizeof message);
-    CloseOutput(&output);
+        OutputFailure(output, NULL, message, sizeof message);
     if (!written) {
         CleanUpRemembered();
         Fail(message, NULL);
@@ -128,14 +124,11 @@ static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality,
     return written;
 }
 
-int CommandApply(Plugin *plugin, const HostArguments *arguments)
+// apply once OUT is named: checked, painted, written.
+static int RunApply(Plugin *plugin, const HostArguments *arguments, const wchar_t *in,
+                    OutputFile *output)
 {
-    if (!plugin->proc) {
-        Say(stderr, "kvhost apply: the plug-in has no FilterProc export\n");
-        return 3;
-    }
-    const wchar_t *in = arguments->sample ? NULL : arguments->positional[0];
-    const wchar_t *out = arguments->positional[arguments->sample ? 0 : 1];
+    const wchar_t *out = output->shown;
     char userDirectory[HostPathSize], message[1024];
     const char *why = NULL;
     int format = 0;
@@ -181,7 +174,7 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     }
     RemovePrivateSettings(&settings);
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
-    int written = held ? WritePage(image, out, format, quality, &details) : (Fail("interrupted", NULL), 0);
+    int written = held ? WritePage(image, output, format, quality, &details) : (Fail("interrupted", NULL), 0);
     GlobalFree(image);
     FreePhotoDetails(&details);
     if (!written)
@@ -195,4 +188,23 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     ReportAppliedPage(out, own ? &settings.record : NULL, userDirectory, &arguments->page);
     HintTextsWithoutRoom(withoutRoom, 0);
     return 0;
+}
+
+int CommandApply(Plugin *plugin, const HostArguments *arguments)
+{
+    if (!plugin->proc) {
+        Say(stderr, "kvhost apply: the plug-in has no FilterProc export\n");
+        return 3;
+    }
+    const wchar_t *in = arguments->sample ? NULL : arguments->positional[0];
+    const wchar_t *out = arguments->positional[arguments->sample ? 0 : 1];
+    // A name the file calls cannot take is the checks' to refuse.
+    OutputFile output;
+    if (!OpenOutput(&output, out) && !output.shown) {
+        CloseOutput(&output);
+        return Fail("no memory for the output's name", NULL);
+    }
+    int status = RunApply(plugin, arguments, in, &output);
+    CloseOutput(&output);
+    return status;
 }
