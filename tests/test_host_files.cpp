@@ -235,6 +235,55 @@ TEST_F(HostFiles, OnlyTheNamedOutputsChange)
         {"sample beside its old partial name", [](HostFiles *f) { WriteFileBytes(f->root + "s.partial.png", "mine", 4); },
          [](HostFiles *f) { return "sample " + Q(f->root + "s.png"); }, 0, "",
          [](HostFiles *f) { return std::vector<std::string>{f->root + "s.png"}; }, nullptr},
+        // The file calls find a name whatever its case, and drop a final
+        // dot or space: on a file system that tells them apart such a name
+        // is another file.
+        {"apply OUT beside the user's file spelt otherwise",
+         [](HostFiles *f) { WriteFileBytes(f->root + "Holiday.png", "mine", 4); },
+         [](HostFiles *f) { return "apply " + Q(f->photo) + " " + Q(f->root + "holiday.png") + " --dir " + Q(f->user); },
+         2, "holiday.png: the folder holds Holiday.png", nullptr, nullptr},
+        {"apply OUT beside both spellings of its name",
+         [](HostFiles *f) {
+             EXPECT_TRUE(MakeUnixFiles({{f->root + "Holiday.png", "mine"}, {f->root + "holiday.png", "twin"}}));
+         },
+         [](HostFiles *f) { return "apply " + Q(f->photo) + " " + Q(f->root + "holiday.png") + " --dir " + Q(f->user); },
+         2, "holiday.png: the folder holds Holiday.png", nullptr, nullptr},
+        {"apply OUT with a final dot", [](HostFiles *f) { WriteFileBytes(f->root + "keep.png", "mine", 4); },
+         [](HostFiles *f) { return "apply " + Q(f->photo) + " " + Q(f->root + "keep.png.") + " --format png --dir " + Q(f->user); },
+         2, "keep.png.: the name ends in a dot", nullptr, nullptr},
+        {"apply OUT with a final space", [](HostFiles *f) { WriteFileBytes(f->root + "keep.png", "mine", 4); },
+         [](HostFiles *f) { return "apply " + Q(f->photo) + " " + Q(f->root + "keep.png ") + " --format png --dir " + Q(f->user); },
+         2, "keep.png : the name ends in a space", nullptr, nullptr},
+        {"year beside the user's page spelt otherwise, --overwrite",
+         [](HostFiles *f) {
+             CreateDirectoryA(f->pages.c_str(), NULL);
+             WriteFileBytes(f->pages + "2027-03.PNG", "mine", 4);
+         },
+         [](HostFiles *f) { return f->Year(" --overwrite"); }, 2, "2027-03.png: the folder holds 2027-03.PNG", nullptr,
+         nullptr},
+        {"year --out with a final dot", [](HostFiles *f) { CreateDirectoryA(f->pages.c_str(), NULL); },
+         [](HostFiles *f) { return "year 2027 " + Q(f->photo) + " --out " + Q(f->root + "pages.") + " --dir " + Q(f->user); },
+         2, "pages.: the name ends in a dot", nullptr, nullptr},
+        {"year --out beside the user's folder spelt otherwise", [](HostFiles *f) { CreateDirectoryA(f->pages.c_str(), NULL); },
+         [](HostFiles *f) { return "year 2027 " + Q(f->photo) + " --out " + Q(f->root + "Pages") + " --dir " + Q(f->user); },
+         2, "Pages: the folder holds pages", nullptr, nullptr},
+        {"year --sheet with a final space", [](HostFiles *f) { WriteFileBytes(f->root + "sheet.png", "mine", 4); },
+         [](HostFiles *f) { return f->Year(" --sheet " + Q(f->root + "sheet.png ")); }, 2, "sheet.png : the name ends in a space",
+         nullptr, nullptr},
+        {"--sheet naming the cover's photo, --overwrite",
+         [](HostFiles *f) { CopyFileA(f->photo.c_str(), (f->root + "cover.png").c_str(), FALSE); },
+         [](HostFiles *f) {
+             return f->Year(" --cover " + Q(f->root + "cover.png") + " --sheet " + Q(f->root + "cover.png") + " --overwrite");
+         },
+         2, "cover.png is an input (", nullptr, nullptr},
+        {"messages name each file as it was typed",
+         [](HostFiles *f) {
+             CopyFileA(f->photo.c_str(), (f->root + "cat.png").c_str(), FALSE);
+             std::string pairs = f->root + "cat.png\tcat.png\n" + f->root + "CAT.PNG\tCAT.PNG\n";
+             SetEnvironmentVariableA("KVHOST_SHOWN_PATHS", pairs.c_str());
+         },
+         [](HostFiles *f) { return "apply " + Q(f->root + "cat.png") + " " + Q(f->root + "CAT.PNG") + " --dir " + Q(f->user); },
+         2, "CAT.PNG is an input (cat.png)", nullptr, [](HostFiles *) { SetEnvironmentVariableA("KVHOST_SHOWN_PATHS", NULL); }},
     };
     for (const auto &c : cases) {
         TearDown();

@@ -468,6 +468,8 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     if (!OpenOutputs(job, arguments->sheet))
         return Fail("the names of the pages are too long", arguments->out);
     char accepted[128];
+    if (arguments->sheet && !CheckOutputName(arguments->sheet, message, sizeof message))
+        return Fail(message, NULL);
     if (arguments->sheet && !ImageFormatOf(arguments->sheet)) {
         AcceptedImageFormats(accepted, sizeof accepted);
         FormatText(message, sizeof message, "%ls: name the format by the extension (%s)",
