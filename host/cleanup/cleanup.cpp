@@ -6,6 +6,7 @@
 #include "host/base/paths.h"
 #include "host/cleanup/cleanup.h"
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
 
@@ -222,6 +223,20 @@ static BOOL WINAPI OnConsoleEvent(DWORD event)
     fflush(stderr);
     TerminateProcess(GetCurrentProcess(), InterruptedExit);
     return TRUE;
+}
+
+void TestStopPoint(int where)
+{
+    static const char *const variables[] = {"KVHOST_TEST_STOP_AT", "KVHOST_TEST_STOP_SWEEP_AT"};
+    static volatile LONG steps[2];
+    static LONG stopAt[2] = {-1, -1};
+    if (stopAt[where] < 0) {
+        char text[16] = "";
+        DWORD got = GetEnvironmentVariableA(variables[where], text, sizeof text);
+        stopAt[where] = got > 0 && got < sizeof text ? atol(text) : 0;
+    }
+    if (stopAt[where] > 0 && InterlockedIncrement(&steps[where]) == stopAt[where])
+        TerminateProcess(GetCurrentProcess(), TestStopExit);
 }
 
 void InstallInterruptHandler()

@@ -64,6 +64,13 @@ void AwaitAnyEvent();
 void InstallInterruptHandler();
 enum { InterruptedExit = 130 };
 
+// The tests' stops, each counted through the process: where the variable
+// KVHOST_TEST_STOP_AT (a commit's steps) or KVHOST_TEST_STOP_SWEEP_AT (the
+// things a sweep has undone) says N, the Nth call ends the process
+// outright with TestStopExit, no clean-up, as a kill would.
+enum { StopInCommit = 0, StopInSweep = 1, TestStopExit = 137 };
+void TestStopPoint(int where);
+
 // The journal (run_journal.cpp): every change to the remembered list as a
 // line of the run's own file, held open while the run lives. Each line is
 // written whole or not at all: 0 when it could not be (JournalError says

@@ -405,20 +405,12 @@ int WritePartialBytes(OutputFile *output, const void *bytes, DWORD size)
     return WritePartial(output, bytes, size, 0, 0);
 }
 
-// The tests' hooks into a commit: KVHOST_TEST_STOP_AT=N ends the process
-// outright at the commit's Nth step (counted through the process), with no
-// clean-up, as a kill would; KVHOST_TEST_PAUSE=commit or kept waits for a
-// console event before the commit's first step or just after its turn.
+// The tests' hooks into a commit: a stop at each step (TestStopPoint), and
+// KVHOST_TEST_PAUSE=commit or kept, which waits for a console event before
+// the commit's first step or just after its turn.
 static void StopPoint()
 {
-    static LONG steps, stopAt = -1;
-    if (stopAt < 0) {
-        char text[16] = "";
-        DWORD got = GetEnvironmentVariableA("KVHOST_TEST_STOP_AT", text, sizeof text);
-        stopAt = got > 0 && got < sizeof text ? atol(text) : 0;
-    }
-    if (stopAt > 0 && InterlockedIncrement(&steps) == stopAt)
-        TerminateProcess(GetCurrentProcess(), TestStopExit);
+    TestStopPoint(StopInCommit);
 }
 
 static void PausePoint(const char *name)

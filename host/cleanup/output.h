@@ -86,13 +86,11 @@ int WritePartialBytes(OutputFile *output, const void *bytes, DWORD size);
 // the failed one in *failed (its reason in its error; -1 when interrupted).
 // finishesRun: the command's last step, so that once the outputs are in
 // place an interrupt no longer undoes them (FinishRun in the same step).
-// Each place is seen again first: a change there fails
-// the output with its cause. For the tests, KVHOST_TEST_STOP_AT=N ends the
-// process with TestStopExit at the commit's Nth step, and
-// KVHOST_TEST_PAUSE=commit|kept waits for a console event before the
-// first step or once the outputs are kept.
+// Each place is seen again first: a change there fails the output with its
+// cause. For the tests, KVHOST_TEST_STOP_AT=N ends the process at the
+// commit's Nth step (cleanup.h), and KVHOST_TEST_PAUSE=commit|kept waits
+// for a console event before the first step or once the outputs are kept.
 int CommitOutputs(OutputFile *outputs, int count, int finishesRun, int *failed);
-enum { TestStopExit = 137 };
 // The one output of a command, written and committed.
 int WriteOutputFile(OutputFile *output, const BYTE *dib, int format, int quality, int finishesRun);
 // "cannot write[ what] SHOWN: why" for a failed output: the system's

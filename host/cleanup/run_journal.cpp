@@ -224,8 +224,10 @@ static void UndoJournal(wchar_t *text, size_t length)
     }
     for (int pass = 0; pass < UndoPasses; pass++)
         for (size_t i = count; i-- > 0;)
-            if (UndoPassOf(list[i].kind) == pass)
+            if (UndoPassOf(list[i].kind) == pass) {
                 UndoPath(list[i].kind, list[i].path, list[i].other);
+                TestStopPoint(StopInSweep);
+            }
     HeapFree(GetProcessHeap(), 0, list);
 }
 
