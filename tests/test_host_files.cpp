@@ -319,40 +319,56 @@ TEST_F(HostFiles, FailuresSayWhy)
 }
 
 // Interrupted at each stage of a re-run over an earlier year (of another
-// photo, so that its pages differ): the run ends 130 with every earlier
-// file as it was, or, when the commit was already through, 0 with the new
-// year whole.
+// photo, so that its pages differ): while the pages are painted and at the
+// commit's first step the run ends 130 with every earlier file as it was;
+// once the commit has kept the new files it ends 0 with the new year
+// exactly as a run left alone makes it.
 TEST_F(HostFiles, InterruptedAtAnyStageKeepsTheEarlierYear)
 {
     std::string big = root + "big.bmp", tmp = root + "tmp\\", log = MakeTempFolder("files_log") + "year.txt";
+    std::string sheet = " --sheet " + Q(root + "sheet.png"), output;
     ASSERT_TRUE(WriteSamplePhoto(big, 2400, 1800));
     CreateDirectoryA(tmp.c_str(), NULL);
-    const char *stages[] = {"page  1/12", "page 12/12", "sheet: "};
-    for (const char *stage : stages) {
-        RemoveFolder(pages);
-        DeleteFileA((root + "sheet.png").c_str());
-        RunYear(" --sheet " + Q(root + "sheet.png"));
-        std::vector<FileState> before = FolderState(root);
+    RunYear(sheet);
+    std::vector<FileState> before = FolderState(root);
+    ASSERT_EQ(0, RunHost(Year(sheet, big), &output)) << output;
+    std::vector<FileState> after = FolderState(root);
+    const struct {
+        const char *label;
+        const char *pause;   // KVHOST_TEST_PAUSE
+        const char *stage;   // the line the interrupt waits for
+        DWORD want;
+    } stages[] = {
+        {"while the pages are painted", "", "page  1/12", 130},
+        {"at the commit's first step", "commit", "kvhost: test pause: commit", 130},
+        {"once the commit has kept the new files", "kept", "kvhost: test pause: kept", 0},
+    };
+    for (const auto &s : stages) {
+        RestoreState(before, root);
+        SetEnvironmentVariableA("KVHOST_TEST_PAUSE", s.pause[0] ? s.pause : NULL);
         PROCESS_INFORMATION process = {};
-        ASSERT_TRUE(StartHostInGroup(Year(" --sheet " + Q(root + "sheet.png"), big), log, tmp, &process));
+        bool started = StartHostInGroup(Year(sheet, big), log, tmp, &process);
+        SetEnvironmentVariableA("KVHOST_TEST_PAUSE", NULL);
+        ASSERT_TRUE(started) << s.label;
         bool reached = false;
         std::string text;
         for (DWORD start = GetTickCount(); !reached && GetTickCount() - start < 120000; Sleep(5)) {
             std::vector<unsigned char> bytes = ReadFileBytes(log);
             text.assign(bytes.begin(), bytes.end());
-            reached = Contains(text, stage);
+            reached = Contains(text, s.stage);
         }
-        EXPECT_TRUE(reached) << stage << ": " << text;
+        EXPECT_TRUE(reached) << s.label << ": " << text;
         DWORD code = InterruptHostAndWait(&process);
         std::vector<unsigned char> bytes = ReadFileBytes(log);
         text.assign(bytes.begin(), bytes.end());
-        EXPECT_TRUE(code == 130 || code == 0) << stage << ": " << code << ": " << text;
-        std::string changes = StateChanges(before, FolderState(root));
-        if (code == 130) {
-            EXPECT_EQ("", changes) << stage;
-            EXPECT_FALSE(Contains(text, "cannot write")) << stage << ": " << text;
+        EXPECT_EQ(s.want, code) << s.label << ": " << text;
+        std::vector<FileState> now = FolderState(root);
+        if (s.want == 130) {
+            EXPECT_EQ("", StateChanges(before, now)) << s.label;
+            EXPECT_FALSE(Contains(text, "cannot write")) << s.label << ": " << text;
         } else {
-            EXPECT_EQ(2400, HeaderOf(pages + "2027-12.png").biWidth) << stage;
+            EXPECT_EQ("", ContentChanges(after, now, "\\.kvhost-year")) << s.label;
+            EXPECT_TRUE(ListHoldsYear(pages)) << s.label;
         }
     }
     RemoveFolder(log.substr(0, log.rfind('\\') + 1));

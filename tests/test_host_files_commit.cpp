@@ -6,7 +6,6 @@
 // temporary folder is the fixture's own, so that the journals and private
 // folders are among them.
 #include "host/commands/private_settings.h"
-#include "host/commands/year_list.h"
 #include "host/pictures/picture_formats.h"
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
@@ -60,18 +59,6 @@ public:
     std::string Apply(const char *photo)
     {
         return "apply " + Q(photos + photo) + " " + Q(pages + "page.png") + " --dir " + Q(user);
-    }
-    // The year's list names each of its pages as the page is now.
-    bool ListHoldsPages()
-    {
-        std::wstring list = Wide(pages + ".kvhost-year");
-        for (int month = 1; month <= 12; month++) {
-            char name[32];
-            sprintf(name, "2027-%02d.png", month);
-            if (!IsListedUnchanged(list.c_str(), Wide(pages + name).c_str()))
-                return false;
-        }
-        return true;
     }
 };
 
@@ -129,7 +116,7 @@ TEST_F(HostCommit, KilledAtAnyStepTheNextRunLeavesTheEarlierOrTheNewFiles)
             std::vector<FileState> now = FolderState(root);
             std::string fromEarlier = StateChanges(before, now);
             std::string fromNew = ContentChanges(after, now, "\\.kvhost-year");
-            bool earlier = fromEarlier.empty(), later = fromNew.empty() && (!c.listed || ListHoldsPages());
+            bool earlier = fromEarlier.empty(), later = fromNew.empty() && (!c.listed || ListHoldsYear(pages));
             EXPECT_TRUE(earlier || later) << c.label << ", killed at step " << step << ": against the earlier files: "
                                           << fromEarlier << " against the new: " << fromNew;
             EXPECT_FALSE(earlier && sawNew) << c.label << ", step " << step << ": the earlier files after the new";

@@ -1,4 +1,5 @@
 #include "tests/support/host_files.h"
+#include "host/commands/year_list.h"
 #include "host/pictures/image_io.h"
 #include "tests/support/support.h"
 
@@ -137,4 +138,16 @@ bool MakeUnixFiles(const std::vector<std::pair<std::string, std::string>> &files
         made = FileExists(marker);
     DeleteFileA(marker.c_str());
     return made;
+}
+
+bool ListHoldsYear(const std::string &folder)
+{
+    std::wstring list = Wide(folder + ".kvhost-year");
+    for (int month = 1; month <= 12; month++) {
+        char name[32];
+        snprintf(name, sizeof name, "2027-%02d.png", month);
+        if (!IsListedUnchanged(list.c_str(), Wide(folder + name).c_str()))
+            return false;
+    }
+    return true;
 }

@@ -30,3 +30,6 @@ void RestoreState(const std::vector<FileState> &state, const std::string &folder
 // the file calls' own lookup cannot make a name beside another spelling of
 // it. true once the shell has made them all.
 bool MakeUnixFiles(const std::vector<std::pair<std::string, std::string>> &files);
+// The year's list in folder (with its backslash) names each of the twelve
+// pages of 2027 as the page is now.
+bool ListHoldsYear(const std::string &folder);
