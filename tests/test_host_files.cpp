@@ -522,21 +522,39 @@ TEST_F(HostFiles, FullDisk)
         bytes[i] = (unsigned char)((seed = seed * 1103515245u + 12345u) >> 16);
     ASSERT_TRUE(WriteFileBytes(noise, bytes.data(), bytes.size()));
     ASSERT_TRUE(WriteFileBytes(full + "earlier.png", "earlier", 7));
+    ASSERT_TRUE(WriteFileBytes(root + "page.png", "earlier", 7));
     const struct {
         const char *label;
         std::string arguments;
         std::string message;
+        bool fullTemp;   // the temporary folder on the volume, filled up: the journal cannot grow
     } cases[] = {
         {"twelve BMP pages", "year 2027 " + Q(photo) + " --out " + Q(full + "pages") + " --format bmp --dir " + Q(user),
-         "not enough free space for the pages"},
+         "not enough free space for the pages", false},
         {"a page bigger than the room", "apply " + Q(noise) + " " + Q(full + "earlier.png") + " --dir " + Q(user),
-         "cannot write " + full + "earlier.png: " + SystemWords(ERROR_DISK_FULL)},
+         "cannot write " + full + "earlier.png: " + SystemWords(ERROR_DISK_FULL), false},
+        {"a full temporary folder", "apply " + Q(photo) + " " + Q(root + "page.png") + " --dir " + Q(user),
+         "cannot write " + root + "page.png: the run's journal in " + full + "tmp\\kvhost-runs cannot be written: " +
+             SystemWords(ERROR_DISK_FULL),
+         true},
     };
     for (const auto &c : cases) {
-        std::vector<FileState> before = FolderState(full);
+        if (c.fullTemp) {
+            CreateDirectoryA((full + "tmp").c_str(), NULL);
+            std::vector<unsigned char> filler(1 << 20, 'f');
+            WriteFileBytes(full + "filler", filler.data(), filler.size());   // as much as fits
+            RedirectTempFolder(full + "tmp\\");
+        }
+        std::vector<FileState> before = FolderState(full), beforeHere = FolderState(root);
         std::string output;
         EXPECT_EQ(2, RunHost(c.arguments, &output)) << c.label << ": " << output;
         EXPECT_TRUE(Contains(output, c.message)) << c.label << ": " << output;
         EXPECT_EQ("", StateChanges(before, FolderState(full))) << c.label;
+        EXPECT_EQ("", StateChanges(beforeHere, FolderState(root))) << c.label;
+        if (c.fullTemp) {
+            RestoreTempFolder();
+            DeleteFileA((full + "filler").c_str());
+            RemoveDirectoryA((full + "tmp").c_str());
+        }
     }
 }
