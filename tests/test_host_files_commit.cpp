@@ -5,6 +5,7 @@
 // of the folders involved (names and bytes) before and after; the
 // temporary folder is the fixture's own, so that the journals and private
 // folders are among them.
+#include "host/cleanup/cleanup.h"
 #include "host/commands/private_settings.h"
 #include "host/pictures/picture_formats.h"
 #include "settings/settings.h"
@@ -259,10 +260,6 @@ TEST_F(HostCommit, APrivateFolderNeverTakesAnothersName)
     for (const std::string &folder : theirs)
         EXPECT_NE(folder, made);
     RemovePrivateSettings(&settings);
-    // The journal of this process lies there until it ends.
-    std::string changes = StateChanges(before, FolderState(root));
-    std::string own = "new " + tmp + "kvhost-runs";
-    while (changes.compare(0, own.size(), own) == 0)
-        changes = changes.substr(changes.find("; ") + 2);
-    EXPECT_EQ("", changes);
+    CloseJournal();   // as the run's end does
+    EXPECT_EQ("", StateChanges(before, FolderState(root)));
 }

@@ -67,14 +67,17 @@ static int OpenJournal()
     if (!journalPath)
         return journalError = ERROR_NOT_ENOUGH_MEMORY, 0;
     // Another run ending or sweeping removes the folder once it is empty,
-    // perhaps between making it and making the journal: make it again.
-    for (int tries = 0; tries < 4 && journal == INVALID_HANDLE_VALUE; tries++) {
+    // perhaps between making it and making the journal: make it again (the
+    // file calls say either "path" or "file" not found then). Many runs at
+    // once may do so many times; a run goes on only with its journal.
+    for (int tries = 0; tries < 1000 && journal == INVALID_HANDLE_VALUE; tries++) {
         if (!CreateDirectoryW(folder, NULL) && GetLastError() != ERROR_ALREADY_EXISTS)
             return journalError = GetLastError(), 0;
         journal = CreateFileW(journalPath, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, NULL);
         journalError = journal == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-        if (journal == INVALID_HANDLE_VALUE && journalError != ERROR_PATH_NOT_FOUND)
+        if (journal == INVALID_HANDLE_VALUE && journalError != ERROR_PATH_NOT_FOUND &&
+            journalError != ERROR_FILE_NOT_FOUND)
             break;
     }
     if (journal == INVALID_HANDLE_VALUE)
