@@ -235,6 +235,55 @@ TEST_F(HostFiles, OnlyTheNamedOutputsChange)
         {"sample beside its old partial name", [](HostFiles *f) { WriteFileBytes(f->root + "s.partial.png", "mine", 4); },
          [](HostFiles *f) { return "sample " + Q(f->root + "s.png"); }, 0, "",
          [](HostFiles *f) { return std::vector<std::string>{f->root + "s.png"}; }, nullptr},
+        // The file calls find a name whatever its case, and drop a final
+        // dot or space: on a file system that tells them apart such a name
+        // is another file.
+        {"apply OUT beside the user's file spelt otherwise",
+         [](HostFiles *f) { WriteFileBytes(f->root + "Holiday.png", "mine", 4); },
+         [](HostFiles *f) { return "apply " + Q(f->photo) + " " + Q(f->root + "holiday.png") + " --dir " + Q(f->user); },
+         2, "holiday.png: the folder holds Holiday.png", nullptr, nullptr},
+        {"apply OUT beside both spellings of its name",
+         [](HostFiles *f) {
+             EXPECT_TRUE(MakeUnixFiles({{f->root + "Holiday.png", "mine"}, {f->root + "holiday.png", "twin"}}));
+         },
+         [](HostFiles *f) { return "apply " + Q(f->photo) + " " + Q(f->root + "holiday.png") + " --dir " + Q(f->user); },
+         2, "holiday.png: the folder holds Holiday.png", nullptr, nullptr},
+        {"apply OUT with a final dot", [](HostFiles *f) { WriteFileBytes(f->root + "keep.png", "mine", 4); },
+         [](HostFiles *f) { return "apply " + Q(f->photo) + " " + Q(f->root + "keep.png.") + " --format png --dir " + Q(f->user); },
+         2, "keep.png.: the name ends in a dot", nullptr, nullptr},
+        {"apply OUT with a final space", [](HostFiles *f) { WriteFileBytes(f->root + "keep.png", "mine", 4); },
+         [](HostFiles *f) { return "apply " + Q(f->photo) + " " + Q(f->root + "keep.png ") + " --format png --dir " + Q(f->user); },
+         2, "keep.png : the name ends in a space", nullptr, nullptr},
+        {"year beside the user's page spelt otherwise, --overwrite",
+         [](HostFiles *f) {
+             CreateDirectoryA(f->pages.c_str(), NULL);
+             WriteFileBytes(f->pages + "2027-03.PNG", "mine", 4);
+         },
+         [](HostFiles *f) { return f->Year(" --overwrite"); }, 2, "2027-03.png: the folder holds 2027-03.PNG", nullptr,
+         nullptr},
+        {"year --out with a final dot", [](HostFiles *f) { CreateDirectoryA(f->pages.c_str(), NULL); },
+         [](HostFiles *f) { return "year 2027 " + Q(f->photo) + " --out " + Q(f->root + "pages.") + " --dir " + Q(f->user); },
+         2, "pages.: the name ends in a dot", nullptr, nullptr},
+        {"year --out beside the user's folder spelt otherwise", [](HostFiles *f) { CreateDirectoryA(f->pages.c_str(), NULL); },
+         [](HostFiles *f) { return "year 2027 " + Q(f->photo) + " --out " + Q(f->root + "Pages") + " --dir " + Q(f->user); },
+         2, "Pages: the folder holds pages", nullptr, nullptr},
+        {"year --sheet with a final space", [](HostFiles *f) { WriteFileBytes(f->root + "sheet.png", "mine", 4); },
+         [](HostFiles *f) { return f->Year(" --sheet " + Q(f->root + "sheet.png ")); }, 2, "sheet.png : the name ends in a space",
+         nullptr, nullptr},
+        {"--sheet naming the cover's photo, --overwrite",
+         [](HostFiles *f) { CopyFileA(f->photo.c_str(), (f->root + "cover.png").c_str(), FALSE); },
+         [](HostFiles *f) {
+             return f->Year(" --cover " + Q(f->root + "cover.png") + " --sheet " + Q(f->root + "cover.png") + " --overwrite");
+         },
+         2, "cover.png is an input (", nullptr, nullptr},
+        {"messages name each file as it was typed",
+         [](HostFiles *f) {
+             CopyFileA(f->photo.c_str(), (f->root + "cat.png").c_str(), FALSE);
+             std::string pairs = f->root + "cat.png\tcat.png\n" + f->root + "CAT.PNG\tCAT.PNG\n";
+             SetEnvironmentVariableA("KVHOST_SHOWN_PATHS", pairs.c_str());
+         },
+         [](HostFiles *f) { return "apply " + Q(f->root + "cat.png") + " " + Q(f->root + "CAT.PNG") + " --dir " + Q(f->user); },
+         2, "CAT.PNG is an input (cat.png)", nullptr, [](HostFiles *) { SetEnvironmentVariableA("KVHOST_SHOWN_PATHS", NULL); }},
     };
     for (const auto &c : cases) {
         TearDown();
@@ -270,40 +319,56 @@ TEST_F(HostFiles, FailuresSayWhy)
 }
 
 // Interrupted at each stage of a re-run over an earlier year (of another
-// photo, so that its pages differ): the run ends 130 with every earlier
-// file as it was, or, when the commit was already through, 0 with the new
-// year whole.
+// photo, so that its pages differ): while the pages are painted and at the
+// commit's first step the run ends 130 with every earlier file as it was;
+// once the commit has kept the new files it ends 0 with the new year
+// exactly as a run left alone makes it.
 TEST_F(HostFiles, InterruptedAtAnyStageKeepsTheEarlierYear)
 {
     std::string big = root + "big.bmp", tmp = root + "tmp\\", log = MakeTempFolder("files_log") + "year.txt";
+    std::string sheet = " --sheet " + Q(root + "sheet.png"), output;
     ASSERT_TRUE(WriteSamplePhoto(big, 2400, 1800));
     CreateDirectoryA(tmp.c_str(), NULL);
-    const char *stages[] = {"page  1/12", "page 12/12", "sheet: "};
-    for (const char *stage : stages) {
-        RemoveFolder(pages);
-        DeleteFileA((root + "sheet.png").c_str());
-        RunYear(" --sheet " + Q(root + "sheet.png"));
-        std::vector<FileState> before = FolderState(root);
+    RunYear(sheet);
+    std::vector<FileState> before = FolderState(root);
+    ASSERT_EQ(0, RunHost(Year(sheet, big), &output)) << output;
+    std::vector<FileState> after = FolderState(root);
+    const struct {
+        const char *label;
+        const char *pause;   // KVHOST_TEST_PAUSE
+        const char *stage;   // the line the interrupt waits for
+        DWORD want;
+    } stages[] = {
+        {"while the pages are painted", "", "page  1/12", 130},
+        {"at the commit's first step", "commit", "kvhost: test pause: commit", 130},
+        {"once the commit has kept the new files", "kept", "kvhost: test pause: kept", 0},
+    };
+    for (const auto &s : stages) {
+        RestoreState(before, root);
+        SetEnvironmentVariableA("KVHOST_TEST_PAUSE", s.pause[0] ? s.pause : NULL);
         PROCESS_INFORMATION process = {};
-        ASSERT_TRUE(StartHostInGroup(Year(" --sheet " + Q(root + "sheet.png"), big), log, tmp, &process));
+        bool started = StartHostInGroup(Year(sheet, big), log, tmp, &process);
+        SetEnvironmentVariableA("KVHOST_TEST_PAUSE", NULL);
+        ASSERT_TRUE(started) << s.label;
         bool reached = false;
         std::string text;
         for (DWORD start = GetTickCount(); !reached && GetTickCount() - start < 120000; Sleep(5)) {
             std::vector<unsigned char> bytes = ReadFileBytes(log);
             text.assign(bytes.begin(), bytes.end());
-            reached = Contains(text, stage);
+            reached = Contains(text, s.stage);
         }
-        EXPECT_TRUE(reached) << stage << ": " << text;
+        EXPECT_TRUE(reached) << s.label << ": " << text;
         DWORD code = InterruptHostAndWait(&process);
         std::vector<unsigned char> bytes = ReadFileBytes(log);
         text.assign(bytes.begin(), bytes.end());
-        EXPECT_TRUE(code == 130 || code == 0) << stage << ": " << code << ": " << text;
-        std::string changes = StateChanges(before, FolderState(root));
-        if (code == 130) {
-            EXPECT_EQ("", changes) << stage;
-            EXPECT_FALSE(Contains(text, "cannot write")) << stage << ": " << text;
+        EXPECT_EQ(s.want, code) << s.label << ": " << text;
+        std::vector<FileState> now = FolderState(root);
+        if (s.want == 130) {
+            EXPECT_EQ("", StateChanges(before, now)) << s.label;
+            EXPECT_FALSE(Contains(text, "cannot write")) << s.label << ": " << text;
         } else {
-            EXPECT_EQ(2400, HeaderOf(pages + "2027-12.png").biWidth) << stage;
+            EXPECT_EQ("", ContentChanges(after, now, "\\.kvhost-year")) << s.label;
+            EXPECT_TRUE(ListHoldsYear(pages)) << s.label;
         }
     }
     RemoveFolder(log.substr(0, log.rfind('\\') + 1));
@@ -457,21 +522,39 @@ TEST_F(HostFiles, FullDisk)
         bytes[i] = (unsigned char)((seed = seed * 1103515245u + 12345u) >> 16);
     ASSERT_TRUE(WriteFileBytes(noise, bytes.data(), bytes.size()));
     ASSERT_TRUE(WriteFileBytes(full + "earlier.png", "earlier", 7));
+    ASSERT_TRUE(WriteFileBytes(root + "page.png", "earlier", 7));
     const struct {
         const char *label;
         std::string arguments;
         std::string message;
+        bool fullTemp;   // the temporary folder on the volume, filled up: the journal cannot grow
     } cases[] = {
         {"twelve BMP pages", "year 2027 " + Q(photo) + " --out " + Q(full + "pages") + " --format bmp --dir " + Q(user),
-         "not enough free space for the pages"},
+         "not enough free space for the pages", false},
         {"a page bigger than the room", "apply " + Q(noise) + " " + Q(full + "earlier.png") + " --dir " + Q(user),
-         "cannot write " + full + "earlier.png: " + SystemWords(ERROR_DISK_FULL)},
+         "cannot write " + full + "earlier.png: " + SystemWords(ERROR_DISK_FULL), false},
+        {"a full temporary folder", "apply " + Q(photo) + " " + Q(root + "page.png") + " --dir " + Q(user),
+         "cannot write " + root + "page.png: the run's journal in " + full + "tmp\\kvhost-runs cannot be written: " +
+             SystemWords(ERROR_DISK_FULL),
+         true},
     };
     for (const auto &c : cases) {
-        std::vector<FileState> before = FolderState(full);
+        if (c.fullTemp) {
+            CreateDirectoryA((full + "tmp").c_str(), NULL);
+            std::vector<unsigned char> filler(1 << 20, 'f');
+            WriteFileBytes(full + "filler", filler.data(), filler.size());   // as much as fits
+            RedirectTempFolder(full + "tmp\\");
+        }
+        std::vector<FileState> before = FolderState(full), beforeHere = FolderState(root);
         std::string output;
         EXPECT_EQ(2, RunHost(c.arguments, &output)) << c.label << ": " << output;
         EXPECT_TRUE(Contains(output, c.message)) << c.label << ": " << output;
         EXPECT_EQ("", StateChanges(before, FolderState(full))) << c.label;
+        EXPECT_EQ("", StateChanges(beforeHere, FolderState(root))) << c.label;
+        if (c.fullTemp) {
+            RestoreTempFolder();
+            DeleteFileA((full + "filler").c_str());
+            RemoveDirectoryA((full + "tmp").c_str());
+        }
     }
 }

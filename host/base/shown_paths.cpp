@@ -11,6 +11,17 @@ static const wchar_t *WithoutLongPrefix(const wchar_t *path)
     return wcsncmp(path, L"\\\\?\\", 4) == 0 && wcsncmp(path + 4, L"UNC\\", 4) != 0 ? path + 4 : path;
 }
 
+// The first length characters alike, exactly: a name spelt otherwise is
+// another file's where the file system tells case apart, and a message
+// names each file as the user typed it. Only a drive letter's case is
+// no part of the spelling.
+static int SameSpelling(const wchar_t *path, const wchar_t *windows, int length)
+{
+    int drive = length >= 2 && windows[1] == L':' && path[0] && path[1] == L':' &&
+                (path[0] | 0x20) == (windows[0] | 0x20);
+    return drive ? wcsncmp(path + 2, windows + 2, length - 2) == 0 : wcsncmp(path, windows, length) == 0;
+}
+
 // The length of the pair's Windows form when it is path or a folder above
 // path, else 0.
 static int CoveredLength(const wchar_t *path, const wchar_t *windows, int length)
@@ -19,7 +30,7 @@ static int CoveredLength(const wchar_t *path, const wchar_t *windows, int length
         windows += 4, length -= 4;
     while (length > 0 && (windows[length - 1] == L'\\' || windows[length - 1] == L'/'))
         length--;
-    if (length == 0 || _wcsnicmp(path, windows, length) != 0)
+    if (length == 0 || !SameSpelling(path, windows, length))
         return 0;
     wchar_t next = path[length];
     return next == 0 || next == L'\\' || next == L'/' ? length : 0;

@@ -6,6 +6,8 @@
 #include "host/base/paths.h"
 #include "host/cleanup/cleanup.h"
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <wchar.h>
 
 enum { MaxRemembered = 96 };
@@ -22,28 +24,49 @@ static int rememberedCount;
 static volatile LONG holders;
 static volatile LONG interrupted;
 static volatile LONG finished;
+static HANDLE eventCame;   // set by every console event (the tests' pause)
 
 int Interrupted() { return interrupted != 0; }
 
+// The order stays: an undo goes newest first.
+static void Drop(int i)
+{
+    FreePath(remembered[i].path);
+    FreePath(remembered[i].other);
+    rememberedCount--;
+    memmove(remembered + i, remembered + i + 1, (rememberedCount - i) * sizeof *remembered);
+}
+
+// The journal's line first: a run killed after it undoes a step that may
+// not have been taken, which every undo copes with; one killed before it
+// has not taken the step.
 static int Add(const wchar_t *path, const wchar_t *other, int kind)
 {
     int ok = 0;
+    DWORD error = ERROR_NOT_ENOUGH_MEMORY;
     EnterCriticalSection(&cleanupLock);
-    if (!interrupted && rememberedCount < MaxRemembered) {
+    if (interrupted) {
+        error = ERROR_OPERATION_ABORTED;
+    } else if (rememberedCount < MaxRemembered) {
         RememberedPath *entry = &remembered[rememberedCount];
         entry->path = AllocJoined(path, NULL);
         entry->other = other ? AllocJoined(other, NULL) : NULL;
         entry->kind = kind;
         ok = entry->path && (!other || entry->other);
+        if (ok && !JournalAdd(kind, path, other)) {
+            ok = 0;
+            error = JournalError();
+        }
         if (ok) {
             rememberedCount++;
-            JournalAdd(kind, path, other);
         } else {
             FreePath(entry->path);
             FreePath(entry->other);
         }
     }
     LeaveCriticalSection(&cleanupLock);
+    if (!ok)
+        SetLastError(error);
     return ok;
 }
 
@@ -60,12 +83,31 @@ int RememberAside(const wchar_t *aside, const wchar_t *final)
     return Add(aside, final, CleanupRestore);
 }
 
-static void Drop(int i)
+int RememberPlaced(const wchar_t *path, const wchar_t *from)
 {
-    FreePath(remembered[i].path);
-    FreePath(remembered[i].other);
-    remembered[i] = remembered[--rememberedCount];
+    wchar_t stamp[64];
+    FileStamp(from, stamp, 64);
+    return stamp[0] && Add(path, stamp, CleanupPlaced);
 }
+
+int KeepPlaced()
+{
+    EnterCriticalSection(&cleanupLock);
+    int ok = !interrupted && JournalKeepPlaced();
+    DWORD error = interrupted ? ERROR_OPERATION_ABORTED : JournalError();
+    for (int i = rememberedCount - 1; ok && i >= 0; i--) {
+        if (remembered[i].kind == CleanupPlaced)
+            Drop(i);
+        else if (remembered[i].kind == CleanupRestore)
+            remembered[i].kind = CleanupFile;   // the earlier file, now under its aside name
+    }
+    LeaveCriticalSection(&cleanupLock);
+    if (!ok)
+        SetLastError(error);
+    return ok;
+}
+
+int RememberedCount() { return rememberedCount; }
 
 void Forget(const wchar_t *path)
 {
@@ -150,6 +192,13 @@ void AwaitInterrupt()
         Sleep(INFINITE);   // the handler ends the process
 }
 
+void AwaitAnyEvent()
+{
+    if (eventCame)
+        WaitForSingleObject(eventCame, INFINITE);
+    AwaitInterrupt();
+}
+
 // Stops new holds, waits (a while) for the holders to close their files,
 // undoes what is remembered and ends the process: the page loop may be deep
 // inside the plug-in, so it is not asked to come back.
@@ -160,6 +209,8 @@ static BOOL WINAPI OnConsoleEvent(DWORD event)
     if (!done)
         InterlockedExchange(&interrupted, 1);
     LeaveCriticalSection(&cleanupLock);
+    if (eventCame)
+        SetEvent(eventCame);
     if (done)
         return TRUE;   // everything is in place: the command ends as it would
     // A closing console gives the process about five seconds in all.
@@ -174,11 +225,26 @@ static BOOL WINAPI OnConsoleEvent(DWORD event)
     return TRUE;
 }
 
+void TestStopPoint(int where)
+{
+    static const char *const variables[] = {"KVHOST_TEST_STOP_AT", "KVHOST_TEST_STOP_SWEEP_AT"};
+    static volatile LONG steps[2];
+    static LONG stopAt[2] = {-1, -1};
+    if (stopAt[where] < 0) {
+        char text[16] = "";
+        DWORD got = GetEnvironmentVariableA(variables[where], text, sizeof text);
+        stopAt[where] = got > 0 && got < sizeof text ? atol(text) : 0;
+    }
+    if (stopAt[where] > 0 && InterlockedIncrement(&steps[where]) == stopAt[where])
+        TerminateProcess(GetCurrentProcess(), TestStopExit);
+}
+
 void InstallInterruptHandler()
 {
     // A process started in a group of its own begins with Ctrl+C ignored;
     // kvhost takes it in any case.
     SetConsoleCtrlHandler(NULL, FALSE);
+    eventCame = CreateEventW(NULL, TRUE, FALSE, NULL);
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     SweepDeadRuns();
 }

@@ -20,10 +20,21 @@ enum {
     CleanupPlaced = 3,       // an output put in place by a commit: deleted
     CleanupRestore = 4,      // an earlier file moved aside: put back under its name
 };
+// Remembering writes the journal's line first: 0 (the system's reason in
+// GetLastError) when it cannot, and then the step must not be taken.
 int Remember(const wchar_t *path, int kind);
-// The earlier file `final`, moved aside to `aside`.
+// The earlier file `final`, to be moved aside to `aside`.
 int RememberAside(const wchar_t *aside, const wchar_t *final);
+// The file `from`, to take the name path as a placed output: known there
+// by from's size and write time, which the rename keeps.
+int RememberPlaced(const wchar_t *path, const wchar_t *from);
+// The commit's turn, in one line of the journal: every placed output stays
+// and every earlier file moved aside becomes the run's to delete. 0 when
+// the line cannot be written (nothing changes).
+int KeepPlaced();
 void Forget(const wchar_t *path);
+// How many things are remembered now.
+int RememberedCount();
 int HoldCleanup();
 void ReleaseCleanup();
 int BeginCleanupStep();
@@ -44,17 +55,33 @@ int Interrupted();
 // report: the caller (holding nothing) waits here for the handler to end
 // the process. Returns at once when the run is not interrupted.
 void AwaitInterrupt();
+// Waits until a console event has come, whatever the handler made of it
+// (the tests' pause inside a commit).
+void AwaitAnyEvent();
 // Installs the console control handler that undoes what is remembered and
 // ends the process with InterruptedExit, then undoes what runs that are gone
 // (killed, their console closed) left behind.
 void InstallInterruptHandler();
 enum { InterruptedExit = 130 };
 
+// The tests' stops, each counted through the process: where the variable
+// KVHOST_TEST_STOP_AT (a commit's steps) or KVHOST_TEST_STOP_SWEEP_AT (the
+// things a sweep has undone) says N, the Nth call ends the process
+// outright with TestStopExit, no clean-up, as a kill would.
+enum { StopInCommit = 0, StopInSweep = 1, TestStopExit = 137 };
+void TestStopPoint(int where);
+
 // The journal (run_journal.cpp): every change to the remembered list as a
-// line of the run's own file, held open while the run lives.
-void JournalAdd(int kind, const wchar_t *path, const wchar_t *other);
-void JournalForget(const wchar_t *path);
-void JournalClear();
+// line of the run's own file, held open while the run lives. Each line is
+// written whole or not at all: 0 when it could not be (JournalError says
+// why).
+int JournalAdd(int kind, const wchar_t *path, const wchar_t *other);
+int JournalForget(const wchar_t *path);
+int JournalClear();
+int JournalKeepPlaced();
+DWORD JournalError();
+// "the run's journal in FOLDER cannot be written: REASON".
+void JournalFailure(char *message, int size);
 // The run is over: the journal goes (also from the interrupt handler).
 void CloseJournal();
 // Undoes the journals of runs that are no longer alive.

@@ -6,6 +6,7 @@
 // start finds its journal no longer held and undoes what it names, and
 // nothing else: the temporary names are the run's own unique ones, and an
 // output it placed goes only while it is as the run left it.
+#include "host/base/console_text.h"
 #include "host/base/paths.h"
 #include "host/cleanup/cleanup.h"
 #include <stdio.h>
@@ -16,7 +17,8 @@
 static HANDLE journal = INVALID_HANDLE_VALUE;
 static wchar_t *journalPath;
 static wchar_t *runsFolder;
-static int journalEntries;   // remembered now, as the journal says
+static LONGLONG journalEnd;   // where the last whole line ends
+static DWORD journalError;    // why the last line could not be written
 
 static const wchar_t *RunsFolder()
 {
@@ -41,7 +43,7 @@ static void JournalAtExit()
 {
     // A run that ends with things still remembered leaves its journal for
     // the next one to undo.
-    int keep = journalEntries > 0;
+    int keep = RememberedCount() > 0;
     if (journal != INVALID_HANDLE_VALUE)
         CloseHandle(journal);
     journal = INVALID_HANDLE_VALUE;
@@ -55,7 +57,7 @@ static int OpenJournal()
         return 1;
     const wchar_t *folder = RunsFolder();
     if (!folder)
-        return 0;
+        return journalError = ERROR_PATH_NOT_FOUND, 0;
     FILETIME created = ProcessCreated(GetCurrentProcess());
     wchar_t name[64];
     swprintf(name, 64, L"\\%lu-%08lx%08lx.journal", GetCurrentProcessId(), created.dwHighDateTime,
@@ -63,53 +65,89 @@ static int OpenJournal()
     FreePath(journalPath);
     journalPath = AllocJoined(folder, name);
     if (!journalPath)
-        return 0;
+        return journalError = ERROR_NOT_ENOUGH_MEMORY, 0;
     // Another run ending or sweeping removes the folder once it is empty,
-    // perhaps between making it and making the journal: make it again.
-    for (int tries = 0; tries < 4 && journal == INVALID_HANDLE_VALUE; tries++) {
+    // perhaps between making it and making the journal: make it again (the
+    // file calls say either "path" or "file" not found then). Many runs at
+    // once may do so many times; a run goes on only with its journal.
+    for (int tries = 0; tries < 1000 && journal == INVALID_HANDLE_VALUE; tries++) {
         if (!CreateDirectoryW(folder, NULL) && GetLastError() != ERROR_ALREADY_EXISTS)
-            return 0;
+            return journalError = GetLastError(), 0;
         journal = CreateFileW(journalPath, GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, NULL);
-        if (journal == INVALID_HANDLE_VALUE && GetLastError() != ERROR_PATH_NOT_FOUND)
+        journalError = journal == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        if (journal == INVALID_HANDLE_VALUE && journalError != ERROR_PATH_NOT_FOUND &&
+            journalError != ERROR_FILE_NOT_FOUND)
             break;
     }
     if (journal == INVALID_HANDLE_VALUE)
         return 0;
+    journalEnd = 0;
     atexit(JournalAtExit);
     return 1;
 }
 
-static void WriteLine(const wchar_t *a, const wchar_t *b, const wchar_t *c)
+// One line, "MARK<tab>PATH<tab>OTHER\n", in one write: whole, or cut back to
+// the line before (a line cut off by a kill is no line to the sweep).
+static int WriteLine(const wchar_t *mark, const wchar_t *path, const wchar_t *other)
 {
     if (!OpenJournal())
-        return;
-    const wchar_t *parts[] = {a, L"\t", b, L"\t", c, L"\n"};
-    for (const wchar_t *part : parts) {
-        DWORD put = 0;
-        if (part)
-            WriteFile(journal, part, (DWORD)(wcslen(part) * sizeof(wchar_t)), &put, NULL);
+        return 0;
+    size_t a = wcslen(mark), b = wcslen(path), c = wcslen(other), length = a + b + c + 3;
+    wchar_t *line = (wchar_t *)HeapAlloc(GetProcessHeap(), 0, length * sizeof(wchar_t));
+    if (!line)
+        return journalError = ERROR_NOT_ENOUGH_MEMORY, 0;
+    wmemcpy(line, mark, a);
+    line[a] = L'\t';
+    wmemcpy(line + a + 1, path, b);
+    line[a + 1 + b] = L'\t';
+    wmemcpy(line + a + b + 2, other, c);
+    line[length - 1] = L'\n';
+    DWORD bytes = (DWORD)(length * sizeof(wchar_t)), put = 0;
+    int written = WriteFile(journal, line, bytes, &put, NULL);
+    journalError = !written ? GetLastError() : put != bytes ? ERROR_DISK_FULL : 0;
+    HeapFree(GetProcessHeap(), 0, line);
+    if (!journalError) {
+        journalEnd += bytes;
+        return 1;
     }
+    LARGE_INTEGER end;
+    end.QuadPart = journalEnd;
+    if (SetFilePointerEx(journal, end, NULL, FILE_BEGIN))
+        SetEndOfFile(journal);
+    return 0;
 }
 
-void JournalAdd(int kind, const wchar_t *path, const wchar_t *other)
+int JournalAdd(int kind, const wchar_t *path, const wchar_t *other)
 {
     wchar_t mark[4] = {L'+', (wchar_t)(L'0' + kind), 0};
-    WriteLine(mark, path, other ? other : L"");
-    journalEntries++;
+    return WriteLine(mark, path, other ? other : L"");
 }
 
-void JournalForget(const wchar_t *path)
+int JournalForget(const wchar_t *path)
 {
-    WriteLine(L"-", path, L"");
-    journalEntries--;
+    return WriteLine(L"-", path, L"");
 }
 
-void JournalClear()
+int JournalClear()
 {
-    if (journal != INVALID_HANDLE_VALUE)
-        WriteLine(L"=", L"", L"");
-    journalEntries = 0;
+    return journal == INVALID_HANDLE_VALUE || WriteLine(L"=", L"", L"");
+}
+
+int JournalKeepPlaced()
+{
+    return WriteLine(L"!", L"", L"");
+}
+
+DWORD JournalError() { return journalError ? journalError : ERROR_WRITE_FAULT; }
+
+void JournalFailure(char *message, int size)
+{
+    char reason[256];
+    SystemReason(JournalError(), reason, sizeof reason);
+    const wchar_t *folder = RunsFolder();
+    FormatText(message, size, "the run's journal in %ls cannot be written: %s",
+               folder ? folder : L"the temporary folder", reason);
 }
 
 void CloseJournal()
@@ -135,7 +173,24 @@ static int SplitLine(wchar_t *line, JournalLine *parsed)
     parsed->kind = line[0] == L'+' ? line[1] - L'0' : -1;
     parsed->path = tab + 1;
     parsed->other = *(tab2 + 1) ? tab2 + 1 : NULL;
-    return parsed->mark == L'+' || parsed->mark == L'-' || parsed->mark == L'=';
+    return wcschr(L"+-=!", parsed->mark) != NULL && parsed->mark;
+}
+
+// The commit's turn (KeepPlaced): the placed outputs leave the list, the
+// earlier files under their aside names become files to delete. The new
+// count.
+static size_t KeepPlacedLines(JournalLine *list, size_t count)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < count; i++) {
+        if (list[i].kind == CleanupPlaced)
+            continue;
+        list[kept] = list[i];
+        if (list[kept].kind == CleanupRestore)
+            list[kept].kind = CleanupFile;
+        kept++;
+    }
+    return kept;
 }
 
 // The journal's lines replayed into the list they leave, then undone as the
@@ -160,9 +215,11 @@ static void UndoJournal(wchar_t *text, size_t length)
                 count = 0;
             else if (parsed.mark == L'+')
                 list[count++] = parsed;
+            else if (parsed.mark == L'!')
+                count = KeepPlacedLines(list, count);
             for (size_t i = count; parsed.mark == L'-' && i-- > 0;)
                 if (wcscmp(list[i].path, parsed.path) == 0) {
-                    list[i] = list[--count];
+                    memmove(list + i, list + i + 1, (--count - i) * sizeof *list);
                     break;
                 }
         }
@@ -170,8 +227,10 @@ static void UndoJournal(wchar_t *text, size_t length)
     }
     for (int pass = 0; pass < UndoPasses; pass++)
         for (size_t i = count; i-- > 0;)
-            if (UndoPassOf(list[i].kind) == pass)
+            if (UndoPassOf(list[i].kind) == pass) {
                 UndoPath(list[i].kind, list[i].path, list[i].other);
+                TestStopPoint(StopInSweep);
+            }
     HeapFree(GetProcessHeap(), 0, list);
 }
 
@@ -192,14 +251,18 @@ static int RunAlive(const wchar_t *name)
     return alive;
 }
 
+// The journal goes only once its undo is complete: a sweep that is itself
+// killed leaves it whole for the next, and undoing again what is undone
+// already changes nothing.
 static void SweepJournal(const wchar_t *path, const wchar_t *name)
 {
     if (RunAlive(name))
         return;
-    // A live run holds its journal without sharing deletion: this open
-    // fails for it, whatever the process table says.
-    HANDLE file = CreateFileW(path, GENERIC_READ | DELETE, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                              FILE_FLAG_DELETE_ON_CLOSE, NULL);
+    // A live run holds its journal without sharing deletion, and a sweep
+    // holds it without sharing writing: this open fails for either,
+    // whatever the process table says.
+    HANDLE file = CreateFileW(path, GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, 0, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return;
     LARGE_INTEGER size = {};
@@ -213,7 +276,11 @@ static void SweepJournal(const wchar_t *path, const wchar_t *name)
         if (text)
             HeapFree(GetProcessHeap(), 0, text);
     }
+    // Deleted while still held, so that no other sweep opens it between.
+    int deleted = DeleteFileW(path);
     CloseHandle(file);
+    if (!deleted)
+        DeleteFileW(path);
 }
 
 void SweepDeadRuns()

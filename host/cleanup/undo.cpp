@@ -1,6 +1,9 @@
 // Taking back one thing a run made or moved: the same steps for the run's
 // own clean-up and for the sweep of a run that was killed, so that both
-// undo alike.
+// undo alike. Each step is journalled before it is taken, so an undo may
+// meet a step that never happened (no partial made yet, no earlier file
+// moved aside yet, no output placed yet) and then changes nothing; undoing
+// twice is undoing once.
 #include "host/base/paths.h"
 #include "host/cleanup/cleanup.h"
 #include <wchar.h>

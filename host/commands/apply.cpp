@@ -148,21 +148,17 @@ static int WritePartials(OutputFile *page, OutputFile *pdf, OutputFile *piece, c
 }
 
 // The page whole under OUT's name (and the PDF under its own), or a
-// failure said and nothing left.
-static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality,
-                     const PhotoDetails *details, const wchar_t *pdf, const PageChoices *choices)
+// failure said and nothing left. The outputs were opened before they were
+// checked, so that the commit sees whether their places changed since.
+static int WritePage(HGLOBAL image, OutputFile *outputs, int count, OutputFile *piece, int format,
+                     int quality, const PhotoDetails *details, const PageChoices *choices)
 {
-    OutputFile outputs[2], piece = {};
     char message[1024];
-    int count = pdf ? 2 : 1;
-    int opened = OpenOutput(&outputs[0], out);
+    OutputFile *pdf = count > 1 ? &outputs[1] : NULL;
     outputs[0].details = details;
-    if (pdf)
-        opened = OpenOutput(&outputs[1], pdf) && OpenOutput(&piece, pdf) && opened;
     const OutputFile *failed = &outputs[0];
-    int written = opened && WritePartials(&outputs[0], pdf ? &outputs[1] : NULL, &piece,
-                                          (const BYTE *)GlobalLock(image), format, quality,
-                                          choices, &failed);
+    int written = WritePartials(&outputs[0], pdf, piece, (const BYTE *)GlobalLock(image), format,
+                                quality, choices, &failed);
     GlobalUnlock(image);
     int which = 0;
     if (written && !CommitOutputs(outputs, count, 1, &which)) {
@@ -174,10 +170,7 @@ static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality,
     else if (!written)
         FormatText(message, sizeof message, "interrupted");
     if (written && pdf)
-        PrintLine("pdf: %ls (1 page)", outputs[1].shown);
-    for (int i = 0; i < count; i++)
-        CloseOutput(&outputs[i]);
-    CloseOutput(&piece);
+        PrintLine("pdf: %ls (1 page)", pdf->shown);
     if (!written) {
         CleanUpRemembered();
         Fail(message, NULL);
@@ -185,14 +178,11 @@ static int WritePage(HGLOBAL image, const wchar_t *out, int format, int quality,
     return written;
 }
 
-int CommandApply(Plugin *plugin, const HostArguments *arguments)
+// apply once OUT (and the PDF) are named: checked, painted, written.
+static int RunApply(Plugin *plugin, const HostArguments *arguments, const wchar_t *in,
+                    OutputFile *outputs, int count, OutputFile *piece)
 {
-    if (!plugin->proc) {
-        Say(stderr, "kvhost apply: the plug-in has no FilterProc export\n");
-        return 3;
-    }
-    const wchar_t *in = arguments->sample ? NULL : arguments->positional[0];
-    const wchar_t *out = arguments->positional[arguments->sample ? 0 : 1];
+    const wchar_t *out = outputs[0].shown;
     char userDirectory[HostPathSize], message[1024];
     const char *why = NULL;
     int format = 0;
@@ -267,7 +257,8 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
         return Fail(message, NULL);
     }
     int quality = arguments->quality ? arguments->quality : DefaultQuality;
-    int written = held ? WritePage(image, out, format, quality, &details, pdf, &arguments->page)
+    int written = held ? WritePage(image, outputs, count, piece, format, quality, &details,
+                                   &arguments->page)
                        : (Fail("interrupted", NULL), 0);
     GlobalFree(image);
     FreePhotoDetails(&details);
@@ -285,4 +276,28 @@ int CommandApply(Plugin *plugin, const HostArguments *arguments)
     HintTextsWithoutRoom(withoutRoom, 0, arguments->dir, &choices);
     Say(stdout, "%s", cutLists);
     return 0;
+}
+
+int CommandApply(Plugin *plugin, const HostArguments *arguments)
+{
+    if (!plugin->proc) {
+        Say(stderr, "kvhost apply: the plug-in has no FilterProc export\n");
+        return 3;
+    }
+    const wchar_t *in = arguments->sample ? NULL : arguments->positional[0];
+    const wchar_t *out = arguments->positional[arguments->sample ? 0 : 1];
+    const wchar_t *pdf = arguments->pdf;
+    // A name the file calls cannot take is the checks' to refuse.
+    OutputFile outputs[2] = {}, piece = {};
+    int count = pdf ? 2 : 1;
+    int opened = OpenOutput(&outputs[0], out) || outputs[0].shown;
+    if (pdf)
+        opened = (OpenOutput(&outputs[1], pdf) || outputs[1].shown) &&
+                 (OpenOutput(&piece, pdf) || piece.shown) && opened;
+    int status = opened ? RunApply(plugin, arguments, in, outputs, count, &piece)
+                        : Fail("no memory for the outputs' names", NULL);
+    for (int i = 0; i < count; i++)
+        CloseOutput(&outputs[i]);
+    CloseOutput(&piece);
+    return status;
 }

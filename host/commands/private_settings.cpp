@@ -221,18 +221,34 @@ static int WritePrivateIni(const char *userDirectory, const PageChoices *choices
     return 1;
 }
 
+// The folder itself made under a name of the run's own ("kvhPID-N.tmp" in
+// the temporary folder), and remembered only once this run has made it: a
+// name that is taken is another's, and so is its clean-up.
 static int MakePrivateFolder(PrivateSettings *settings)
 {
+    static volatile LONG counter;
     wchar_t base[HostPathSize], name[HostPathSize];
-    if (!GetTempPathW(MAX_PATH, base) || !GetTempFileNameW(base, L"kvh", 0, name))
+    DWORD length = GetTempPathW(MAX_PATH, base);
+    if (length == 0 || length >= MAX_PATH)
         return 0;
-    // The unique name is taken as a file; the folder replaces it.
-    DeleteFileW(name);
-    if (!HoldCleanup())
-        return 0;
-    int ok = Remember(name, CleanupFolder) && CreateDirectoryW(name, NULL);
-    ReleaseCleanup();
-    if (!ok)
+    int made = 0;
+    for (int attempt = 0; !made && attempt < 1000; attempt++) {
+        swprintf(name, HostPathSize, L"%lskvh%lx-%lx.tmp", base, GetCurrentProcessId(),
+                 (unsigned long)InterlockedIncrement(&counter));
+        if (!HoldCleanup())
+            return 0;
+        made = CreateDirectoryW(name, NULL);
+        DWORD error = made ? 0 : GetLastError();
+        if (made && !Remember(name, CleanupFolder)) {
+            RemoveDirectoryW(name);
+            ReleaseCleanup();
+            return 0;
+        }
+        ReleaseCleanup();
+        if (!made && error != ERROR_ALREADY_EXISTS)
+            return 0;
+    }
+    if (!made)
         return 0;
     wcscpy(settings->folder, name);
     wcscat(name, L"\\");

@@ -55,6 +55,8 @@ struct YearJob {
     HGLOBAL sheetImage;           // contact sheet, when asked for
     HGLOBAL photo;                // the one photo of every month, decoded once
     const wchar_t *coverPhoto;    // --cover, or null
+    const wchar_t *inputs[13];    // the photos and the cover's: no output may be one
+    int inputCount;
     int coverWidth, coverHeight;  // as its file states
     // The pages, then the cover, the sheet and the PDF when asked for,
     // then the list: committed together.
@@ -161,12 +163,18 @@ static int CheckOutputFolder(YearJob *job)
     if (!IsFolder(job->out)) {
         if (!HoldCleanup())
             return 0;
-        int made = Remember(job->out, CleanupEmptyFolder) && CreateDirectoryW(job->out, NULL);
+        int noted = Remember(job->out, CleanupEmptyFolder);
+        int made = noted && CreateDirectoryW(job->out, NULL);
         DWORD error = GetLastError();
+        if (noted && !made)
+            Forget(job->out);   // someone else's, perhaps, made meanwhile
         ReleaseCleanup();
         if (!made) {
-            char reason[256];
-            SystemReason(error, reason, sizeof reason);
+            char reason[768];
+            if (noted)
+                SystemReason(error, reason, sizeof reason);
+            else
+                JournalFailure(reason, sizeof reason);
             FormatText(message, sizeof message, "cannot write into the output folder (%s)", reason);
             return Fail(message, job->shownOut), 0;
         }
@@ -224,6 +232,8 @@ static int CheckEarlierFiles(const YearJob *job, int overwrite)
         const OutputFile *output = &job->outputs[i];
         if (IsFolder(output->path))
             return Fail("a folder is in the way of an output", output->shown);
+        if (!CheckOutputName(output->shown, message, sizeof message))
+            return Fail(message, NULL);
         if (!IsFile(output->path))
             continue;
         if (output != job->list && !overwrite && !IsListedUnchanged(job->list->path, output->path))
@@ -515,6 +525,7 @@ static int CommitYear(YearJob *job)
 static int PrepareYear(const HostArguments *arguments, YearJob *job)
 {
     int first = arguments->from ? 0 : 1, photoCount = arguments->count - first;
+    char message[1024];
     job->firstMonth = 1;
     if (arguments->from && !ParseFrom(arguments->from, &job->year, &job->firstMonth))
         return Fail("--from takes YYYY-MM, a year from 100 to 2500 and a month 01 to 12",
@@ -532,7 +543,9 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     job->photoCount = photoCount;
     job->page = &arguments->page;
     for (int i = 0; i < photoCount; i++)
-        job->photos[i] = arguments->positional[first + i];
+        job->inputs[job->inputCount++] = job->photos[i] = arguments->positional[first + i];
+    if (job->coverPhoto)
+        job->inputs[job->inputCount++] = job->coverPhoto;
     job->shownOut = AllocJoined(arguments->out, NULL);
     size_t length = job->shownOut ? wcslen(job->shownOut) : 0;
     while (length > 1 && (job->shownOut[length - 1] == L'\\' || job->shownOut[length - 1] == L'/') &&
@@ -540,9 +553,13 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         job->shownOut[--length] = 0;
     if (!job->shownOut || !(job->out = AllocFilePath(job->shownOut)))
         return Fail("the output folder's name is too long", arguments->out);
+    if (!CheckOutputName(job->shownOut, message, sizeof message))
+        return Fail(message, NULL);
     if (!OpenOutputs(job, arguments->sheet, arguments->pdf))
         return Fail("the names of the pages are too long", arguments->out);
-    char message[1024], accepted[128];
+    char accepted[128];
+    if (arguments->sheet && !CheckOutputName(arguments->sheet, message, sizeof message))
+        return Fail(message, NULL);
     if (arguments->sheet && !ImageFormatOf(arguments->sheet)) {
         AcceptedImageFormats(accepted, sizeof accepted);
         FormatText(message, sizeof message, "%ls: name the format by the extension (%s)",
@@ -558,7 +575,7 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     // The sheet may go into the output folder, made just before.
     if (!CheckOutputFolder(job))
         return 2;
-    if (arguments->sheet && !CheckOutputPath(arguments->sheet, 0, job->photos, photoCount,
+    if (arguments->sheet && !CheckOutputPath(arguments->sheet, 0, job->inputs, job->inputCount,
                                              &job->sheetFormat, message, sizeof message))
         return Fail(message, NULL);
     // The PDF may go into the output folder too; it is never an input.

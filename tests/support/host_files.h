@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "tests/support/host_cli.h"  // FileState
 #include "tests/support/support.h"   // Wide
 
 // The built-in sample picture at the given size, written as PNG or BMP.
@@ -17,3 +18,18 @@ std::vector<BYTE> PicturePixels(const std::string &path);
 std::string QuotedArgument(std::string path);
 // The host program's command line start: its quoted path and a space.
 std::string HostCommand();
+
+// What differs between two states in names and bytes, write times aside,
+// leaving out the files whose path ends in besides (when not empty).
+std::string ContentChanges(const std::vector<FileState> &before, const std::vector<FileState> &after,
+                           const std::string &besides = "");
+// Everything under folder (with its backslash) made again as the state
+// holds it: the same folders, names, bytes and write times.
+void RestoreState(const std::vector<FileState> &state, const std::string &folder);
+// Each file (a Windows path and its text) written by a Unix shell, where
+// the file calls' own lookup cannot make a name beside another spelling of
+// it. true once the shell has made them all.
+bool MakeUnixFiles(const std::vector<std::pair<std::string, std::string>> &files);
+// The year's list in folder (with its backslash) names each of the twelve
+// pages of 2027 as the page is now.
+bool ListHoldsYear(const std::string &folder);
