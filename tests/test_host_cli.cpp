@@ -644,9 +644,9 @@ TEST_F(HostCli, ListsPastTheLimitAreNamed)
 
 // A full temporary folder (KV_FULL_TEMP, a volume the script fills) and
 // one too small for the picture's backup (KV_SMALL_TEMP): the backup has
-// no room, or the private copy cannot be written (the profile calls answer
-// success all the same); each is refused with its reason before a page is
-// painted, and nothing is written.
+// no room, or the run's journal and private copy cannot be written there
+// (the profile calls answer success all the same); each is refused with the
+// system's reason before a page is painted, and nothing is written.
 TEST_F(HostCli, FullTemporaryFolderIsRefused)
 {
     char full[MAX_PATH] = "", small[MAX_PATH] = "";
@@ -668,9 +668,9 @@ TEST_F(HostCli, FullTemporaryFolderIsRefused)
         {"apply: the backup, private copy made", small, "apply " + Q(photo) + " " + Q(root + "out.png") +
              " --locale fr-FR --dir " + Q(user), backup},
         {"apply: the private copy", full, "apply " + Q(photo) + " " + Q(root + "out.png") +
-             " --layout 1 --locale fr-FR --dir " + Q(user), "cannot write the private"},
+             " --layout 1 --locale fr-FR --dir " + Q(user), "Disk full"},
         {"year: the private copy", full, "year 2027 " + Q(photo) + " --out " + Q(root + "pages") +
-             " --layout 1 --first-day 1 --holidays jp --dir " + Q(user), "cannot write the private"},
+             " --layout 1 --first-day 1 --holidays jp --dir " + Q(user), "Disk full"},
         {"year: the backup", small, "year 2027 " + Q(photo) + " --out " + Q(root + "pages") + " --dir " + Q(user),
          backup},
     };

@@ -223,12 +223,14 @@ static int WritePrivateIni(const char *userDirectory, const PageChoices *choices
 
 // The folder itself made under a name of the run's own ("kvhPID-N.tmp" in
 // the temporary folder), and remembered only once this run has made it: a
-// name that is taken is another's, and so is its clean-up.
-static int MakePrivateFolder(PrivateSettings *settings)
+// name that is taken is another's, and so is its clean-up. 0 with the
+// system's reason in *error.
+static int MakePrivateFolder(PrivateSettings *settings, DWORD *error)
 {
     static volatile LONG counter;
     wchar_t base[HostPathSize], name[HostPathSize];
     DWORD length = GetTempPathW(MAX_PATH, base);
+    *error = ERROR_BUFFER_OVERFLOW;
     if (length == 0 || length >= MAX_PATH)
         return 0;
     int made = 0;
@@ -236,20 +238,22 @@ static int MakePrivateFolder(PrivateSettings *settings)
         swprintf(name, HostPathSize, L"%lskvh%lx-%lx.tmp", base, GetCurrentProcessId(),
                  (unsigned long)InterlockedIncrement(&counter));
         if (!HoldCleanup())
-            return 0;
+            return *error = ERROR_OPERATION_ABORTED, 0;
         made = CreateDirectoryW(name, NULL);
-        DWORD error = made ? 0 : GetLastError();
+        *error = made ? 0 : GetLastError();
         if (made && !Remember(name, CleanupFolder)) {
+            *error = GetLastError();
             RemoveDirectoryW(name);
             ReleaseCleanup();
             return 0;
         }
         ReleaseCleanup();
-        if (!made && error != ERROR_ALREADY_EXISTS)
+        if (!made && *error != ERROR_ALREADY_EXISTS)
             return 0;
     }
     if (!made)
         return 0;
+    *error = ERROR_BUFFER_OVERFLOW;   // a folder name the plug-in cannot take
     wcscpy(settings->folder, name);
     wcscat(name, L"\\");
     return AnsiPathOf(name, settings->directory, HostPathSize) &&
@@ -272,8 +276,12 @@ int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
                         PrivateSettings *settings, char *message, int size)
 {
     memset(settings, 0, sizeof *settings);
-    if (!MakePrivateFolder(settings)) {
-        FormatText(message, size, "cannot make a private settings folder in the temporary folder");
+    DWORD error = 0;
+    if (!MakePrivateFolder(settings, &error)) {
+        char reason[256];
+        SystemReason(error, reason, sizeof reason);
+        FormatText(message, size, "cannot make a private settings folder in the temporary "
+                   "folder: %s", reason);
         RemovePrivateSettings(settings);
         return 0;
     }
