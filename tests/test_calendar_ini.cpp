@@ -63,48 +63,45 @@ protected:
 
 }  // namespace
 
-// The one place the keys are written out apart from the table: names,
-// kinds, ranges and the host's flags, found by name in any case and by flag.
-TEST(IniKeys, TableHoldsTheKeys)
+// What the table does, whatever it holds: every key is found by its name in
+// any case and by its flag, names and flags are unique, a flag is spelt as
+// kvhost spells its options, an integer's default lies in its range, and a
+// value the table refuses says why. Names that are no key are not found.
+TEST(IniKeys, EveryRowIsFoundByNameAndFlag)
 {
-    struct Row {
-        const char *name;
-        IniKind kind;
-        int minimum, maximum;
-        const char *flag;
-    } want[] = {
-        {"FirstDay", IniInteger, 0, 6, "--first-day"},
-        {"Holidays", IniText, 0, 0, "--holidays"},
-        {"HolidayColour", IniColour, 0, 0, "--holiday-colour"},
-        {"SaturdayColour", IniColour, 0, 0, "--saturday-colour"},
-        {"SundayColour", IniColour, 0, 0, "--sunday-colour"},
-        {"TitleYear", IniInteger, 0, 1, "--title-year"},
-        {"AutoSize", IniInteger, 0, 1, "--auto-size"},
-        {"Locale", IniText, 0, 0, "--locale"},
-        {"Notes", IniText, 0, 0, "--notes"},
-        {"NoteColour", IniColour, 0, 0, "--note-colour"},
-        {"HolidayNames", IniInteger, 0, 1, "--holiday-names"},
-        {"WeekNumbers", IniInteger, 0, 1, "--week-numbers"},
-        {"PhotoArea", IniInteger, 0, 1, "--photo-area"},
-    };
-    ASSERT_EQ((int)(sizeof want / sizeof want[0]), iniKeyCount);
-    for (const Row &w : want) {
-        const IniKey *key = FindIniKey(w.name);
-        ASSERT_TRUE(key != NULL) << w.name;
-        EXPECT_STREQ(w.name, key->name);
-        EXPECT_EQ(w.kind, key->kind) << w.name;
-        if (w.kind == IniInteger) {
-            EXPECT_EQ(w.minimum, key->minimum) << w.name;
-            EXPECT_EQ(w.maximum, key->maximum) << w.name;
-        }
-        EXPECT_EQ(key, FindIniKeyByFlag(w.flag)) << w.name;
-        std::string lower = w.name, upper = w.name;
+    ASSERT_GT(iniKeyCount, 0);
+    for (int i = 0; i < iniKeyCount; i++) {
+        const IniKey *key = &iniKeys[i];
+        std::string lower = key->name, upper = key->name;
         for (char &c : lower)
             c = (char)tolower((unsigned char)c);
         for (char &c : upper)
             c = (char)toupper((unsigned char)c);
+        EXPECT_EQ(key, FindIniKey(key->name)) << key->name;
         EXPECT_EQ(key, FindIniKey(lower.c_str())) << lower;
         EXPECT_EQ(key, FindIniKey(upper.c_str())) << upper;
+        ASSERT_TRUE(key->flagName != NULL) << key->name;
+        EXPECT_EQ(key, FindIniKeyByFlag(key->flagName)) << key->name << " by " << key->flagName;
+        EXPECT_EQ(0, strncmp(key->flagName, "--", 2)) << key->name << ": " << key->flagName;
+        for (const char *c = key->flagName + 2; *c; c++)
+            EXPECT_TRUE(islower((unsigned char)*c) || isdigit((unsigned char)*c) || *c == '-')
+                << key->name << ": " << key->flagName;
+        EXPECT_TRUE(key->offset + sizeof(int) <= sizeof(CalendarExtras)) << key->name;
+        if (key->kind == IniInteger) {
+            EXPECT_LE(key->minimum, key->defaultValue) << key->name;
+            EXPECT_LE(key->defaultValue, key->maximum) << key->name;
+            const char *why = NULL;
+            char above[16];
+            snprintf(above, sizeof above, "%d", key->maximum + 1);
+            EXPECT_EQ(0, CheckCalendarIniValue(key->name, above, &why)) << key->name;
+            EXPECT_STRNE("", why) << key->name << ": a refusal without its reason";
+            snprintf(above, sizeof above, "%d", key->defaultValue);
+            EXPECT_EQ(1, CheckCalendarIniValue(key->name, above, &why)) << key->name;
+        }
+        for (int j = 0; j < i; j++) {
+            EXPECT_TRUE(FindIniKey(iniKeys[j].name) != key) << key->name << " twice";
+            EXPECT_STRNE(iniKeys[j].flagName, key->flagName) << key->name << ", " << iniKeys[j].name;
+        }
     }
     const char *const strangers[] = {"", "First", "FirstDayX", "First Day", "Colour"};
     for (const char *name : strangers)

@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "settings/settings_fields.h"
 #include "text/default_face.h"
+#include "tests/support/dialog_template.h"
 #include "tests/support/record_compare.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
@@ -224,33 +225,34 @@ TEST(SettingsFields, TableHoldsTheRangesAndDefaults)
     }
 }
 
-// The dialog's controls name every field of the table, in the table's
-// order (the order the edits are filled in), and are found by their ids.
+// The dialog's rows follow the field table in its order (the order the
+// edits are filled in), each an edit of the dialog's template with, where
+// it has one, its spin control, and each found again by its ids.
 TEST(SettingsFields, DialogControlsFollowTheTable)
 {
-    struct Row {
-        size_t offset;
-        int editId, spinId;
-    } want[] = {
-        {offsetof(CalendarSettings, year), IDC_YEAR, 0},
-        {offsetof(CalendarSettings, month), IDC_MONTH, 0},
-        {offsetof(CalendarSettings, fontSize), IDC_FONT_SIZE, IDC_FONT_SIZE_SPIN},
-        {offsetof(CalendarSettings, shadowOffset), IDC_SHADOW_OFFSET, IDC_SHADOW_OFFSET_SPIN},
-        {offsetof(CalendarSettings, shadowBlur), IDC_SHADOW_BLUR, IDC_SHADOW_BLUR_SPIN},
-        {offsetof(CalendarSettings, margin), IDC_MARGIN, IDC_MARGIN_SPIN},
+    TemplateDialog dialog;
+    ASSERT_TRUE(LoadDialogTemplate(GetModuleHandleA(NULL), "kv_zarovozo", &dialog));
+    auto itemClass = [&](int id) {
+        for (const TemplateItem &item : dialog.items)
+            if (item.id == id)
+                return item.className;
+        return std::wstring(L"(none)");
     };
-    ASSERT_EQ((int)(sizeof want / sizeof want[0]), dialogFieldCount);
     ASSERT_EQ(settingsFieldCount, dialogFieldCount);
     for (int i = 0; i < dialogFieldCount; i++) {
         const DialogField *d = &dialogFields[i];
-        const Row &w = want[i];
-        EXPECT_EQ(w.offset, d->offset) << "row " << i;
-        EXPECT_EQ(settingsFields[i].offset, d->offset) << settingsFields[i].name;
-        EXPECT_EQ(w.editId, d->editId) << settingsFields[i].name;
-        EXPECT_EQ(w.spinId, d->spinId) << settingsFields[i].name;
-        EXPECT_EQ(d, FindDialogFieldByEdit(w.editId)) << settingsFields[i].name;
-        EXPECT_EQ(w.spinId ? d : NULL, FindDialogFieldBySpin(w.spinId)) << settingsFields[i].name;
+        const char *name = settingsFields[i].name;
+        EXPECT_EQ(settingsFields[i].offset, d->offset) << name << ": row " << i;
+        EXPECT_EQ(0, _wcsicmp(itemClass(d->editId).c_str(), L"Edit"))
+            << name << ": control " << d->editId;
+        EXPECT_EQ(d, FindDialogFieldByEdit(d->editId)) << name;
+        if (d->spinId) {
+            EXPECT_TRUE(itemClass(d->spinId) != L"(none)") << name << ": spin " << d->spinId;
+            EXPECT_EQ(d, FindDialogFieldBySpin(d->spinId)) << name;
+        }
     }
+    EXPECT_TRUE(FindDialogFieldByEdit(0) == NULL);
+    EXPECT_TRUE(FindDialogFieldBySpin(0) == NULL);
 }
 
 TEST_F(Settings, LoadedValuesAreGuarded)
