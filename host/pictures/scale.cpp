@@ -81,6 +81,15 @@ static void ReduceRow(const BYTE *row, int width, int outW, const Spread *across
     }
 }
 
+// A row of sums rounded into its pixels.
+static void StoreRow(const float *sums, BYTE *row, int outW)
+{
+    for (int k = 0; k < 3 * outW; k++) {
+        float v = sums[k] + 0.5f;
+        row[k] = (BYTE)(v > 255.0f ? 255 : v);
+    }
+}
+
 HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight)
 {
     int width = 0, height = 0, bitCount = 0, outW, outH;
@@ -108,40 +117,45 @@ HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH)
         GlobalUnlock(scaled);
         return scaled;
     }
+    // Source rows come in order and each reaches at most two new rows (this
+    // one and the next), so two rows of sums are all the averaging holds.
     Spread columns = {}, rows = {};
-    float *line = (float *)HeapAlloc(GetProcessHeap(), 0, sizeof(float) * 3 * outW);
-    float *total = (float *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(float) * 3 * outW * outH);
-    if (!MakeSpread(width, outW, &columns) || !MakeSpread(height, outH, &rows) || !line || !total) {
+    SIZE_T rowFloats = (SIZE_T)3 * outW;
+    float *line = (float *)HeapAlloc(GetProcessHeap(), 0, sizeof(float) * rowFloats);
+    float *sums = (float *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(float) * 2 * rowFloats);
+    if (!MakeSpread(width, outW, &columns) || !MakeSpread(height, outH, &rows) || !line || !sums) {
         FreeSpread(&columns);
         FreeSpread(&rows);
         if (line) HeapFree(GetProcessHeap(), 0, line);
-        if (total) HeapFree(GetProcessHeap(), 0, total);
+        if (sums) HeapFree(GetProcessHeap(), 0, sums);
         GlobalUnlock(scaled);
         GlobalFree(scaled);
         return NULL;
     }
+    float *here = sums, *next = sums + rowFloats;
+    int y = 0;
     // Rows top-down; the DIB stores them bottom-up.
     for (int sy = 0; sy < height; sy++) {
+        for (; y < rows.first[sy]; y++) {
+            StoreRow(here, DibRowAt(to, outH, outStride, y), outW);
+            float *done = here;
+            here = next;
+            next = done;
+            memset(next, 0, sizeof(float) * rowFloats);
+        }
         ReduceRow(DibRowAt(dib, height, stride, sy), width, outW, &columns, line);
-        float *into = total + (SIZE_T)3 * outW * rows.first[sy], part = rows.part[sy], rest = rows.rest[sy];
+        float part = rows.part[sy], rest = rows.rest[sy];
         for (int k = 0; k < 3 * outW; k++)
-            into[k] += line[k] * part;
+            here[k] += line[k] * part;
         if (rest > 0.0f)
             for (int k = 0; k < 3 * outW; k++)
-                into[3 * outW + k] += line[k] * rest;
+                next[k] += line[k] * rest;
     }
-    for (int y = 0; y < outH; y++) {
-        const float *sums = total + (SIZE_T)3 * outW * y;
-        BYTE *row = DibRowAt(to, outH, outStride, y);
-        for (int k = 0; k < 3 * outW; k++) {
-            float v = sums[k] + 0.5f;
-            row[k] = (BYTE)(v > 255.0f ? 255 : v);
-        }
-    }
+    StoreRow(here, DibRowAt(to, outH, outStride, y), outW);
     FreeSpread(&columns);
     FreeSpread(&rows);
     HeapFree(GetProcessHeap(), 0, line);
-    HeapFree(GetProcessHeap(), 0, total);
+    HeapFree(GetProcessHeap(), 0, sums);
     GlobalUnlock(scaled);
     return scaled;
 }
