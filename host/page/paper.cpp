@@ -83,30 +83,6 @@ void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, i
     *height = landscape ? shortSide : longSide;
 }
 
-// The middle of dib in the target's shape, each pixel repeated `times`
-// times both ways.
-static HGLOBAL CutMiddle(const BYTE *dib, int width, int height, int cutW, int cutH, int times)
-{
-    HGLOBAL cut = AllocHostDib(cutW * times, cutH * times);
-    if (!cut)
-        return NULL;
-    BYTE *to = (BYTE *)GlobalLock(cut);
-    int stride = DibStride(24, width), toStride = DibStride(24, cutW * times);
-    int x0 = (width - cutW) / 2, y0 = (height - cutH) / 2;
-    for (int y = 0; y < cutH * times; y++) {
-        const BYTE *from = DibRowAt(dib, height, stride, y0 + y / times) + 3 * x0;
-        BYTE *row = DibRowAt(to, cutH * times, toStride, y);
-        if (times == 1) {
-            memcpy(row, from, 3 * (size_t)cutW);
-            continue;
-        }
-        for (int x = 0; x < cutW * times; x++)
-            memcpy(row + 3 * x, from + 3 * (x / times), 3);
-    }
-    GlobalUnlock(cut);
-    return cut;
-}
-
 HGLOBAL CoverDib(const BYTE *dib, int width, int height)
 {
     int w = 0, h = 0, bitCount = 0;
@@ -127,13 +103,7 @@ HGLOBAL CoverDib(const BYTE *dib, int width, int height)
     int times = 1;
     while ((long long)cutW * times < width || (long long)cutH * times < height)
         times++;
-    HGLOBAL cut = CutMiddle(dib, w, h, cutW, cutH, times);
-    if (!cut)
-        return NULL;
-    HGLOBAL covered = ScaleDibTo((const BYTE *)GlobalLock(cut), width, height);
-    GlobalUnlock(cut);
-    GlobalFree(cut);
-    return covered;
+    return ScaleRegionTo(dib, (w - cutW) / 2, (h - cutH) / 2, cutW, cutH, times, width, height);
 }
 
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page)

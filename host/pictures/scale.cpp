@@ -104,16 +104,53 @@ HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH)
 {
     int width = 0, height = 0, bitCount = 0;
     GetDibInfo(dib, &width, &height, &bitCount);
-    if (bitCount != 24 || width <= 0 || height <= 0 || outW < 1 || outH < 1 ||
-        outW > width || outH > height)
+    return ScaleRegionTo(dib, 0, 0, width, height, 1, outW, outH);
+}
+
+// Row sy (top-down) of the region as the scaling sees it: straight from
+// the picture, or each pixel repeated `times` times into the buffer.
+static const BYTE *RegionRow(const BYTE *dib, int height, int stride, int x0, int y0, int width,
+                             int times, int sy, BYTE *buffer)
+{
+    const BYTE *from = DibRowAt(dib, height, stride, y0 + sy / times) + 3 * x0;
+    if (times == 1)
+        return from;
+    for (int x = 0; x < width * times; x++)
+        memcpy(buffer + 3 * x, from + 3 * (x / times), 3);
+    return buffer;
+}
+
+HGLOBAL ScaleRegionTo(const BYTE *dib, int x0, int y0, int regionW, int regionH, int times,
+                      int outW, int outH)
+{
+    int pictureW = 0, pictureH = 0, bitCount = 0;
+    GetDibInfo(dib, &pictureW, &pictureH, &bitCount);
+    if (bitCount != 24 || pictureW <= 0 || pictureH <= 0 || times < 1 || x0 < 0 || y0 < 0 ||
+        regionW < 1 || regionH < 1 || (long long)x0 + regionW > pictureW ||
+        (long long)y0 + regionH > pictureH)
         return NULL;
+    // The region as repeated: the sides the averaging works from.
+    long long wideW = (long long)regionW * times, wideH = (long long)regionH * times;
+    if (outW < 1 || outH < 1 || outW > wideW || outH > wideH || wideW > 0x7FFFFFFF / 3 ||
+        wideH > 0x7FFFFFFF)
+        return NULL;
+    int width = (int)wideW, height = (int)wideH;
     HGLOBAL scaled = AllocHostDib(outW, outH);
     if (!scaled)
         return NULL;
-    int stride = DibStride(24, width), outStride = DibStride(24, outW);
+    int stride = DibStride(24, pictureW), outStride = DibStride(24, outW);
     BYTE *to = (BYTE *)GlobalLock(scaled);
+    BYTE *wide = times > 1 ? (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)3 * width) : NULL;
+    if (times > 1 && !wide) {
+        GlobalUnlock(scaled);
+        GlobalFree(scaled);
+        return NULL;
+    }
     if (outW == width && outH == height) {
-        memcpy(DibPixels(to), DibPixels(dib), (SIZE_T)stride * height);
+        for (int y = 0; y < outH; y++)
+            memcpy(DibRowAt(to, outH, outStride, y),
+                   RegionRow(dib, pictureH, stride, x0, y0, regionW, times, y, wide), (SIZE_T)3 * outW);
+        if (wide) HeapFree(GetProcessHeap(), 0, wide);
         GlobalUnlock(scaled);
         return scaled;
     }
@@ -128,6 +165,7 @@ HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH)
         FreeSpread(&rows);
         if (line) HeapFree(GetProcessHeap(), 0, line);
         if (sums) HeapFree(GetProcessHeap(), 0, sums);
+        if (wide) HeapFree(GetProcessHeap(), 0, wide);
         GlobalUnlock(scaled);
         GlobalFree(scaled);
         return NULL;
@@ -143,7 +181,8 @@ HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH)
             next = done;
             memset(next, 0, sizeof(float) * rowFloats);
         }
-        ReduceRow(DibRowAt(dib, height, stride, sy), width, outW, &columns, line);
+        ReduceRow(RegionRow(dib, pictureH, stride, x0, y0, regionW, times, sy, wide), width, outW,
+                  &columns, line);
         float part = rows.part[sy], rest = rows.rest[sy];
         for (int k = 0; k < 3 * outW; k++)
             here[k] += line[k] * part;
@@ -156,6 +195,7 @@ HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH)
     FreeSpread(&rows);
     HeapFree(GetProcessHeap(), 0, line);
     HeapFree(GetProcessHeap(), 0, sums);
+    if (wide) HeapFree(GetProcessHeap(), 0, wide);
     GlobalUnlock(scaled);
     return scaled;
 }
