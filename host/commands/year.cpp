@@ -329,15 +329,18 @@ static int PaintYear(Plugin *plugin, YearJob *job)
     PhotoReader reader;
     PageWriter writer;
     int ahead = MaxPhotosAhead;
+    ULONGLONG pageBytes = 0;
     for (int i = 0; i < job->photoCount; i++) {
         int fits = PhotosAheadFor(job->photoWidth[i], job->photoHeight[i]);
         ahead = fits < ahead ? fits : ahead;
+        ULONGLONG bytes = 3 * PagePixelCount(job->page, job->photoWidth[i], job->photoHeight[i]);
+        pageBytes = bytes > pageBytes ? bytes : pageBytes;
     }
     if (!StartPhotoReader(&reader, job->photos, job->photoCount, job->page, ahead)) {
         StopPhotoReader(&reader);
         return Fail("cannot start the photo readers", NULL);
     }
-    if (!StartPageWriter(&writer)) {
+    if (!StartPageWriterFor(&writer, pageBytes)) {
         StopPageWriter(&writer);
         StopPhotoReader(&reader);
         return Fail("cannot start the page writers", NULL);
@@ -425,6 +428,11 @@ static int CommitYear(YearJob *job)
 static int PrepareYear(const HostArguments *arguments, YearJob *job)
 {
     int first = arguments->from ? 0 : 1, photoCount = arguments->count - first;
+    char message[1024], accepted[128];
+    // The page's size is known from the options alone: a page too large to
+    // paint is refused before any file is looked at.
+    if (!PaperPageFits(&arguments->page, MaxYearPagePixels, message, sizeof message))
+        return Fail(message, NULL);
     job->firstMonth = 1;
     if (arguments->from && !ParseFrom(arguments->from, &job->year, &job->firstMonth))
         return Fail("--from takes YYYY-MM, a year from 100 to 2500 and a month 01 to 12",
@@ -452,7 +460,6 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         return Fail("the output folder's name is too long", arguments->out);
     if (!OpenOutputs(job, arguments->sheet))
         return Fail("the names of the pages are too long", arguments->out);
-    char message[1024], accepted[128];
     if (arguments->sheet && !ImageFormatOf(arguments->sheet)) {
         AcceptedImageFormats(accepted, sizeof accepted);
         FormatText(message, sizeof message, "%ls: name the format by the extension (%s)",
@@ -488,6 +495,11 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         }
         if (!detailed)
             return Fail("no memory for the photo's colour profile and details", job->photos[i]);
+        if (!PhotoPageFits(job->page, job->photoWidth[i], job->photoHeight[i],
+                           MaxYearPagePixels, message, sizeof message)) {
+            Say(stderr, "kvhost year: the photo %ls: %s\n", job->photos[i], message);
+            return 2;
+        }
     }
     for (int month = 0; month < 12; month++)
         job->outputs[month].details = &job->details[photoCount == 1 ? 0 : month];
@@ -501,6 +513,11 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         if (!probed) {
             Say(stderr, "kvhost year: cannot read the cover's photo %ls: %s\n", job->coverPhoto,
                 reason);
+            return 2;
+        }
+        if (!PhotoPageFits(job->page, job->coverWidth, job->coverHeight, MaxYearPagePixels,
+                           message, sizeof message)) {
+            Say(stderr, "kvhost year: the cover's photo %ls: %s\n", job->coverPhoto, message);
             return 2;
         }
     }

@@ -32,6 +32,9 @@ int JpegQualityTaken();
 // SampleHeight.
 enum { SampleWidth = 640, SampleHeight = 480 };
 HGLOBAL MakeSamplePicture(int width, int height);
+// The largest size within the box with the same proportions, never larger
+// than the picture itself.
+void FittedSize(int width, int height, int maxWidth, int maxHeight, int *outW, int *outH);
 // area averaging, keeps aspect, never enlarges; new block
 HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight);
 // The same averaging to exactly outW x outH, each at most the picture's side.

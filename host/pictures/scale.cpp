@@ -6,9 +6,7 @@
 #include "raster/dib.h"
 #include <string.h>
 
-// The largest size within the box with the same proportions, never larger
-// than the picture itself.
-static void FitSize(int width, int height, int maxWidth, int maxHeight, int *outW, int *outH)
+void FittedSize(int width, int height, int maxWidth, int maxHeight, int *outW, int *outH)
 {
     *outW = width, *outH = height;
     if (width <= maxWidth && height <= maxHeight)
@@ -96,7 +94,7 @@ HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight)
     GetDibInfo(dib, &width, &height, &bitCount);
     if (bitCount != 24 || width <= 0 || height <= 0 || maxWidth < 1 || maxHeight < 1)
         return NULL;
-    FitSize(width, height, maxWidth, maxHeight, &outW, &outH);
+    FittedSize(width, height, maxWidth, maxHeight, &outW, &outH);
     return ScaleDibTo(dib, outW, outH);
 }
 
