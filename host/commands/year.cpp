@@ -67,7 +67,8 @@ static void MonthOfPage(const YearJob *job, int index, int *year, int *month)
     *month = months % 12 + 1;
 }
 
-// "YYYY-MM" with a year the settings allow.
+// "YYYY-MM" with a year the settings allow: 1; 0 when it is not that; -1
+// when the twelve pages from it would run past the last year allowed.
 static int ParseFrom(const wchar_t *text, int *year, int *month)
 {
     const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
@@ -76,10 +77,11 @@ static int ParseFrom(const wchar_t *text, int *year, int *month)
     if (end == text || *end != L'-' || !iswdigit(end[1]))
         return 0;
     long m = wcstol(end + 1, &end, 10);
-    // The last page's year must be one the settings allow too.
-    if (*end || wcslen(text) != 7 || m < 1 || m > 12 || y < field->minimum ||
-        y + (m > 1) > field->maximum)
+    if (*end || wcslen(text) != 7 || m < 1 || m > 12 || y < field->minimum || y > field->maximum)
         return 0;
+    // The last page's year must be one the settings allow too.
+    if (y + (m > 1) > field->maximum)
+        return -1;
     *year = (int)y;
     *month = (int)m;
     return 1;
@@ -434,7 +436,16 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     if (!PaperPageFits(&arguments->page, MaxYearPagePixels, message, sizeof message))
         return Fail(message, NULL);
     job->firstMonth = 1;
-    if (arguments->from && !ParseFrom(arguments->from, &job->year, &job->firstMonth))
+    int from = arguments->from ? ParseFrom(arguments->from, &job->year, &job->firstMonth) : 1;
+    if (from < 0) {
+        const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
+        FormatText(message, sizeof message,
+                   "--from %ls would run past %d: its twelve pages end in %d (the latest --from "
+                   "is %d-01)",
+                   arguments->from, field->maximum, field->maximum + 1, field->maximum);
+        return Fail(message, NULL);
+    }
+    if (!from)
         return Fail("--from takes YYYY-MM, a year from 100 to 2500 and a month 01 to 12",
                     arguments->from);
     if (!arguments->from && !ParseYear(arguments->positional[0], &job->year))

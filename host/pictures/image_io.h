@@ -10,7 +10,8 @@
 enum { ReasonBytes = 256 };
 // why (UTF-8, size bytes, may be null) says what stopped it when null is
 // returned: "cannot open", "empty file", "not a picture", "truncated" (a
-// picture cut off), "too large: needs N MB, ...", "unsupported: JPEG-
+// picture cut off), "too large: ..." (a side or the pixels past kvhost's
+// limits), "no memory for its ..." (within them, but not now), "unsupported: JPEG-
 // compressed TIFF" and the like, "WebP picture: this system has no decoder
 // for it" (HEIC, AVIF likewise), "unsupported".
 HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size);
