@@ -381,7 +381,7 @@ TEST(HostImages, DamagedFilesSayWhy)
         const char *probeWhy;   // null: not asked (the probe may find the size)
     } cases[] = {
         {"no such file", folder + "missing.png", [] { return true; }, "no such file", "no such file"},
-        {"a folder", folder + "folder.png", [&] { return CreateDirectoryA((folder + "folder.png").c_str(), NULL) != 0; },
+        {"a folder", folder + "folder.png", [&] { return CreateDirectoryA((folder + "folder.png").c_str(), NULL) || GetLastError() == ERROR_ALREADY_EXISTS; },
          "a folder, not a picture file", "a folder, not a picture file"},
         {"a text file", folder + "notes.png", [&] { return bytes("notes.png", "hello, world\n"); },
          "not a picture", "not a picture"},
