@@ -9,6 +9,7 @@
 #include "bench/timing.h"
 #include "bench/photo.h"
 #include "host/pictures/image_io.h"
+#include "host/page/paper.h"
 #include "host/pictures/image_internal.h"
 #include "raster/dib.h"
 #include <objbase.h>
@@ -127,6 +128,20 @@ int wmain(int argc, wchar_t **argv)
          [](const BYTE *p, const wchar_t *file) { return WriteImageFileAs(file, p, ImagePng, 0); }},
         {"JPEG", L"bench.jpg", [](const BYTE *p, const wchar_t *file) { return WriteImageFileAs(file, p, ImageJpeg, 90); }},
         {"BMP", L"bench.bmp", [](const BYTE *p, const wchar_t *file) { return WriteImageFileAs(file, p, ImageBmp, 0); }},
+        {"cover A3 at 300 dpi (CoverDib)", NULL,
+         [](const BYTE *p, const wchar_t *) {
+             HGLOBAL page = CoverDib(p, 3508, 4961);
+             if (page)
+                 GlobalFree(page);
+             return page != NULL ? 1 : 0;
+         }},
+        {"cover A3 at 500 dpi, the middle repeated 3x", NULL,
+         [](const BYTE *p, const wchar_t *) {
+             HGLOBAL page = CoverDib(p, 5846, 8268);
+             if (page)
+                 GlobalFree(page);
+             return page != NULL ? 1 : 0;
+         }},
         {"scale down to a 320 x 240 cell", NULL,
          [](const BYTE *p, const wchar_t *) {
              HGLOBAL cell = ScaleDibDown(p, 320, 240);

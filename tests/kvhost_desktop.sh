@@ -99,7 +99,7 @@ mkdir -p "$work/pages"
 prefix_unix="$(readlink -f "$WINEPREFIX")"
 cases=(
     # label | arguments (split at ;) | a line kvhost prints
-    "a photo missing|apply;missing.jpg;page.png|kvhost apply: cannot read missing.jpg: cannot open"
+    "a photo missing|apply;missing.jpg;page.png|kvhost apply: cannot read missing.jpg: no such file"
     "no picture|apply;./notes.png;page.png|kvhost apply: cannot read ./notes.png: not a picture"
     "OUT = IN|apply;desk photo.png;./DESK PHOTO.png|./DESK PHOTO.png is an input (desk photo.png)"
     "a folder that is not there|apply;desk photo.png;nowhere/page.png|nowhere/page.png: no such folder"

@@ -186,16 +186,26 @@ TEST_F(HostPrint, TwelveMonthsFromAnyMonth)
         << applied;
     EXPECT_TRUE(PicturePixels(out + "2028-02.png") == PicturePixels(single));
 
+    // A start in the last year is a YYYY-MM: what is wrong is that its
+    // twelve pages would run into the next.
     struct Bad {
-        const char *from;
-    } bad[] = {{"2027-13"}, {"2027-9"}, {"27-09"}, {"2027-00"}, {"2500-02"}, {"2027/09"}};
+        const char *from, *reason;
+    } bad[] = {{"2027-13", "YYYY-MM"},
+               {"2027-9", "YYYY-MM"},
+               {"27-09", "YYYY-MM"},
+               {"2027-00", "YYYY-MM"},
+               {"2500-02", "--from 2500-02 would run past 2500: its twelve pages end in 2501"},
+               {"2500-12", "--from 2500-12 would run past 2500: its twelve pages end in 2501"},
+               {"2501-01", "YYYY-MM, a year from 100 to 2500"},
+               {"2027/09", "YYYY-MM"}};
     for (const Bad &b : bad) {
         std::string other = root + "other\\";
         EXPECT_EQ(2, RunHost(std::string("year --from ") + b.from + " " + QuotedArgument(photo) +
                                  " --out " + QuotedArgument(other) + Dir(),
                              &output))
             << b.from << ": " << output;
-        EXPECT_NE(std::string::npos, output.find("YYYY-MM")) << b.from << ": " << output;
+        EXPECT_NE(std::string::npos, output.find(b.reason))
+            << b.from << ": got " << output << "expected " << b.reason;
         EXPECT_FALSE(FileExists(other)) << b.from;
     }
 }

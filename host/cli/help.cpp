@@ -6,6 +6,7 @@
 #include "host/base/console_text.h"
 #include "host/cli/option_table.h"
 #include "host/pictures/picture_formats.h"
+#include "host/page/paper.h"
 #include <wchar.h>
 
 // Where the default is on this system (under Wine, a folder of its prefix).
@@ -45,6 +46,11 @@ void PrintHelp(const HostCommand *commands, int commandCount)
     char read[128], written[128];
     ReadFormatNames(read, sizeof read);
     AcceptedImageFormats(written, sizeof written);
+    char applyLimit[128], yearLimit[128];
+    PageLimitText(MaxApplyPagePixels, applyLimit, sizeof applyLimit);
+    PageLimitText(MaxYearPagePixels, yearLimit, sizeof yearLimit);
+    Say(stdout, "\nThe largest pages, no side longer than %d pixels:\n  apply %s\n  year  %s\n",
+        (int)MaxPageSide, applyLimit, yearLimit);
     Say(stdout, "\nPictures in: %s (WebP, HEIC and AVIF through scripts/kvhost on Linux); out: %s.\n"
            "Names of any length: long paths and \\\\?\\ forms are taken as they are.\n"
            "Exit: 0 done, 1 the page drew nothing, 2 a mistake in the command or a file that\n"

@@ -108,6 +108,10 @@ static int CheckPageRoom(const wchar_t *in, const wchar_t *out, int format, cons
         Say(stderr, "kvhost apply: cannot read %ls: %s\n", in, why);
         return 0;
     }
+    if (!PhotoPageFits(page, width, height, MaxApplyPagePixels, message, sizeof message)) {
+        Say(stderr, "kvhost apply: %ls: %s\n", in ? in : L"the sample", message);
+        return 0;
+    }
     wchar_t *folder = AllocParentFolder(out);
     ULONGLONG bytes = PageBytes(page, width, height, format);
     int room = !folder || CheckFreeSpace(folder, bytes, "the page", message, sizeof message);
@@ -186,6 +190,10 @@ static int RunApply(Plugin *plugin, const HostArguments *arguments, const wchar_
     char userDirectory[HostPathSize], message[1024];
     const char *why = NULL;
     int format = 0;
+    // The page's size is known from the options alone: a page too large to
+    // paint is refused before any file is looked at.
+    if (!PaperPageFits(&arguments->page, MaxApplyPagePixels, message, sizeof message))
+        return Fail(message, NULL);
     if (!CheckOutputPath(out, arguments->format, &in, 1, &format, message, sizeof message))
         return Fail(message, NULL);
     const wchar_t *pdf = arguments->pdf;

@@ -44,18 +44,24 @@ static DWORD WINAPI PageWorker(void *parameter)
     return 0;
 }
 
-int StartPageWriter(PageWriter *writer)
+int StartPageWriter(PageWriter *writer) { return StartPageWriterFor(writer, 0); }
+
+int StartPageWriterFor(PageWriter *writer, ULONGLONG pageBytes)
 {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     int workers = (int)system.dwNumberOfProcessors;
     workers = workers < 1 ? 1 : workers > MaxPageWorkers ? MaxPageWorkers : workers;
+    // Large pages: fewer in hand (and as many workers), at least one.
+    ULONGLONG fit = pageBytes ? WriterBudgetBytes / pageBytes : MaxPageWorkers + 1;
+    int inHand = fit < 1 ? 1 : fit < (ULONGLONG)workers + 1 ? (int)fit : workers + 1;
+    workers = workers < inHand ? workers : inHand;
     ZeroMemory(writer, sizeof *writer);
     InitializeCriticalSection(&writer->lock);
     // One page waiting beside each one being written: enough to keep the
     // workers busy while the next is painted, and bounded in memory.
     writer->queued = CreateSemaphoreW(NULL, 0, MaxQueuedPages + MaxPageWorkers, NULL);
-    writer->room = CreateSemaphoreW(NULL, workers + 1, workers + 1, NULL);
+    writer->room = CreateSemaphoreW(NULL, inHand, inHand, NULL);
     if (!writer->queued || !writer->room)
         return 0;
     for (int i = 0; i < workers; i++) {

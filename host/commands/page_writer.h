@@ -35,6 +35,11 @@ struct PageWriter {
 
 // Workers: one per processor, at most MaxPageWorkers.
 int StartPageWriter(PageWriter *writer);
+// The same for pages of pageBytes each: at most WriterBudgetBytes of them in
+// the writers' hands at once (never less than one), so that a 32-bit process
+// still holds the painter's page and the photos beside them.
+enum { WriterBudgetBytes = 384 << 20 };
+int StartPageWriterFor(PageWriter *writer, ULONGLONG pageBytes);
 // Takes the page over (also on failure); waits while the workers have as
 // many pages in hand as they can take. A piece, when given, is written from
 // the page's pixels beside the page (WritePdfPiece). Returns the task's index or -1.

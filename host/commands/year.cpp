@@ -77,7 +77,8 @@ static void MonthOfPage(const YearJob *job, int index, int *year, int *month)
     *month = months % 12 + 1;
 }
 
-// "YYYY-MM" with a year the settings allow.
+// "YYYY-MM" with a year the settings allow: 1; 0 when it is not that; -1
+// when the twelve pages from it would run past the last year allowed.
 static int ParseFrom(const wchar_t *text, int *year, int *month)
 {
     const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
@@ -86,10 +87,11 @@ static int ParseFrom(const wchar_t *text, int *year, int *month)
     if (end == text || *end != L'-' || !iswdigit(end[1]))
         return 0;
     long m = wcstol(end + 1, &end, 10);
-    // The last page's year must be one the settings allow too.
-    if (*end || wcslen(text) != 7 || m < 1 || m > 12 || y < field->minimum ||
-        y + (m > 1) > field->maximum)
+    if (*end || wcslen(text) != 7 || m < 1 || m > 12 || y < field->minimum || y > field->maximum)
         return 0;
+    // The last page's year must be one the settings allow too.
+    if (y + (m > 1) > field->maximum)
+        return -1;
     *year = (int)y;
     *month = (int)m;
     return 1;
@@ -404,15 +406,18 @@ static int PaintYear(Plugin *plugin, YearJob *job)
     PhotoReader reader;
     PageWriter writer;
     int ahead = MaxPhotosAhead;
+    ULONGLONG pageBytes = 0;
     for (int i = 0; i < job->photoCount; i++) {
         int fits = PhotosAheadFor(job->photoWidth[i], job->photoHeight[i]);
         ahead = fits < ahead ? fits : ahead;
+        ULONGLONG bytes = 3 * PagePixelCount(job->page, job->photoWidth[i], job->photoHeight[i]);
+        pageBytes = bytes > pageBytes ? bytes : pageBytes;
     }
     if (!StartPhotoReader(&reader, job->photos, job->photoCount, job->page, ahead)) {
         StopPhotoReader(&reader);
         return Fail("cannot start the photo readers", NULL);
     }
-    if (!StartPageWriter(&writer)) {
+    if (!StartPageWriterFor(&writer, pageBytes)) {
         StopPageWriter(&writer);
         StopPhotoReader(&reader);
         return Fail("cannot start the page writers", NULL);
@@ -525,9 +530,22 @@ static int CommitYear(YearJob *job)
 static int PrepareYear(const HostArguments *arguments, YearJob *job)
 {
     int first = arguments->from ? 0 : 1, photoCount = arguments->count - first;
-    char message[1024];
+    char message[1024], accepted[128];
+    // The page's size is known from the options alone: a page too large to
+    // paint is refused before any file is looked at.
+    if (!PaperPageFits(&arguments->page, MaxYearPagePixels, message, sizeof message))
+        return Fail(message, NULL);
     job->firstMonth = 1;
-    if (arguments->from && !ParseFrom(arguments->from, &job->year, &job->firstMonth))
+    int from = arguments->from ? ParseFrom(arguments->from, &job->year, &job->firstMonth) : 1;
+    if (from < 0) {
+        const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
+        FormatText(message, sizeof message,
+                   "--from %ls would run past %d: its twelve pages end in %d (the latest --from "
+                   "is %d-01)",
+                   arguments->from, field->maximum, field->maximum + 1, field->maximum);
+        return Fail(message, NULL);
+    }
+    if (!from)
         return Fail("--from takes YYYY-MM, a year from 100 to 2500 and a month 01 to 12",
                     arguments->from);
     if (!arguments->from && !ParseYear(arguments->positional[0], &job->year))
@@ -557,7 +575,6 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         return Fail(message, NULL);
     if (!OpenOutputs(job, arguments->sheet, arguments->pdf))
         return Fail("the names of the pages are too long", arguments->out);
-    char accepted[128];
     if (arguments->sheet && !CheckOutputName(arguments->sheet, message, sizeof message))
         return Fail(message, NULL);
     if (arguments->sheet && !ImageFormatOf(arguments->sheet)) {
@@ -603,6 +620,11 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         }
         if (!detailed)
             return Fail("no memory for the photo's colour profile and details", job->photos[i]);
+        if (!PhotoPageFits(job->page, job->photoWidth[i], job->photoHeight[i],
+                           MaxYearPagePixels, message, sizeof message)) {
+            Say(stderr, "kvhost year: the photo %ls: %s\n", job->photos[i], message);
+            return 2;
+        }
     }
     for (int month = 0; month < 12; month++)
         job->outputs[month].details = &job->details[photoCount == 1 ? 0 : month];
@@ -616,6 +638,11 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
         if (!probed) {
             Say(stderr, "kvhost year: cannot read the cover's photo %ls: %s\n", job->coverPhoto,
                 reason);
+            return 2;
+        }
+        if (!PhotoPageFits(job->page, job->coverWidth, job->coverHeight, MaxYearPagePixels,
+                           message, sizeof message)) {
+            Say(stderr, "kvhost year: the cover's photo %ls: %s\n", job->coverPhoto, message);
             return 2;
         }
     }

@@ -4,6 +4,7 @@
 #include "host/page/paper.h"
 #include "host/pictures/image_io.h"
 #include "host/cleanup/output.h"
+#include "host/base/console_text.h"
 #include "raster/dib.h"
 #include <string.h>
 #include <wchar.h>
@@ -83,30 +84,6 @@ void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, i
     *height = landscape ? shortSide : longSide;
 }
 
-// The middle of dib in the target's shape, each pixel repeated `times`
-// times both ways.
-static HGLOBAL CutMiddle(const BYTE *dib, int width, int height, int cutW, int cutH, int times)
-{
-    HGLOBAL cut = AllocHostDib(cutW * times, cutH * times);
-    if (!cut)
-        return NULL;
-    BYTE *to = (BYTE *)GlobalLock(cut);
-    int stride = DibStride(24, width), toStride = DibStride(24, cutW * times);
-    int x0 = (width - cutW) / 2, y0 = (height - cutH) / 2;
-    for (int y = 0; y < cutH * times; y++) {
-        const BYTE *from = DibRowAt(dib, height, stride, y0 + y / times) + 3 * x0;
-        BYTE *row = DibRowAt(to, cutH * times, toStride, y);
-        if (times == 1) {
-            memcpy(row, from, 3 * (size_t)cutW);
-            continue;
-        }
-        for (int x = 0; x < cutW * times; x++)
-            memcpy(row + 3 * x, from + 3 * (x / times), 3);
-    }
-    GlobalUnlock(cut);
-    return cut;
-}
-
 HGLOBAL CoverDib(const BYTE *dib, int width, int height)
 {
     int w = 0, h = 0, bitCount = 0;
@@ -127,13 +104,7 @@ HGLOBAL CoverDib(const BYTE *dib, int width, int height)
     int times = 1;
     while ((long long)cutW * times < width || (long long)cutH * times < height)
         times++;
-    HGLOBAL cut = CutMiddle(dib, w, h, cutW, cutH, times);
-    if (!cut)
-        return NULL;
-    HGLOBAL covered = ScaleDibTo((const BYTE *)GlobalLock(cut), width, height);
-    GlobalUnlock(cut);
-    GlobalFree(cut);
-    return covered;
+    return ScaleRegionTo(dib, (w - cutW) / 2, (h - cutH) / 2, cutW, cutH, times, width, height);
 }
 
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page)
@@ -158,4 +129,121 @@ ULONGLONG PageBytes(const PageChoices *page, int photoWidth, int photoHeight, in
     int width = 0, height = 0;
     PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
     return EstimatedBytes(width, height, 0, 0, format);
+}
+
+ULONGLONG PagePixelCount(const PageChoices *page, int photoWidth, int photoHeight)
+{
+    int width = 0, height = 0;
+    PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
+    if (!page->paperShort && page->fitWidth)
+        FittedSize(photoWidth, photoHeight, page->fitWidth, page->fitHeight, &width, &height);
+    return (ULONGLONG)width * (ULONGLONG)height;
+}
+
+// The paper as the user would name it: its name, else WxHmm.
+static void PaperText(const PageChoices *page, char *text, int size)
+{
+    for (const Paper &paper : papers)
+        if (paper.shortTenths == page->paperShort && paper.longTenths == page->paperLong) {
+            FormatText(text, size, "%ls", paper.name);
+            return;
+        }
+    int sides[2] = {page->paperShort, page->paperLong};
+    char side[2][16];
+    for (int i = 0; i < 2; i++)
+        if (sides[i] % 10)
+            FormatText(side[i], sizeof side[i], "%d.%d", sides[i] / 10, sides[i] % 10);
+        else
+            FormatText(side[i], sizeof side[i], "%d", sides[i] / 10);
+    FormatText(text, size, "%sx%smm", side[0], side[1]);
+}
+
+// The highest resolution (a multiple of 10) at which a paper's page stays
+// within the limit; 0 when not even the lowest does.
+static int PaperFits(int shortTenths, int longTenths, int dpi, ULONGLONG limit)
+{
+    int longSide = PixelsOf(longTenths, dpi);
+    return longSide <= MaxPageSide && (ULONGLONG)PixelsOf(shortTenths, dpi) * longSide <= limit;
+}
+
+static int HighestDpi(int shortTenths, int longTenths, ULONGLONG limit)
+{
+    for (int dpi = MaxDpi; dpi >= MinDpi; dpi -= dpi % 10 ? dpi % 10 : 10)
+        if (PaperFits(shortTenths, longTenths, dpi, limit))
+            return dpi;
+    return 0;
+}
+
+void PageLimitText(ULONGLONG limit, char *text, int size)
+{
+    FormatText(text, size, "%d MP (A3 up to %d dpi, A4 up to %d, A5 up to %d)",
+               (int)(limit / 1000000), HighestDpi(2970, 4200, limit),
+               HighestDpi(2100, 2970, limit), HighestDpi(1480, 2100, limit));
+}
+
+// "8.67 GB", "145 MB": the bytes of a page of that many pixels.
+static void PageBytesText(ULONGLONG pixels, int width, char *text, int size)
+{
+    ULONGLONG bytes = HostDibBytes(width, (int)(pixels / (ULONGLONG)width));
+    if (bytes >= 1000000000ULL)
+        FormatText(text, size, "%d.%02d GB", (int)(bytes / 1000000000ULL),
+                   (int)(bytes % 1000000000ULL / 10000000ULL));
+    else
+        FormatText(text, size, "%d MB", (int)((bytes + 999999) / 1000000));
+}
+
+int PaperPageFits(const PageChoices *page, ULONGLONG limit, char *message, int size)
+{
+    if (!page->paperShort)
+        return 1;
+    int dpi = page->dpi ? page->dpi : DefaultDpi;
+    int shortSide = PixelsOf(page->paperShort, dpi), longSide = PixelsOf(page->paperLong, dpi);
+    ULONGLONG pixels = (ULONGLONG)shortSide * (ULONGLONG)longSide;
+    if (PaperFits(page->paperShort, page->paperLong, dpi, limit))
+        return 1;
+    char paper[48], bytes[32], most[128], fits[96], at[32];
+    PaperText(page, paper, sizeof paper);
+    PageBytesText(pixels, shortSide, bytes, sizeof bytes);
+    PageLimitText(limit, most, sizeof most);
+    int highest = HighestDpi(page->paperShort, page->paperLong, limit);
+    if (highest)
+        FormatText(fits, sizeof fits, "--paper %s fits up to --dpi %d", paper, highest);
+    else
+        FormatText(fits, sizeof fits, "--paper %s is too large even at --dpi %d", paper, MinDpi);
+    if (page->dpi)
+        FormatText(at, sizeof at, "--dpi %d", dpi);
+    else
+        FormatText(at, sizeof at, "%d dpi", dpi);
+    if (longSide > MaxPageSide)
+        FormatText(message, size,
+                   "--paper %s at %s makes a page %d pixels long; the longest side kvhost can "
+                   "paint is %d pixels; %s",
+                   paper, at, longSide, (int)MaxPageSide, fits);
+    else
+        FormatText(message, size,
+                   "--paper %s at %s makes a page of %d x %d pixels (%s); the largest page "
+                   "kvhost can paint is %s; %s",
+                   paper, at, longSide, shortSide, bytes, most, fits);
+    return 0;
+}
+
+int PhotoPageFits(const PageChoices *page, int photoWidth, int photoHeight, ULONGLONG limit,
+                  char *message, int size)
+{
+    if (page->paperShort)
+        return 1;
+    ULONGLONG pixels = PagePixelCount(page, photoWidth, photoHeight);
+    if (pixels <= limit)
+        return 1;
+    char bytes[32], most[128];
+    int width = 0, height = 0;
+    FittedSize(photoWidth, photoHeight, page->fitWidth ? page->fitWidth : photoWidth,
+               page->fitWidth ? page->fitHeight : photoHeight, &width, &height);
+    PageBytesText(pixels, width, bytes, sizeof bytes);
+    PageLimitText(limit, most, sizeof most);
+    FormatText(message, size,
+               "the page would be %d x %d pixels (%s); the largest page kvhost can paint is %s; "
+               "--long-side or --fit makes it smaller",
+               width, height, bytes, most);
+    return 0;
 }

@@ -35,3 +35,24 @@ HGLOBAL CoverDib(const BYTE *dib, int width, int height);
 // The bytes the page of a photo of photoWidth x photoHeight will take at
 // most in format (EstimatedBytes of its size).
 ULONGLONG PageBytes(const PageChoices *page, int photoWidth, int photoHeight, int format);
+
+// The largest pages kvhost paints, in pixels: what a 32-bit process holds at
+// once, with a margin, beside the largest photo it reads. apply holds the
+// photo, its page and the plug-in's copies; year holds more pages at once
+// (the next photo made ready, the painter's page, the writers' pages, the
+// cover and the contact sheet), so its pages are smaller.
+enum : ULONGLONG { MaxApplyPagePixels = 120000000, MaxYearPagePixels = 50000000 };
+// No side of a page is longer than the longest side of a photo kvhost reads.
+enum { MaxPageSide = 60000 };
+// The pixels of the page for a photo of that size, in 64 bits: the paper's,
+// or the photo's own, fitted (--fit, --long-side).
+ULONGLONG PagePixelCount(const PageChoices *page, int photoWidth, int photoHeight);
+// "50 MP (A3 up to 500 dpi, A4 up to ...)": a limit and the papers it takes.
+void PageLimitText(ULONGLONG limit, char *text, int size);
+// 1 when the chosen paper at its resolution makes a page within limit
+// pixels (or no paper is chosen); else 0 with the page's size, the limit and
+// the resolution that fits this paper in message.
+int PaperPageFits(const PageChoices *page, ULONGLONG limit, char *message, int size);
+// The same for a page of the photo's own size (no paper chosen).
+int PhotoPageFits(const PageChoices *page, int photoWidth, int photoHeight, ULONGLONG limit,
+                  char *message, int size);

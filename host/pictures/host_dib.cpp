@@ -2,13 +2,19 @@
 #include "raster/dib.h"
 #include <string.h>
 
+ULONGLONG HostDibBytes(int width, int height)
+{
+    if (width < 0 || height < 0)
+        return 0;
+    return sizeof(BITMAPINFOHEADER) + ((3ULL * (ULONGLONG)width + 3) & ~3ULL) * (ULONGLONG)height;
+}
+
 HGLOBAL AllocHostDib(int width, int height)
 {
-    int stride = DibStride(24, width);
-    if (stride < 0 || height < 0)
+    ULONGLONG bytes = HostDibBytes(width, height);
+    if (!bytes || bytes > MaxHostDibBytes)
         return NULL;
-    SIZE_T bytes = sizeof(BITMAPINFOHEADER) + (SIZE_T)stride * height;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (SIZE_T)bytes);
     if (!memory)
         return NULL;
     BITMAPINFOHEADER header;

@@ -3,7 +3,12 @@
 #pragma once
 #include <windows.h>
 
-// Width x height, bottom-up rows; null when the size overflows or memory
+// The bytes of such a picture, header included, worked out in 64 bits; 0
+// for a negative side. The plug-in addresses a picture's bytes with signed
+// 32-bit offsets, so no picture is made past MaxHostDibBytes.
+ULONGLONG HostDibBytes(int width, int height);
+enum : ULONGLONG { MaxHostDibBytes = 0x7FFFFFFF };
+// Width x height, bottom-up rows; null past MaxHostDibBytes or when memory
 // runs out.
 HGLOBAL AllocHostDib(int width, int height);
 // A copy of a movable block (a picture), or null.

@@ -98,19 +98,39 @@ static const char *TiffCodecReason(HANDLE file, const BYTE *head, DWORD got)
 
 // The host holds a picture as a 24-bit DIB in one block, and paints on a
 // copy of it beside: beyond these sizes a 32-bit process cannot.
-static void SayTooLarge(UINT width, UINT height, char *why, int size)
+enum { MaxReadSide = 60000 };
+static const unsigned long long MaxReadPixels = 120000000ull;
+
+// The bytes of a 24-bit DIB of that size, in MB rounded up.
+static unsigned DibMegabytes(UINT width, UINT height)
 {
     unsigned long long bytes = ((width * 3ull + 3) & ~3ull) * height;
+    return (unsigned)((bytes + (1 << 20) - 1) >> 20);
+}
+
+// A picture within the limits that still found no memory: the process
+// holds too much beside it.
+static void SayNoMemory(UINT width, UINT height, char *why, int size)
+{
     if (why)
-        snprintf(why, size, "too large: needs %u MB, more than this 32-bit process can hold",
-                   (unsigned)((bytes + (1 << 20) - 1) >> 20));
+        snprintf(why, size, "no memory for its %u x %u pixels (%u MB) in this 32-bit process",
+                 width, height, DibMegabytes(width, height));
 }
 
 static int TooLarge(UINT width, UINT height, char *why, int size)
 {
-    if (width <= 60000 && height <= 60000 && (unsigned long long)width * height <= 120000000ull)
+    unsigned long long pixels = (unsigned long long)width * height;
+    if (width <= MaxReadSide && height <= MaxReadSide && pixels <= MaxReadPixels)
         return 0;
-    SayTooLarge(width, height, why, size);
+    if (!why)
+        return 1;
+    if (width > MaxReadSide || height > MaxReadSide)
+        snprintf(why, size, "too large: %u pixels %s; the longest side kvhost reads is %d",
+                 width > height ? width : height, width > height ? "wide" : "high", MaxReadSide);
+    else
+        snprintf(why, size,
+                 "too large: %u x %u pixels (%u MB); the largest picture kvhost reads is %u MP",
+                 width, height, DibMegabytes(width, height), (unsigned)(MaxReadPixels / 1000000));
     return 1;
 }
 
@@ -160,17 +180,35 @@ static void SetReason(char *why, int size, const char *reason)
         lstrcpynA(why, reason, size);
 }
 
-// The file's first bytes and its size; 0 when it cannot be opened (the
-// file stays open in *file for a closer look).
-static int OpenPictureFile(const wchar_t *path, HANDLE *file, BYTE *head, DWORD *got)
+// Why a file cannot be opened for reading, as the system says it.
+static const char *OpenFailure(const wchar_t *path, DWORD error)
+{
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return "a folder, not a picture file";
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return "no such file";
+    if (error == ERROR_ACCESS_DENIED)
+        return "cannot open: access denied";
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return "cannot open: another program holds it";
+    return "cannot open";
+}
+
+// The file's first bytes and its size; null when it is open (it stays open
+// in *file for a closer look), else why not. Only a file on disk is read:
+// a pipe or a device would give whatever it holds at the moment.
+static const char *OpenPictureFile(const wchar_t *path, HANDLE *file, BYTE *head, DWORD *got)
 {
     *got = 0;
     *file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
     if (*file == INVALID_HANDLE_VALUE)
-        return 0;
+        return OpenFailure(path, GetLastError());
+    if (GetFileType(*file) != FILE_TYPE_DISK)
+        return "not a regular file (a pipe or a device)";
     if (!ReadFile(*file, head, HeadBytes, got, NULL))
         *got = 0;
-    return 1;
+    return NULL;
 }
 
 // The reason for a file WIC made no decoder for.
@@ -244,7 +282,7 @@ static HGLOBAL DecodeFrame(IWICImagingFactory *factory, IWICBitmapFrameDecode *f
             GlobalFree(result);
         result = NULL;
         *why = NULL;
-        SayTooLarge(width, height, large, size);
+        SayNoMemory(width, height, large, size);
         goto done;
     }
     dib = (BYTE *)GlobalLock(result);
@@ -291,8 +329,9 @@ static const char *OpenFirstFrame(const wchar_t *path, OpenedPicture *picture)
 {
     ZeroMemory(picture, sizeof *picture);
     picture->file = INVALID_HANDLE_VALUE;
-    if (!OpenPictureFile(path, &picture->file, picture->head, &picture->got))
-        return "cannot open";
+    const char *closed = OpenPictureFile(path, &picture->file, picture->head, &picture->got);
+    if (closed)
+        return closed;
     if (!(picture->factory = CreateImagingFactory()))
         return "unsupported";
     if (FAILED(picture->factory->CreateDecoderFromFilename(
@@ -376,7 +415,7 @@ static int JpegFrameSize(const wchar_t *path, UINT *width, UINT *height)
     int found = 0;
     if (file == INVALID_HANDLE_VALUE)
         return 0;
-    int jpeg = ReadFile(file, mark, 3, &got, NULL) && got == 3 && memcmp(mark, "\xFF\xD8\xFF", 3) == 0;
+    int jpeg = GetFileType(file) == FILE_TYPE_DISK && ReadFile(file, mark, 3, &got, NULL) && got == 3 && memcmp(mark, "\xFF\xD8\xFF", 3) == 0;
     for (int segment = 0; jpeg && segment < MaxSegments; segment++) {
         if (SetFilePointer(file, (LONG)at, NULL, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
             !ReadFile(file, mark, 9, &got, NULL) || got < 4 || mark[0] != 0xFF)

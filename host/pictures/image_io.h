@@ -10,7 +10,8 @@
 enum { ReasonBytes = 256 };
 // why (UTF-8, size bytes, may be null) says what stopped it when null is
 // returned: "cannot open", "empty file", "not a picture", "truncated" (a
-// picture cut off), "too large: needs N MB, ...", "unsupported: JPEG-
+// picture cut off), "too large: ..." (a side or the pixels past kvhost's
+// limits), "no memory for its ..." (within them, but not now), "unsupported: JPEG-
 // compressed TIFF" and the like, "WebP picture: this system has no decoder
 // for it" (HEIC, AVIF likewise), "unsupported".
 HGLOBAL ReadImageFileWhy(const wchar_t *path, char *why, int size);
@@ -32,10 +33,18 @@ int JpegQualityTaken();
 // SampleHeight.
 enum { SampleWidth = 640, SampleHeight = 480 };
 HGLOBAL MakeSamplePicture(int width, int height);
+// The largest size within the box with the same proportions, never larger
+// than the picture itself.
+void FittedSize(int width, int height, int maxWidth, int maxHeight, int *outW, int *outH);
 // area averaging, keeps aspect, never enlarges; new block
 HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight);
 // The same averaging to exactly outW x outH, each at most the picture's side.
 HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH);
+// The same averaging from the region of regionW x regionH pixels at x0, y0
+// (top-down) with each of its pixels repeated `times` times both ways, as
+// if that enlarged copy were the picture; the copy is never made.
+HGLOBAL ScaleRegionTo(const BYTE *dib, int x0, int y0, int regionW, int regionH, int times,
+                      int outW, int outH);
 // The picture in image scaled down to fit maxWidth x maxHeight, taking the
 // block over (it is freed); with maxWidth 0 the block itself. Null when there
 // is no memory for the scaled one.

@@ -6,9 +6,7 @@
 #include "raster/dib.h"
 #include <string.h>
 
-// The largest size within the box with the same proportions, never larger
-// than the picture itself.
-static void FitSize(int width, int height, int maxWidth, int maxHeight, int *outW, int *outH)
+void FittedSize(int width, int height, int maxWidth, int maxHeight, int *outW, int *outH)
 {
     *outW = width, *outH = height;
     if (width <= maxWidth && height <= maxHeight)
@@ -81,13 +79,22 @@ static void ReduceRow(const BYTE *row, int width, int outW, const Spread *across
     }
 }
 
+// A row of sums rounded into its pixels.
+static void StoreRow(const float *sums, BYTE *row, int outW)
+{
+    for (int k = 0; k < 3 * outW; k++) {
+        float v = sums[k] + 0.5f;
+        row[k] = (BYTE)(v > 255.0f ? 255 : v);
+    }
+}
+
 HGLOBAL ScaleDibDown(const BYTE *dib, int maxWidth, int maxHeight)
 {
     int width = 0, height = 0, bitCount = 0, outW, outH;
     GetDibInfo(dib, &width, &height, &bitCount);
     if (bitCount != 24 || width <= 0 || height <= 0 || maxWidth < 1 || maxHeight < 1)
         return NULL;
-    FitSize(width, height, maxWidth, maxHeight, &outW, &outH);
+    FittedSize(width, height, maxWidth, maxHeight, &outW, &outH);
     return ScaleDibTo(dib, outW, outH);
 }
 
@@ -95,53 +102,98 @@ HGLOBAL ScaleDibTo(const BYTE *dib, int outW, int outH)
 {
     int width = 0, height = 0, bitCount = 0;
     GetDibInfo(dib, &width, &height, &bitCount);
-    if (bitCount != 24 || width <= 0 || height <= 0 || outW < 1 || outH < 1 ||
-        outW > width || outH > height)
+    return ScaleRegionTo(dib, 0, 0, width, height, 1, outW, outH);
+}
+
+// Row sy (top-down) of the region as the scaling sees it: straight from
+// the picture, or each pixel repeated `times` times into the buffer.
+static const BYTE *RegionRow(const BYTE *dib, int height, int stride, int x0, int y0, int width,
+                             int times, int sy, BYTE *buffer)
+{
+    const BYTE *from = DibRowAt(dib, height, stride, y0 + sy / times) + 3 * x0;
+    if (times == 1)
+        return from;
+    for (int x = 0; x < width * times; x++)
+        memcpy(buffer + 3 * x, from + 3 * (x / times), 3);
+    return buffer;
+}
+
+HGLOBAL ScaleRegionTo(const BYTE *dib, int x0, int y0, int regionW, int regionH, int times,
+                      int outW, int outH)
+{
+    int pictureW = 0, pictureH = 0, bitCount = 0;
+    GetDibInfo(dib, &pictureW, &pictureH, &bitCount);
+    if (bitCount != 24 || pictureW <= 0 || pictureH <= 0 || times < 1 || x0 < 0 || y0 < 0 ||
+        regionW < 1 || regionH < 1 || (long long)x0 + regionW > pictureW ||
+        (long long)y0 + regionH > pictureH)
         return NULL;
+    // The region as repeated: the sides the averaging works from.
+    long long wideW = (long long)regionW * times, wideH = (long long)regionH * times;
+    if (outW < 1 || outH < 1 || outW > wideW || outH > wideH || wideW > 0x7FFFFFFF / 3 ||
+        wideH > 0x7FFFFFFF)
+        return NULL;
+    int width = (int)wideW, height = (int)wideH;
     HGLOBAL scaled = AllocHostDib(outW, outH);
     if (!scaled)
         return NULL;
-    int stride = DibStride(24, width), outStride = DibStride(24, outW);
+    int stride = DibStride(24, pictureW), outStride = DibStride(24, outW);
     BYTE *to = (BYTE *)GlobalLock(scaled);
-    if (outW == width && outH == height) {
-        memcpy(DibPixels(to), DibPixels(dib), (SIZE_T)stride * height);
-        GlobalUnlock(scaled);
-        return scaled;
-    }
-    Spread columns = {}, rows = {};
-    float *line = (float *)HeapAlloc(GetProcessHeap(), 0, sizeof(float) * 3 * outW);
-    float *total = (float *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(float) * 3 * outW * outH);
-    if (!MakeSpread(width, outW, &columns) || !MakeSpread(height, outH, &rows) || !line || !total) {
-        FreeSpread(&columns);
-        FreeSpread(&rows);
-        if (line) HeapFree(GetProcessHeap(), 0, line);
-        if (total) HeapFree(GetProcessHeap(), 0, total);
+    BYTE *wide = times > 1 ? (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)3 * width) : NULL;
+    if (times > 1 && !wide) {
         GlobalUnlock(scaled);
         GlobalFree(scaled);
         return NULL;
     }
+    if (outW == width && outH == height) {
+        for (int y = 0; y < outH; y++)
+            memcpy(DibRowAt(to, outH, outStride, y),
+                   RegionRow(dib, pictureH, stride, x0, y0, regionW, times, y, wide), (SIZE_T)3 * outW);
+        if (wide) HeapFree(GetProcessHeap(), 0, wide);
+        GlobalUnlock(scaled);
+        return scaled;
+    }
+    // Source rows come in order and each reaches at most two new rows (this
+    // one and the next), so two rows of sums are all the averaging holds.
+    Spread columns = {}, rows = {};
+    SIZE_T rowFloats = (SIZE_T)3 * outW;
+    float *line = (float *)HeapAlloc(GetProcessHeap(), 0, sizeof(float) * rowFloats);
+    float *sums = (float *)HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(float) * 2 * rowFloats);
+    if (!MakeSpread(width, outW, &columns) || !MakeSpread(height, outH, &rows) || !line || !sums) {
+        FreeSpread(&columns);
+        FreeSpread(&rows);
+        if (line) HeapFree(GetProcessHeap(), 0, line);
+        if (sums) HeapFree(GetProcessHeap(), 0, sums);
+        if (wide) HeapFree(GetProcessHeap(), 0, wide);
+        GlobalUnlock(scaled);
+        GlobalFree(scaled);
+        return NULL;
+    }
+    float *here = sums, *next = sums + rowFloats;
+    int y = 0;
     // Rows top-down; the DIB stores them bottom-up.
     for (int sy = 0; sy < height; sy++) {
-        ReduceRow(DibRowAt(dib, height, stride, sy), width, outW, &columns, line);
-        float *into = total + (SIZE_T)3 * outW * rows.first[sy], part = rows.part[sy], rest = rows.rest[sy];
+        for (; y < rows.first[sy]; y++) {
+            StoreRow(here, DibRowAt(to, outH, outStride, y), outW);
+            float *done = here;
+            here = next;
+            next = done;
+            memset(next, 0, sizeof(float) * rowFloats);
+        }
+        ReduceRow(RegionRow(dib, pictureH, stride, x0, y0, regionW, times, sy, wide), width, outW,
+                  &columns, line);
+        float part = rows.part[sy], rest = rows.rest[sy];
         for (int k = 0; k < 3 * outW; k++)
-            into[k] += line[k] * part;
+            here[k] += line[k] * part;
         if (rest > 0.0f)
             for (int k = 0; k < 3 * outW; k++)
-                into[3 * outW + k] += line[k] * rest;
+                next[k] += line[k] * rest;
     }
-    for (int y = 0; y < outH; y++) {
-        const float *sums = total + (SIZE_T)3 * outW * y;
-        BYTE *row = DibRowAt(to, outH, outStride, y);
-        for (int k = 0; k < 3 * outW; k++) {
-            float v = sums[k] + 0.5f;
-            row[k] = (BYTE)(v > 255.0f ? 255 : v);
-        }
-    }
+    StoreRow(here, DibRowAt(to, outH, outStride, y), outW);
     FreeSpread(&columns);
     FreeSpread(&rows);
     HeapFree(GetProcessHeap(), 0, line);
-    HeapFree(GetProcessHeap(), 0, total);
+    HeapFree(GetProcessHeap(), 0, sums);
+    if (wide) HeapFree(GetProcessHeap(), 0, wide);
     GlobalUnlock(scaled);
     return scaled;
 }
