@@ -96,7 +96,8 @@ TEST_F(CalendarCompat, PagesWithoutOrWithADefaultIniAreTodays)
     };
     CalendarSettings record = DefaultRecord();
     std::string missing = MissingFontFiles(NULL, record.bold, record.italic);
-    ASSERT_TRUE(missing.empty()) << missing;
+    if (!missing.empty())
+        FAIL() << missing;
     for (const PageCase &c : pageCases) {
         WriteRecord(c);
         for (const Ini &ini : inis) {

@@ -47,8 +47,10 @@ static void NoteIfMissing(const FontFile &f, std::string *missing)
     std::string path = std::string("Z:\\usr\\share\\fonts\\") + f.folder + f.file;
     if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
         return;
+    if (!missing->empty())
+        *missing += "\n";
     *missing += std::string(f.package) + " is not installed (" + f.file +
-                " missing); scripts/setup installs it\n";
+                " missing); scripts/setup installs it";
 }
 
 std::string MissingFontFiles(const char *face, int bold, int italic)
@@ -64,7 +66,7 @@ std::string MissingFontFiles(const char *face, int bold, int italic)
         }
     }
     if (!known)
-        missing += std::string("no font file is known for \"") + face + "\"" +
-                   (bold ? " bold" : "") + (italic ? " italic" : "") + "\n";
+        missing += std::string(missing.empty() ? "" : "\n") + "no font file is known for \"" +
+                   face + "\"" + (bold ? " bold" : "") + (italic ? " italic" : "");
     return missing;
 }
