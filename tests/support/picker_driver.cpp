@@ -116,10 +116,11 @@ static void ShowPressToEveryThread()
     }
 }
 
-// Left presses and releases as the dialog's thread takes them.
+// Left presses and releases as the dialog's thread takes them; a press
+// soon after another on the same button comes as a double click.
 static LRESULT CALLBACK WatchMouse(int code, WPARAM message, LPARAM info)
 {
-    if (code == HC_ACTION && message == WM_LBUTTONDOWN) {
+    if (code == HC_ACTION && (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)) {
         ShowPressToEveryThread();
         watch.pressed = ((MOUSEHOOKSTRUCT *)info)->hwnd;
         InterlockedIncrement(&watch.presses);
@@ -297,19 +298,26 @@ bool ClickItem(HWND dialog, int id)
         return false;
     int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
     bool clicked = false;
+    std::string tries;
     for (int attempt = 0; attempt < 3 && !clicked && !Ended(); attempt++) {
-        if (!MoveMouseAndRest(dialog, x, y))
+        if (!MoveMouseAndRest(dialog, x, y)) {
+            tries += " [the cursor did not rest on it]";
             continue;
+        }
         LONG presses = watch.presses, releases = watch.releases, commands = watch.commands;
         PressLeft(dialog);
-        bool pressed = WaitForDialog([&] { return watch.presses != presses || Ended(); }) &&
-                       watch.pressed == item;
+        bool taken = WaitForDialog([&] { return watch.presses != presses || Ended(); });
+        bool pressed = taken && watch.pressed == item;
         ReleaseLeft();
-        WaitForDialog([&] { return watch.releases != releases || Ended(); });
+        bool released = WaitForDialog([&] { return watch.releases != releases || Ended(); });
         WaitIdle(dialog);
         clicked = pressed && watch.commands != commands && watch.commandId == id;
+        if (!clicked)
+            tries += std::string(" [press ") + (!taken ? "never taken" : pressed ? "on it" : "elsewhere") +
+                     ", release " + (released ? "taken" : "never taken") + ", command " +
+                     (watch.commands != commands ? std::to_string(watch.commandId) : "none") + "]";
     }
-    EXPECT_TRUE(clicked) << "item " << id << " never took a click";
+    EXPECT_TRUE(clicked) << "item " << id << " never took a click:" << tries;
     return clicked;
 }
 
