@@ -167,7 +167,9 @@ static DWORD WINAPI DriverThread(LPVOID param)
     if (!run->opened)
         return 0;
     HWND dialog = watch.dialog;
-    WaitIdle(dialog);
+    // A sent message can be taken while the dialog's thread still waits on
+    // a reply inside its creation; a posted one only in the modal loop.
+    DrainPosted();
     RepaintNow(dialog);
     (*run->script)(dialog);
     // Whatever the script did, no button stays down and no dialog stays open.
