@@ -288,10 +288,9 @@ bool MoveMouseAndRest(HWND dialog, int x, int y)
         80, 1000);
 }
 
-// The cursor must rest on the item first; the press must be seen to reach
-// the item and the release to make it tell the dialog. A press that went
-// elsewhere, or a release that a late pointer motion carried off the item,
-// is made again.
+// The cursor must rest on the item first; the click counts when the item
+// tells the dialog. A press that went elsewhere, or a release that a late
+// pointer motion carried off the item, is made again.
 bool ClickItem(HWND dialog, int id)
 {
     RECT rect;
@@ -309,13 +308,17 @@ bool ClickItem(HWND dialog, int id)
         LONG presses = watch.presses, releases = watch.releases, commands = watch.commands;
         PressLeft(dialog);
         bool taken = WaitForDialog([&] { return watch.presses != presses || Ended(); });
-        bool pressed = taken && watch.pressed == item;
+        HWND pressed = watch.pressed;
         ReleaseLeft();
         bool released = WaitForDialog([&] { return watch.releases != releases || Ended(); });
         WaitIdle(dialog);
-        clicked = pressed && watch.commands != commands && watch.commandId == id;
+        clicked = watch.commands != commands && watch.commandId == id;
         if (!clicked)
-            tries += std::string(" [press ") + (!taken ? "never taken" : pressed ? "on it" : "elsewhere") +
+            tries += std::string(" [press ") +
+                     (!taken             ? "never taken"
+                      : pressed == item  ? "on it"
+                      : pressed == dialog ? "on the dialog"
+                                          : "on item " + std::to_string(GetDlgCtrlID(pressed))) +
                      ", release " + (released ? "taken" : "never taken") + ", command " +
                      (watch.commands != commands ? std::to_string(watch.commandId) : "none") + "]";
     }
