@@ -7,8 +7,9 @@
 static const wchar_t pickerCaption[] = L"\u8272\u9078\u64C7";
 
 // A wait on the dialog that never comes to pass on a working run: only a
-// dialog that hangs ever reaches it.
-static const DWORD hangGuardMs = 30000;
+// dialog that hangs ever reaches it. It is shorter than the watchdog's grace,
+// so that the driver, not the watchdog, says which wait it was.
+static const DWORD hangGuardMs = 10000;
 
 // What the dialog's thread has been seen to take, noted by hooks on that
 // thread (RunPicker's own) for the one picker the process runs at a time.
@@ -116,16 +117,23 @@ static void ShowPressToEveryThread()
     }
 }
 
-// Left presses and releases as the dialog's thread takes them; a press
-// soon after another on the same button comes as a double click.
+static bool IsPress(WPARAM message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+           message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK;
+}
+
+// Left presses and releases as the dialog's thread takes them: a press soon
+// after another on the same window comes as a double click, and one that a
+// late pointer motion carried onto the frame as a non-client press.
 static LRESULT CALLBACK WatchMouse(int code, WPARAM message, LPARAM info)
 {
-    if (code == HC_ACTION && (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)) {
+    if (code == HC_ACTION && IsPress(message)) {
         ShowPressToEveryThread();
         watch.pressed = ((MOUSEHOOKSTRUCT *)info)->hwnd;
         InterlockedIncrement(&watch.presses);
         Noted();
-    } else if (code == HC_ACTION && message == WM_LBUTTONUP) {
+    } else if (code == HC_ACTION && (message == WM_LBUTTONUP || message == WM_NCLBUTTONUP)) {
         InterlockedIncrement(&watch.releases);
         Noted();
     }
@@ -139,6 +147,19 @@ static LRESULT CALLBACK WatchKeys(int code, WPARAM key, LPARAM flags)
         Noted();
     }
     return CallNextHookEx(NULL, code, key, flags);
+}
+
+// Whether mouse input made now reaches the dialog's thread: the window that
+// has captured the mouse there, or else the one under the cursor, is its.
+static bool MouseGoesToDialog()
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(watch.thread, &info) && info.hwndCapture)
+        return true;
+    POINT at;
+    HWND under = GetCursorPos(&at) ? WindowFromPoint(at) : NULL;
+    return under && GetWindowThreadProcessId(under, NULL) == watch.thread;
 }
 
 // Returns once the dialog's thread has taken and handled every message
@@ -307,19 +328,21 @@ bool ClickItem(HWND dialog, int id)
         }
         LONG presses = watch.presses, releases = watch.releases, commands = watch.commands;
         PressLeft(dialog);
-        bool taken = WaitForDialog([&] { return watch.presses != presses || Ended(); });
-        HWND pressed = watch.pressed;
+        bool taken = MouseGoesToDialog() &&
+                     WaitForDialog([&] { return watch.presses != presses || Ended(); });
+        HWND pressed = watch.presses != presses ? watch.pressed : NULL;
         ReleaseLeft();
-        bool released = WaitForDialog([&] { return watch.releases != releases || Ended(); });
+        bool released = taken && MouseGoesToDialog() &&
+                        WaitForDialog([&] { return watch.releases != releases || Ended(); });
         WaitIdle(dialog);
         clicked = watch.commands != commands && watch.commandId == id;
         if (!clicked)
             tries += std::string(" [press ") +
-                     (!taken             ? "never taken"
+                     (!pressed           ? "not taken"
                       : pressed == item  ? "on it"
                       : pressed == dialog ? "on the dialog"
                                           : "on item " + std::to_string(GetDlgCtrlID(pressed))) +
-                     ", release " + (released ? "taken" : "never taken") + ", command " +
+                     ", release " + (released ? "taken" : "not taken") + ", command " +
                      (watch.commands != commands ? std::to_string(watch.commandId) : "none") + "]";
     }
     EXPECT_TRUE(clicked) << "item " << id << " never took a click:" << tries;
@@ -339,9 +362,11 @@ void PressAltF4(HWND dialog)
         keys[k].ki.dwFlags = k < 2 ? 0 : KEYEVENTF_KEYUP;
     }
     LONG before = watch.keys;
+    bool foreground = GetForegroundWindow() == dialog;
     SendInput(4, keys, sizeof keys[0]);
     EXPECT_TRUE(WaitForDialog([&] { return watch.keys - before >= 4 || Ended(); }))
-        << "the picker took " << watch.keys - before << " of the 4 keys";
+        << "the picker took " << watch.keys - before << " of the 4 keys; it was "
+        << (foreground ? "" : "not ") << "the foreground window";
     WaitIdle(dialog);
 }
 
