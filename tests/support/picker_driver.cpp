@@ -78,6 +78,8 @@ static LRESULT CALLBACK WatchSent(int code, WPARAM wParam, LPARAM lParam)
             SetEvent(watch.opened);
             Noted();
         }
+        if (m->hwnd == watch.dialog && m->message == WM_ACTIVATE)
+            Noted();
         NoteMessage(m->hwnd, m->message, m->wParam);
     }
     return CallNextHookEx(NULL, code, wParam, lParam);
@@ -349,6 +351,19 @@ bool ClickItem(HWND dialog, int id)
     return clicked;
 }
 
+// Keys go to the thread of the foreground window. A late focus change from
+// the display (the earlier picker's going, say) can leave another window in
+// front of a new picker: it is brought to the front and its activation
+// waited for.
+static bool BringToFront(HWND dialog)
+{
+    if (GetForegroundWindow() != dialog)
+        SetForegroundWindow(dialog);
+    bool front = WaitForDialog([&] { return GetForegroundWindow() == dialog || Ended(); });
+    WaitIdle(dialog);
+    return front && GetForegroundWindow() == dialog;
+}
+
 // Alt+F4, the keyboard's form of the close box: both send SC_CLOSE. Returns
 // once the dialog's thread has taken and handled the four keys.
 void PressAltF4(HWND dialog)
@@ -361,12 +376,15 @@ void PressAltF4(HWND dialog)
         keys[k].ki.wVk = vk[k];
         keys[k].ki.dwFlags = k < 2 ? 0 : KEYEVENTF_KEYUP;
     }
+    // Keys sent while another window is in front would go to that window.
+    if (!BringToFront(dialog)) {
+        ADD_FAILURE() << "the picker never came to the front for Alt+F4";
+        return;
+    }
     LONG before = watch.keys;
-    bool foreground = GetForegroundWindow() == dialog;
     SendInput(4, keys, sizeof keys[0]);
     EXPECT_TRUE(WaitForDialog([&] { return watch.keys - before >= 4 || Ended(); }))
-        << "the picker took " << watch.keys - before << " of the 4 keys; it was "
-        << (foreground ? "" : "not ") << "the foreground window";
+        << "the picker took " << watch.keys - before << " of the 4 keys";
     WaitIdle(dialog);
 }
 
