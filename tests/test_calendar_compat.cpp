@@ -4,11 +4,14 @@
 // plug-in painted before the ini existed (hashes recorded from that DLL, on
 // this test rig's fonts), over both layouts, both languages and a spread of
 // months (Sunday or Saturday first, 28 to 31 days, four to six rows).
+// Without the default face's font files the test names their package
+// instead of a hash.
 //
 // Re-recording (only ever for a deliberate change of the page):
 //   test_calendar_compat.exe --gtest_also_run_disabled_tests
 //     --gtest_filter=*PrintHashes
 #include "settings/settings.h"
+#include "tests/support/font_files.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"
 #include "tests/support/robust_settings.h"
@@ -91,6 +94,10 @@ TEST_F(CalendarCompat, PagesWithoutOrWithADefaultIniAreTodays)
         {"every value refused", everyValueRefused},
         {"an empty ini", ""},
     };
+    CalendarSettings record = DefaultRecord();
+    std::string missing = MissingFontFiles(NULL, record.bold, record.italic);
+    if (!missing.empty())
+        FAIL() << missing;
     for (const PageCase &c : pageCases) {
         WriteRecord(c);
         for (const Ini &ini : inis) {

@@ -4,12 +4,14 @@
 // corner numbers, the tiniest size, kanji in a Latin face, locales, notes
 // with holiday names and week numbers, AutoSize and the wall page. A
 // lettering that shares its drawing surface between texts must not change
-// one pixel of any of them.
+// one pixel of any of them. A page whose font files are not all installed
+// is reported by the package that brings them, not by its hash.
 //
 // Re-recording (only ever for a deliberate change of the page):
 //   test_lettering_pages.exe --gtest_also_run_disabled_tests
 //     --gtest_filter=*PrintHashes
 #include "settings/settings.h"
+#include "tests/support/font_files.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"
 #include "tests/support/robust_settings.h"
@@ -89,6 +91,11 @@ protected:
 TEST_F(LetteringPages, EveryPageIsTheOnePaintedTextByText)
 {
     for (const LetteringCase &c : letteringCases) {
+        std::string missing = MissingFontFiles(c.look.face, c.look.bold, c.look.italic);
+        if (!missing.empty()) {
+            ADD_FAILURE() << c.label << ": " << missing;
+            continue;
+        }
         WriteCase(c);
         EXPECT_EQ(c.hash, PaintedHash(c)) << c.label;
     }

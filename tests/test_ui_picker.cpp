@@ -785,6 +785,7 @@ TEST(PickerDialog, OkKeepsTheNewColourCancelAndCloseDoNot)
         {"Alt+F4", CloseKeys, 0},
     };
     for (const EndCase &c : cases) {
+        SCOPED_TRACE(c.label);
         int result = RunPicker(0, 32, 96, [&](HWND dialog) {
             POINT p = SpotPoint(dialog, {GB, 2, -1, 1, 0});
             EXPECT_TRUE(PressUntil(dialog, p, [] { return pickerState.green == 255; })) << c.label;

@@ -1,8 +1,11 @@
 // Drives the colour picker as a user would. The test's own thread sits in
-// PickColour's modal loop while a driver thread finds the dialog, clicks
-// and drags with SendInput, reads the screen and ends the dialog. Nothing
-// waits without a limit: a dialog the script leaves open is cancelled and
-// the test fails.
+// PickColour's modal loop while a driver thread clicks and drags with
+// SendInput, reads the screen and ends the dialog. Hooks on the dialog's
+// thread note what it takes (its creation, presses, releases, keys,
+// commands, posted messages), and the driver waits on those, not on the
+// clock; only a hung dialog meets a wait's limit. A dialog that has taken
+// every input and post of the script without an OK, Cancel or close is
+// cancelled and the test fails.
 #pragma once
 #include "tests/support/picker_pixels.h"
 #include <windows.h>
@@ -23,13 +26,13 @@ bool MoveMouseToClient(HWND window, int x, int y);
 // the dialog idle: the pointer motion of an earlier move can reach the
 // dialog's thread after the cursor has come there and carry it back.
 bool MoveMouseAndRest(HWND dialog, int x, int y);
-// Presses once the dialog is idle and its thread sees the button afresh.
+// Presses once the dialog's thread is back in its message loop.
 void PressLeft(HWND dialog);
 void ReleaseLeft();
 // Moves onto the centre of a dialog item and clicks it there; true when the
-// press reached the item.
+// item took the click and told the dialog.
 bool ClickItem(HWND dialog, int id);
-// Alt+F4 on the dialog.
+// Alt+F4 on the dialog; returns once its thread has handled the keys.
 void PressAltF4(HWND dialog);
 
 // Polls until done() holds, for at most limitMs; true when it did.
