@@ -74,7 +74,7 @@ const IniKey *FindIniKey(const char *name)
 
 const IniKey *FindIniKeyByFlag(const char *flagName)
 {
-    for (int i = 0; flagName && i < iniKeyCount; i++)
+    for (int i = 0; flagName && flagName[0] && i < iniKeyCount; i++)
         if (strcmp(flagName, iniKeys[i].flagName) == 0)
             return &iniKeys[i];
     return 0;

@@ -86,6 +86,9 @@ TEST(IniKeys, TableHoldsTheKeys)
         {"HolidayNames", IniInteger, 0, 1, "--holiday-names"},
         {"WeekNumbers", IniInteger, 0, 1, "--week-numbers"},
         {"PhotoArea", IniInteger, 0, 1, "--photo-area"},
+        {"Dpi", IniInteger, 0, 1200, ""},
+        {"MiniMonths", IniInteger, 0, 1, "--mini-months"},
+        {"Caption", IniText, 0, 0, "--caption"},
     };
     ASSERT_EQ((int)(sizeof want / sizeof want[0]), iniKeyCount);
     for (const Row &w : want) {
@@ -97,7 +100,8 @@ TEST(IniKeys, TableHoldsTheKeys)
             EXPECT_EQ(w.minimum, key->minimum) << w.name;
             EXPECT_EQ(w.maximum, key->maximum) << w.name;
         }
-        EXPECT_EQ(key, FindIniKeyByFlag(w.flag)) << w.name;
+        // A key without a flag is not found by the empty one.
+        EXPECT_EQ(w.flag[0] ? key : NULL, FindIniKeyByFlag(w.flag)) << w.name;
         std::string lower = w.name, upper = w.name;
         for (char &c : lower)
             c = (char)tolower((unsigned char)c);

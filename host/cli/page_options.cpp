@@ -375,6 +375,13 @@ void IniRange(const HostOption *option, char *text, int size)
 
 void FinishPageChoices(PageChoices *choices)
 {
+    // A page with a print size tells the plug-in its dpi, which keeps its
+    // smallest texts readable on paper.
+    if (choices->paperShort || choices->dpi) {
+        char dpi[16];
+        snprintf(dpi, sizeof dpi, "%d", choices->dpi ? choices->dpi : DefaultDpi);
+        SetIni(choices, "Dpi", dpi);
+    }
     if (!choices->paperShort)
         return;
     for (int i = 0; i < choices->changeCount; i++)

@@ -41,6 +41,7 @@ int HasSettingsChoices(const PageChoices *choices);
 // Applies the record changes to a record of 332 bytes; answers the end of
 // the last field written.
 size_t ApplyRecordChanges(const PageChoices *choices, void *record);
-// After the last option (host/cli): paper implies AutoSize unless a font
+// After the last option (host/cli): a page on paper or with a dpi writes Dpi;
+// paper implies AutoSize unless a font
 // size or AutoSize itself was chosen.
 void FinishPageChoices(PageChoices *choices);
