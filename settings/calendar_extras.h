@@ -39,7 +39,9 @@ struct CalendarExtras {
                                                   // own first day is taken only without it)
     int dpi;                                      // the page's dots per inch; 0 unknown
     int miniMonths;                               // 1: the months before and after, small
-    char caption[MaxHolidaySourcesLength];        // UTF-8: lettered under the photo
+    char caption[MaxHolidaySourcesLength];        // under the photo; "&#N;" any character
+    DWORD neighbourHolidays[2];                   // the months before and after the page's,
+                                                  // as monthHolidays; set by the caller
 };
 
 void SetDefaultExtras(CalendarExtras *extras);
