@@ -103,7 +103,8 @@ static int DrawMiniMonth(LetterSurface *surface, PackedDib *dib, const CalendarS
     int firstWeekday = FirstWeekdayOf(year, month), dayCount = MonthLength(year, month);
     if (firstWeekday < 0 || dayCount <= 0)
         return 0;
-    FittedText probe = {L"28", 2, {0, 0, grid->column - 1, grid->line}, grid->line, 2,
+    // A fifth of the column keeps the numbers apart.
+    FittedText probe = {L"28", 2, {0, 0, grid->column - grid->column / 5, grid->line}, grid->line, 2,
                         {0, 0, 0}, FitCentre, 0};
     SIZE extent = {};
     int size = MeasureFittedOn(surface, settings, &probe, &extent);
