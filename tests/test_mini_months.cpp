@@ -3,12 +3,14 @@
 // (Caption). Each changes only its own place: never the photo, the grid or
 // the rest of the page; the mini months keep the page's first day and
 // holidays, the caption's characters are drawn in any script.
+#include "calendar/caption.h"
 #include "calendar/page_parts.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"
 #include "tests/support/robust_settings.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -200,4 +202,29 @@ TEST_F(MiniMonths, CaptionShowsItsCharacters)
         inks.push_back(changed);
     }
     EXPECT_NE(inks[0], inks[1]) << "two kanji lettered alike";
+}
+
+// The caption's "&#N;" are its characters, whatever the code page: one
+// UTF-16 unit or a surrogate pair; anything else that merely starts like
+// one stays as it is.
+TEST(CaptionText, CharacterReferencesAreCharacters)
+{
+    const struct {
+        const char *given;
+        std::wstring want;
+    } cases[] = {
+        {"Minka", L"Minka"},
+        {"&#26085;&#26412;", L"\u65E5\u672C"},
+        {"&#321;eba", L"\u0141eba"},
+        {"&#128512;!", L"\xD83D\xDE00!"},
+        {"Tom & Jerry &#; &#x41; &#1114112; &#65", L"Tom & Jerry &#; &#x41; &#1114112; &#65"},
+    };
+    for (const auto &c : cases) {
+        CalendarExtras extras;
+        SetDefaultExtras(&extras);
+        strcpy(extras.caption, c.given);
+        wchar_t text[MaxCaptionChars + 1];
+        int length = CaptionText(&extras, text, MaxCaptionChars + 1);
+        EXPECT_EQ(c.want, std::wstring(text, length > 0 ? length : 0)) << c.given;
+    }
 }
