@@ -109,6 +109,8 @@ const HostOption hostOptions[] = {
      "holidays' names in their cells (--no-holiday-names: not)", 1},
     {L"--week-numbers", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
      "each row's week number (--no-week-numbers: not)", 1},
+    {L"--mini-months", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+     "the months before and after, small, beside the title (--no-mini-months: not)", 1},
     {L"--caption", ValueText, "[N=]TEXT", ForPage, 0, NULL, ParseCaption, NEITHER, 1, 0, 0, NULL,
      "a caption under the photo; N=TEXT for year's page N (1 the first, also with --from), "
      "repeated", 1},
