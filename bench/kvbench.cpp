@@ -1,7 +1,7 @@
 // kvbench: how fast FilterProc paints a page, beside what the machine can
 // do at best with the same image (one memcpy, one memset).
 //   kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR]
-//           [--extras-csv FILE] [--personal-csv FILE] [--personal-only]
+//           [--extras-csv FILE] [--personal-csv FILE] [--personal-only] [--mini-months]
 //           [--notes-bytes N]
 // For every size and both layouts: a warm-up call, then N timed calls on a
 // fresh copy of the photo each (median and minimum), and, over three calls
@@ -23,7 +23,8 @@
 // Last, what kv_calen.ini with a 4,096-entry holiday list adds to a 1 MP
 // page (--extras-csv FILE keeps the figures), what a note on every day, the
 // holidays' names and the week numbers add to a 24 MP page (--personal-csv
-// FILE; --personal-only runs that case alone), and AutoSize on pictures of
+// FILE; --personal-only runs that case alone, --mini-months makes it the
+// neighbouring months instead), and AutoSize on pictures of
 // extreme shapes (--shapes-csv FILE).
 #include "bench/timing.h"
 #include "bench/extras_case.h"
@@ -430,6 +431,8 @@ int main(int argc, char **argv)
             extrasCsvPath = argv[++i];
         } else if (strcmp(argv[i], "--personal-csv") == 0 && i + 1 < argc) {
             personalCsvPath = argv[++i];
+        } else if (strcmp(argv[i], "--mini-months") == 0) {
+            SetPersonalMiniMonths(1);
         } else if (strcmp(argv[i], "--personal-only") == 0) {
             personalOnly = 1;
         } else if (strcmp(argv[i], "--notes-bytes") == 0 && i + 1 < argc) {
@@ -442,7 +445,7 @@ int main(int argc, char **argv)
             for (char *part = strtok(argv[++i], ","); part && chosenCount < 8; part = strtok(NULL, ","))
                 chosen[chosenCount++] = atoi(part);
         } else {
-            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--personal-csv FILE] [--personal-only] [--notes-bytes N] [--shapes-csv FILE]\n");
+            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--personal-csv FILE] [--personal-only] [--mini-months] [--notes-bytes N] [--shapes-csv FILE]\n");
             return 1;
         }
     }

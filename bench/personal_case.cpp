@@ -16,6 +16,12 @@
 #include <string.h>
 
 static DWORD notesPadding;
+static int miniMonthsOnly;
+
+void SetPersonalMiniMonths(int on)
+{
+    miniMonthsOnly = on;
+}
 
 void SetPersonalNotesPadding(DWORD bytes)
 {
@@ -51,8 +57,12 @@ static void MakeFolders(const char *without, const char *with)
     const char plain[] = "[Calendar]\r\nHolidays=jp\r\nAutoSize=1\r\n";
     const char own[] = "[Calendar]\r\nHolidays=jp\r\nAutoSize=1\r\nNotes=notes.txt\r\n"
                        "HolidayNames=1\r\nWeekNumbers=1\r\n";
+    const char mini[] = "[Calendar]\r\nHolidays=jp\r\nAutoSize=1\r\nMiniMonths=1\r\n";
     WriteBenchFile(without, "kv_calen.ini", plain, sizeof plain - 1);
-    WriteBenchFile(with, "kv_calen.ini", own, sizeof own - 1);
+    if (miniMonthsOnly)
+        WriteBenchFile(with, "kv_calen.ini", mini, sizeof mini - 1);
+    else
+        WriteBenchFile(with, "kv_calen.ini", own, sizeof own - 1);
 }
 
 // The extras' own work as FilterProc does it for the folder's page: the
@@ -120,8 +130,12 @@ void TimePersonalCase(ExtrasFilterProc filterProc, HWND owner, int width, int he
 
 void PrintPersonalFigures(const PersonalFigures *f, FILE *csv)
 {
-    printf("\nWith notes on every day, holiday names and week numbers (Holidays=jp, AutoSize), "
-           "%dx%d, %d alternating pairs\n", f->width, f->height, f->pairs);
+    if (miniMonthsOnly)
+        printf("\nWith the neighbouring months (MiniMonths=1; Holidays=jp, AutoSize), %dx%d, "
+               "%d alternating pairs\n", f->width, f->height, f->pairs);
+    else
+        printf("\nWith notes on every day, holiday names and week numbers (Holidays=jp, "
+               "AutoSize), %dx%d, %d alternating pairs\n", f->width, f->height, f->pairs);
     printf("  without %.2f ms, with %.2f ms (medians); extra per page %.3f ms (median of the "
            "pairs' differences)\n", f->withoutMs, f->withMs, f->extraMs);
     printf("  alone: reading the notes and names %.3f ms, lettering the cells' texts %.3f ms "

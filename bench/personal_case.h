@@ -20,6 +20,8 @@ struct PersonalFigures {
 // The notes list of the case after this many bytes of other months'
 // notes (0: the month's alone).
 void SetPersonalNotesPadding(DWORD bytes);
+// 1: the pair differs by the neighbouring months (MiniMonths=1) alone.
+void SetPersonalMiniMonths(int on);
 void TimePersonalCase(ExtrasFilterProc filterProc, HWND owner, int width, int height, int pairs,
                       const char *tempBase, PersonalFigures *figures);
 void PrintPersonalFigures(const PersonalFigures *figures, FILE *csv);

@@ -2,11 +2,14 @@
 // measured raster (placed as the stamping places it, with its shadow), so
 // the notes begin below it whatever the number's position; with texts to
 // letter, the numbers stand at the top of their cells.
-// The texts are smaller than the numbers: from half their size down to
-// MinTextSize (or the numbers' own size when that is smaller), each cut
-// with an ellipsis when even that is too wide, with a shadow half the
-// numbers'; a day's texts stop at the first that no longer fits the height
-// that is left.
+// All the texts of a page take one size, so that a page reads evenly: the
+// largest from half the numbers' size down at which every week number and
+// every day's stack of texts fits its place, never below the page's
+// smallest readable size (2 mm at its dpi, else MinTextSize). A text or a
+// stack that does not fit even at that smallest size does not pull the
+// others down: the text is cut with an ellipsis at the page's size, and a
+// day's texts stop at the first that no longer fits the height left. The
+// texts' shadow is half the numbers'.
 #include "calendar/cell_notes.h"
 #include "calendar/calendar_math.h"
 #include "calendar/day_inks.h"
@@ -39,14 +42,23 @@ int CellTextsWanted(const CalendarExtras *extras)
     return extras && extras->monthTexts && extras->monthTexts->count > 0;
 }
 
-static void TextSizes(const CalendarSettings *settings, int *maxSize, int *minSize)
+int SmallestTextSize(const CalendarExtras *extras)
 {
-    int top = settings->fontSize / 2, bottom = MinTextSize;
-    if (top < MinTextSize)
-        top = settings->fontSize < MinTextSize ? settings->fontSize : MinTextSize;
-    if (bottom > top)
-        bottom = top;
-    *maxSize = top;
+    // 2 mm is 20/254 of an inch, rounded up.
+    if (extras && extras->dpi > 0) {
+        int size = (20 * extras->dpi + 253) / 254;
+        return size > MinTextSize ? size : MinTextSize;
+    }
+    return MinTextSize;
+}
+
+// The sizes the page's texts are chosen from: half the numbers' down to
+// the smallest readable, which wins over half the numbers.
+static void TextSizes(const CalendarSettings *settings, const CalendarExtras *extras,
+                      int *maxSize, int *minSize)
+{
+    int bottom = SmallestTextSize(extras), top = settings->fontSize / 2;
+    *maxSize = top > bottom ? top : bottom;
     *minSize = bottom;
 }
 
@@ -126,68 +138,106 @@ static InkColour NoteInk(const CalendarExtras *extras, const MonthText *text, in
     return DayInk(extras, weekday, holiday);
 }
 
-static int FitRequest(FittedText *request, const wchar_t *text, int length, RECT box,
-                      const CalendarSettings *settings, InkColour ink)
+static int FitRequest(FittedText *request, const wchar_t *text, int length, RECT box, int size,
+                      InkColour ink)
 {
     request->text = text;
     request->length = length;
     request->box = box;
-    TextSizes(settings, &request->maxSize, &request->minSize);
+    request->maxSize = request->minSize = size;
     request->ink = ink;
     request->align = FitLeft;
     request->ellipsis = 1;
     return box.right > box.left && box.bottom > box.top;
 }
 
-// The week number at the bottom of area, at its left; answers the width
-// it takes (0 when it does not fit).
-static int WeekNumberIn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
-                        const wchar_t *text, int length, RECT area)
+// The largest size from top down to bottom at which the text fits area
+// whole; 0 when even bottom is too large.
+static int LargestFitting(LetterSurface *surface, const CalendarSettings *settings,
+                          const wchar_t *text, int length, RECT area, int top, int bottom)
 {
-    FittedText request;
+    FittedText request = {text, length, area, top, bottom, {0, 0, 0}, FitLeft, 0};
     SIZE extent = {};
-    InkColour grey = {128, 128, 128};
-    if (!FitRequest(&request, text, length, area, settings, grey))
+    if (area.right <= area.left || area.bottom <= area.top)
         return 0;
-    request.ellipsis = 0;
-    int size = MeasureFittedOn(surface, settings, &request, &extent);
-    if (!size)
-        return 0;
-    // Moved down to the area's bottom at the size found, it still fits.
-    int shadow = ShadowOf(settings);
-    request.box.top = area.bottom - extent.cy - shadow;
-    request.maxSize = request.minSize = size;
-    if (!LetterFittedOn(surface, dib, settings, &request))
-        return 0;
-    return extent.cx + shadow;
+    return MeasureFittedOn(surface, settings, &request, &extent);
 }
 
-// The week number in the bottom left of the row's first cell: under the
-// day number, else in the strip left of a centred one.
-static int DrawWeekNumber(LetterSurface *surface, PackedDib *dib,
-                          const CalendarSettings *settings, const CellBox *box, int week)
+// A week number's places in the row's first cell: under the day number,
+// else the strip left of a centred one; answers how many there are.
+static int WeekNumberPlaces(const CellBox *box, RECT places[2])
 {
-    wchar_t text[16];
-    int length = _snwprintf(text, 15, L"%d", week);
-    if (length <= 0)
-        return 0;
     int third = box->cell.left + 1 + (box->cell.right - box->cell.left) / 3;
     RECT below = {box->cell.left + 1, box->numberBottom, third, box->cell.bottom - 1};
-    int width = WeekNumberIn(surface, dib, settings, text, length, below);
-    if (width || box->numberLeft - 1 <= box->cell.left + 1)
-        return width;
+    places[0] = below;
+    if (box->numberLeft - 1 <= box->cell.left + 1)
+        return 1;
     RECT beside = {box->cell.left + 1, box->cell.top,
                    box->numberLeft - 1 < third ? box->numberLeft - 1 : third,
                    box->cell.bottom - 1};
-    return WeekNumberIn(surface, dib, settings, text, length, beside);
+    places[1] = beside;
+    return 2;
 }
 
-// A day's texts stacked from the number's bottom down, right of the
-// first indent pixels of the cell (a week number's); answers how many had
-// no room.
+static int WeekNumberText(int week, wchar_t *text)
+{
+    return _snwprintf(text, 15, L"%d", week);
+}
+
+// The largest size at which the week number fits one of its places.
+static int WeekNumberLargest(LetterSurface *surface, const CalendarSettings *settings,
+                             const CellBox *box, int week, int top, int bottom)
+{
+    wchar_t text[16];
+    RECT places[2];
+    int length = WeekNumberText(week, text), best = 0;
+    int count = WeekNumberPlaces(box, places);
+    for (int i = 0; length > 0 && i < count; i++) {
+        int size = LargestFitting(surface, settings, text, length, places[i], top, bottom);
+        if (size > best)
+            best = size;
+    }
+    return best;
+}
+
+// The week number at size at the bottom left of its first place that
+// holds it; answers the width it takes (0 when none does). Without draw
+// it is measured only; a null dib builds it without blending.
+static int DrawWeekNumber(LetterSurface *surface, PackedDib *dib,
+                          const CalendarSettings *settings, const CellBox *box, int week,
+                          int size, int draw)
+{
+    wchar_t text[16];
+    RECT places[2];
+    int length = WeekNumberText(week, text);
+    int count = WeekNumberPlaces(box, places);
+    InkColour grey = {128, 128, 128};
+    int shadow = ShadowOf(settings);
+    for (int i = 0; length > 0 && i < count; i++) {
+        FittedText request;
+        SIZE extent = {};
+        if (!FitRequest(&request, text, length, places[i], size, grey))
+            continue;
+        request.ellipsis = 0;
+        if (!MeasureFittedOn(surface, settings, &request, &extent))
+            continue;
+        // Moved down to the place's bottom it still fits.
+        request.box.top = places[i].bottom - extent.cy - shadow;
+        if (draw && !LetterFittedOn(surface, dib, settings, &request))
+            return 0;
+        return extent.cx + shadow;
+    }
+    return 0;
+}
+
+// A day's texts at size stacked from the number's bottom down, right of
+// the first indent pixels of the cell (a week number's); answers how many
+// had no room. Without draw they are measured only; a null dib builds them
+// without blending.
 static int DrawDayTexts(LetterSurface *surface, PackedDib *dib,
-                         const CalendarSettings *settings, const CalendarExtras *extras,
-                         const CellBox *box, int indent, int day, int weekday)
+                        const CalendarSettings *settings, const CalendarExtras *extras,
+                        const CellBox *box, int indent, int day, int weekday, int size,
+                        int draw)
 {
     const MonthText *found[MaxTextsShown];
     int count = DayTexts(extras->monthTexts, day, found, MaxTextsShown);
@@ -196,13 +246,15 @@ static int DrawDayTexts(LetterSurface *surface, PackedDib *dib,
     for (int i = 0; i < count; i++) {
         RECT area = {box->cell.left + 1 + indent, top, box->cell.right - 1, box->cell.bottom - 1};
         FittedText request;
+        SIZE extent = {};
         const MonthText *t = found[i];
-        if (!FitRequest(&request, extras->monthTexts->chars + t->offset, t->length, area,
-                        settings, NoteInk(extras, t, weekday, holiday)))
+        if (!FitRequest(&request, extras->monthTexts->chars + t->offset, t->length, area, size,
+                        NoteInk(extras, t, weekday, holiday)))
             return count - i;
         if (settings->numberPosition == 0)
             request.align = FitCentre;   // under the centred number
-        int used = LetterFittedOn(surface, dib, settings, &request);
+        int used = draw ? LetterFittedOn(surface, dib, settings, &request)
+                       : (MeasureFittedOn(surface, settings, &request, &extent) ? extent.cy : 0);
         if (!used)
             return count - i;
         top += used + ShadowOf(settings);
@@ -210,41 +262,135 @@ static int DrawDayTexts(LetterSurface *surface, PackedDib *dib,
     return 0;
 }
 
+// The largest size not above top at which every text of the day fits whole
+// and their stack fits the cell; top when even the smallest does not.
+static int DayTextsLargest(LetterSurface *surface, const CalendarSettings *settings,
+                           const CalendarExtras *extras, const CellBox *box, int indent, int day,
+                           int top, int bottom)
+{
+    const MonthText *found[MaxTextsShown];
+    int count = DayTexts(extras->monthTexts, day, found, MaxTextsShown);
+    RECT area = {box->cell.left + 1 + indent, box->numberBottom, box->cell.right - 1,
+                 box->cell.bottom - 1};
+    for (int i = 0; i < count && top > bottom; i++) {
+        int size = LargestFitting(surface, settings, extras->monthTexts->chars + found[i]->offset,
+                                  found[i]->length, area, top, bottom);
+        if (size)
+            top = size;   // a text too long even at bottom is cut instead
+    }
+    for (int size = top; count > 0 && size >= bottom; size--)
+        if (!DrawDayTexts(surface, NULL, settings, extras, box, indent, day, 0, size, 0))
+            return size;
+    return top;
+}
+
+// The page's cells, rows and week numbers' first columns, worked out once.
+struct CellPlan {
+    int firstColumn, rows, dayCount;
+    int numberHeight, boxHeight;
+    CellBox weekBox[6];
+    int week[6];
+};
+
+static void DayBox(LetterSurface *surface, const CalendarSettings *settings,
+                   const PageGeometry *g, const CellPlan *plan, int day, int *column,
+                   CellBox *box)
+{
+    int row;
+    DayCell(plan->firstColumn, day, column, &row);
+    WorkOutCell(surface, settings, g, *column, row, day, plan->numberHeight, plan->boxHeight, 0,
+                box);
+}
+
+// The one size of the page's texts (texts: the record they are lettered
+// with), and each row's week number width at it in weekWidth.
+static int ChooseTextSize(LetterSurface *surface, const CalendarSettings *settings,
+                          const CalendarSettings *texts, const PageGeometry *g,
+                          const CalendarExtras *extras, const CellPlan *plan, int weekWidth[6])
+{
+    int top, bottom;
+    TextSizes(settings, extras, &top, &bottom);
+    for (int row = 0; row < plan->rows && extras->weekNumbers; row++) {
+        int size = WeekNumberLargest(surface, texts, &plan->weekBox[row], plan->week[row], top,
+                                     bottom);
+        if (size)
+            top = size;
+    }
+    // The indents at this size are the widest the week numbers take.
+    for (int row = 0; row < plan->rows && extras->weekNumbers; row++)
+        weekWidth[row] = DrawWeekNumber(surface, NULL, texts, &plan->weekBox[row],
+                                        plan->week[row], top, 0);
+    for (int day = 1; day <= plan->dayCount && extras->monthTexts; day++) {
+        int column;
+        CellBox box;
+        DayBox(surface, settings, g, plan, day, &column, &box);
+        int row = (plan->firstColumn + day - 1) / 7;
+        int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
+        top = DayTextsLargest(surface, texts, extras, &box, indent, day, top, bottom);
+    }
+    return top;
+}
+
+static int WorkOutPlan(LetterSurface *surface, const CalendarSettings *settings,
+                       const PageGeometry *g, const CalendarExtras *extras, CellPlan *plan)
+{
+    int firstWeekday = FirstWeekdayOf(settings->year, settings->month);
+    plan->dayCount = MonthLength(settings->year, settings->month);
+    if (firstWeekday < 0 || plan->dayCount <= 0)
+        return 0;
+    plan->firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
+    plan->rows = (plan->firstColumn + plan->dayCount + 6) / 7;
+    plan->numberHeight = DayNumberHeightOn(surface, settings);
+    plan->boxHeight = NumberBoxHeight(settings, extras, g->cellHeight, plan->numberHeight);
+    for (int row = 0; row < plan->rows && extras->weekNumbers; row++) {
+        int day = row == 0 ? (plan->firstColumn == 0 ? 1 : 0) : 7 * row - plan->firstColumn + 1;
+        WorkOutCell(surface, settings, g, 0, row, day, plan->numberHeight, plan->boxHeight, 1,
+                    &plan->weekBox[row]);
+        plan->week[row] = RowWeekNumber(settings->year, settings->month, plan->firstColumn, row,
+                                        extras->firstDay);
+    }
+    return 1;
+}
+
+int CellTextSizeOn(LetterSurface *surface, const CalendarSettings *settings,
+                   const PageGeometry *g, const CalendarExtras *extras)
+{
+    CellPlan plan;
+    int weekWidth[6] = {};
+    if (!extras || (!extras->weekNumbers && !CellTextsWanted(extras)) || g->cellWidth <= 2 ||
+        g->cellHeight <= 2 || !WorkOutPlan(surface, settings, g, extras, &plan))
+        return 0;
+    CalendarSettings texts = *settings;
+    TextShadow(settings, &texts);
+    return ChooseTextSize(surface, settings, &texts, g, extras, &plan, weekWidth);
+}
+
 int DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
                     const PageGeometry *g, const CalendarExtras *extras)
 {
     if (!extras || (!extras->weekNumbers && !extras->monthTexts))
         return 0;
-    int firstWeekday = FirstWeekdayOf(settings->year, settings->month);
-    int dayCount = MonthLength(settings->year, settings->month);
-    if (firstWeekday < 0 || dayCount <= 0)
+    CellPlan plan;
+    if (!WorkOutPlan(surface, settings, g, extras, &plan))
         return 0;
     if (g->cellWidth <= 2 || g->cellHeight <= 2)
-        return MonthTextCount(extras->monthTexts, dayCount);
-    int numberHeight = DayNumberHeightOn(surface, settings);
-    int boxHeight = NumberBoxHeight(settings, extras, g->cellHeight, numberHeight);
+        return MonthTextCount(extras->monthTexts, plan.dayCount);
     CalendarSettings texts = *settings;
     TextShadow(settings, &texts);
-    int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
-    int rows = (firstColumn + dayCount + 6) / 7;
     int weekWidth[6] = {};
-    for (int row = 0; row < rows && extras->weekNumbers; row++) {
-        int day = row == 0 ? (firstColumn == 0 ? 1 : 0) : 7 * row - firstColumn + 1;
-        CellBox box;
-        WorkOutCell(surface, settings, g, 0, row, day, numberHeight, boxHeight, 1, &box);
-        int week = RowWeekNumber(settings->year, settings->month, firstColumn, row,
-                                 extras->firstDay);
-        weekWidth[row] = DrawWeekNumber(surface, dib, &texts, &box, week);
-    }
+    int size = ChooseTextSize(surface, settings, &texts, g, extras, &plan, weekWidth);
+    for (int row = 0; row < plan.rows && extras->weekNumbers; row++)
+        weekWidth[row] = DrawWeekNumber(surface, dib, &texts, &plan.weekBox[row], plan.week[row],
+                                        size, 1);
     int unplaced = 0;
-    for (int day = 1; day <= dayCount && extras->monthTexts; day++) {
-        int column, row;
-        DayCell(firstColumn, day, &column, &row);
+    for (int day = 1; day <= plan.dayCount && extras->monthTexts; day++) {
+        int column;
         CellBox box;
-        WorkOutCell(surface, settings, g, column, row, day, numberHeight, boxHeight, 0, &box);
+        DayBox(surface, settings, g, &plan, day, &column, &box);
+        int row = (plan.firstColumn + day - 1) / 7;
         int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
         unplaced += DrawDayTexts(surface, dib, &texts, extras, &box, indent, day,
-                                 (column + extras->firstDay) % 7);
+                                 (column + extras->firstDay) % 7, size, 1);
     }
     return unplaced;
 }

@@ -25,6 +25,14 @@ int CellTextsWanted(const CalendarExtras *extras);
 int DayNumberBoxHeightOn(LetterSurface *surface, const CalendarSettings *settings,
                          const CalendarExtras *extras, int cellHeight);
 
+// The smallest size the page's cell texts (and its caption) are lettered
+// at: 2 mm at extras' Dpi, at least and else 7 pixels.
+int SmallestTextSize(const CalendarExtras *extras);
+// The one size the page's notes, holiday names and week numbers take (see
+// cell_notes.cpp); 0 when it has none of them.
+int CellTextSizeOn(LetterSurface *surface, const CalendarSettings *settings,
+                   const PageGeometry *g, const CalendarExtras *extras);
+
 // Nothing without week numbers or month texts in extras. Answers how many
 // of the month's notes and holiday names had no room in their cells (the
 // ones a day had beyond MaxTextsShown not counted). A null dib measures and

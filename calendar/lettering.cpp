@@ -9,6 +9,9 @@
 // from the start of DrawLettering to its end.
 #include "calendar/lettering.h"
 #include "calendar/calendar_math.h"
+#include "calendar/caption.h"
+#include "calendar/mini_months.h"
+#include "calendar/auto_size.h"
 #include "calendar/cell_notes.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
@@ -231,6 +234,19 @@ int DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     return stamped;
 }
 
+// The caption and the neighbouring months, both opt-in; each leaves the
+// other the room it did not take.
+static void DrawPageExtrasOn(LetterSurface *surface, PackedDib *dib,
+                             const CalendarSettings *settings, const PageGeometry *g,
+                             const CalendarExtras *extras)
+{
+    if (!extras || (!extras->caption[0] && !extras->miniMonths))
+        return;
+    int kind = PageKindOf(settings, extras);
+    int captionEdge = DrawCaptionOn(surface, dib, settings, g, extras, kind);
+    DrawMiniMonthsOn(surface, dib, settings, g, extras, kind, captionEdge);
+}
+
 // The page's texts share one surface, opened here and closed before the
 // lettering returns.
 int DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
@@ -248,6 +264,7 @@ int DrawLettering(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
     else
         stamped += DrawTitleInBox(&surface, dib, settings, titleX, titleY, 0, 0, extras);
     DrawCellTextsOn(&surface, dib, settings, g, extras);
+    DrawPageExtrasOn(&surface, dib, settings, g, extras);
     CloseLetterSurface(&surface);
     return stamped;
 }

@@ -38,6 +38,15 @@ void PreparePage(const FontCatalogue *fonts, CalendarSettings *page, CalendarExt
     SettleFirstDay(extras);
     extras->monthHolidays =
         LoadMonthHolidays(extras->holidaySources, directory, page->year, page->month);
+    for (int i = 0; extras->miniMonths && i < 2; i++) {
+        int month = page->month + (i ? 1 : -1), year = page->year;
+        if (month < 1 || month > 12) {
+            month = i ? 1 : 12;
+            year += i ? 1 : -1;
+        }
+        extras->neighbourHolidays[i] = LoadMonthHolidays(extras->holidaySources, directory, year,
+                                                         month);
+    }
     if (extras->autoSize && IsDrawableDib(dib)) {
         int width = 0, height = 0, bitCount = 0;
         GetDibInfo(dib, &width, &height, &bitCount);

@@ -37,6 +37,11 @@ struct CalendarExtras {
     int photoArea;                                // a PhotoArea: the wall page with TopHalf
     int firstDayGiven;                            // 1: FirstDay was in the ini (a locale's
                                                   // own first day is taken only without it)
+    int dpi;                                      // the page's dots per inch; 0 unknown
+    int miniMonths;                               // 1: the months before and after, small
+    char caption[MaxHolidaySourcesLength];        // under the photo; "&#N;" any character
+    DWORD neighbourHolidays[2];                   // the months before and after the page's,
+                                                  // as monthHolidays; set by the caller
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

@@ -23,6 +23,10 @@ const IniKey iniKeys[] = {
     {"HolidayNames", IniInteger, KEY(holidayNames), 0, 1, 0, "--holiday-names", flagRefusal},
     {"WeekNumbers", IniInteger, KEY(weekNumbers), 0, 1, 0, "--week-numbers", flagRefusal},
     {"PhotoArea", IniInteger, KEY(photoArea), 0, 1, 0, "--photo-area", "give Quarter or TopHalf"},
+    // Written by kvhost for a page on paper or with --dpi; no flag of its own.
+    {"Dpi", IniInteger, KEY(dpi), 0, 1200, 0, "", "not a number 0\u20131200"},
+    {"MiniMonths", IniInteger, KEY(miniMonths), 0, 1, 0, "--mini-months", flagRefusal},
+    {"Caption", IniText, KEY(caption), 0, 0, 0, "--caption", ""},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 
@@ -70,7 +74,7 @@ const IniKey *FindIniKey(const char *name)
 
 const IniKey *FindIniKeyByFlag(const char *flagName)
 {
-    for (int i = 0; flagName && i < iniKeyCount; i++)
+    for (int i = 0; flagName && flagName[0] && i < iniKeyCount; i++)
         if (strcmp(flagName, iniKeys[i].flagName) == 0)
             return &iniKeys[i];
     return 0;

@@ -64,7 +64,8 @@ protected:
 }  // namespace
 
 // What the table does, whatever it holds: every key is found by its name in
-// any case and by its flag, names and flags are unique, a flag is spelt as
+// any case and by its flag (a key kvhost writes itself has none), names and
+// flags are unique, a flag is spelt as
 // kvhost spells its options, an integer's default lies in its range, and a
 // value the table refuses says why. Names that are no key are not found.
 TEST(IniKeys, EveryRowIsFoundByNameAndFlag)
@@ -81,11 +82,13 @@ TEST(IniKeys, EveryRowIsFoundByNameAndFlag)
         EXPECT_EQ(key, FindIniKey(lower.c_str())) << lower;
         EXPECT_EQ(key, FindIniKey(upper.c_str())) << upper;
         ASSERT_TRUE(key->flagName != NULL) << key->name;
-        EXPECT_EQ(key, FindIniKeyByFlag(key->flagName)) << key->name << " by " << key->flagName;
-        EXPECT_EQ(0, strncmp(key->flagName, "--", 2)) << key->name << ": " << key->flagName;
-        for (const char *c = key->flagName + 2; *c; c++)
-            EXPECT_TRUE(islower((unsigned char)*c) || isdigit((unsigned char)*c) || *c == '-')
-                << key->name << ": " << key->flagName;
+        if (key->flagName[0]) {
+            EXPECT_EQ(key, FindIniKeyByFlag(key->flagName)) << key->name << " by " << key->flagName;
+            EXPECT_EQ(0, strncmp(key->flagName, "--", 2)) << key->name << ": " << key->flagName;
+            for (const char *c = key->flagName + 2; *c; c++)
+                EXPECT_TRUE(islower((unsigned char)*c) || isdigit((unsigned char)*c) || *c == '-')
+                    << key->name << ": " << key->flagName;
+        }
         EXPECT_TRUE(key->offset + sizeof(int) <= sizeof(CalendarExtras)) << key->name;
         if (key->kind == IniInteger) {
             EXPECT_LE(key->minimum, key->defaultValue) << key->name;
@@ -100,7 +103,9 @@ TEST(IniKeys, EveryRowIsFoundByNameAndFlag)
         }
         for (int j = 0; j < i; j++) {
             EXPECT_TRUE(FindIniKey(iniKeys[j].name) != key) << key->name << " twice";
-            EXPECT_STRNE(iniKeys[j].flagName, key->flagName) << key->name << ", " << iniKeys[j].name;
+            if (key->flagName[0])
+                EXPECT_STRNE(iniKeys[j].flagName, key->flagName)
+                    << key->name << ", " << iniKeys[j].name;
         }
     }
     const char *const strangers[] = {"", "First", "FirstDayX", "First Day", "Colour"};
@@ -110,6 +115,7 @@ TEST(IniKeys, EveryRowIsFoundByNameAndFlag)
     EXPECT_TRUE(FindIniKeyByFlag("--FIRST-DAY") == NULL);
     EXPECT_TRUE(FindIniKeyByFlag("FirstDay") == NULL);
     EXPECT_TRUE(FindIniKeyByFlag(NULL) == NULL);
+    EXPECT_TRUE(FindIniKeyByFlag("") == NULL) << "a key without a flag found by the empty one";
 }
 
 // The extensions' defaults, written out: the page the record alone paints.

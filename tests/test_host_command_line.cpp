@@ -122,6 +122,8 @@ std::string Describe(const HostArguments &a)
     if (p.paperShort) add("paper=" + std::to_string(p.paperShort) + "x" + std::to_string(p.paperLong));
     if (p.orientation) add("orientation=" + std::to_string(p.orientation));
     if (p.dpi) add("dpi=" + std::to_string(p.dpi));
+    for (int i = 0; i <= 12; i++)
+        if (p.captions[i]) add("caption" + std::to_string(i) + "=" + Narrow(p.captions[i]));
     return out;
 }
 
@@ -172,12 +174,19 @@ TEST(HostCommandLine, OptionsFillTheRecord)
         {"apply in.jpg out.png --long-side 3000", "[in.jpg] [out.png] fit=3000x3000"},
         {"apply in.jpg out.png --photo-area top-half", "[in.jpg] [out.png] ini:PhotoArea=TopHalf"},
         {"apply in.jpg out.png --photo-area quarter", "[in.jpg] [out.png] ini:PhotoArea=Quarter"},
+        {"apply in.jpg out.png --mini-months", "[in.jpg] [out.png] ini:MiniMonths=1"},
+        {"apply in.jpg out.png --caption Minka", "[in.jpg] [out.png] caption0=Minka"},
+        // Every month's, then the third and the twelfth page's own; a value
+        // whose '=' follows no place is a caption as it is.
+        {"year 2027 p.jpg --caption All --caption 3=Minka --caption=12=Rex --caption 1+1=2",
+         "[2027] [p.jpg] caption0=1+1=2 caption3=Minka caption12=Rex"},
+        {"apply in.jpg out.png --dpi 200", "[in.jpg] [out.png] ini:Dpi=200 dpi=200"},
         // Paper implies AutoSize unless a font size or AutoSize is chosen.
-        {"apply in.jpg out.png --paper A4", "[in.jpg] [out.png] ini:AutoSize=1 paper=2100x2970"},
-        {"apply in.jpg out.png --paper a4 --font-size 20", "[in.jpg] [out.png] fontSize=20 paper=2100x2970"},
-        {"apply in.jpg out.png --paper A4 --no-auto-size", "[in.jpg] [out.png] ini:AutoSize=0 paper=2100x2970"},
+        {"apply in.jpg out.png --paper A4", "[in.jpg] [out.png] ini:Dpi=300 ini:AutoSize=1 paper=2100x2970"},
+        {"apply in.jpg out.png --paper a4 --font-size 20", "[in.jpg] [out.png] fontSize=20 ini:Dpi=300 paper=2100x2970"},
+        {"apply in.jpg out.png --paper A4 --no-auto-size", "[in.jpg] [out.png] ini:AutoSize=0 ini:Dpi=300 paper=2100x2970"},
         {"apply in.jpg out.png --paper 100x50mm --landscape --dpi 150",
-         "[in.jpg] [out.png] ini:AutoSize=1 paper=500x1000 orientation=2 dpi=150"},
+         "[in.jpg] [out.png] ini:Dpi=150 ini:AutoSize=1 paper=500x1000 orientation=2 dpi=150"},
         {"apply in.jpg out.png --portrait", "[in.jpg] [out.png] orientation=1"},
         {"year 2027 p.jpg --out pages --sheet s.png --cover c.jpg --overwrite --format bmp",
          "[2027] [p.jpg] out=pages format=1 sheet=s.png overwrite cover=c.jpg"},
@@ -232,6 +241,10 @@ TEST(HostCommandLine, MistakesAreRefusedWithTheirReason)
         {"apply a b --year 2027x", "kvhost apply: --year 2027x: year is a whole number from 100 to 2500"},
         {"apply a b --month 13", "kvhost apply: --month 13: month is a whole number from 1 to 12"},
         {"apply a b --layout 2", "kvhost apply: --layout 2: give one of 0, 1"},
+        {"year 2027 p.jpg --caption 13=x",
+         "kvhost year: --caption 13=x: give TEXT or N=TEXT, N the page 1-12, at most 120 characters"},
+        {"year 2027 p.jpg --caption 3=",
+         "kvhost year: --caption 3=: give TEXT or N=TEXT, N the page 1-12, at most 120 characters"},
         {"apply a b --language fr", "kvhost apply: --language fr: give one of en, kanji"},
         {"apply a b --font-size 1", "kvhost apply: --font-size 1: fontSize is a whole number from 2 to 100"},
         {"apply a b --font ThirtyTwoBytesLongFaceNameXXXXXXX",

@@ -50,10 +50,10 @@ const LetteringCase letteringCases[] = {
     {"the smallest size", 437, 311, {1, 7, NULL, 2, 0, 0, 1, 2, 0, 0, NULL}, 0x5EEA5AEE66C2BE44ULL},
     {"kanji in DejaVu Sans, bold", 437, 311, {0, 5, "DejaVu Sans", 20, 1, 0, 2, 10, 0, 1, NULL}, 0x00874D326090F55BULL},
     {"no shadow, italic", 437, 311, {1, 12, NULL, 26, 0, 1, 0, 2, 0, 0, NULL}, 0x7A9FA22E4A61B12DULL},
-    {"notes, names, week numbers", 900, 700, {1, 7, NULL, 24, 0, 0, 0, 2, 1, 0, personal}, 0xC6F1C179F83DFA54ULL},
+    {"notes, names, week numbers", 900, 700, {1, 7, NULL, 24, 0, 0, 0, 2, 1, 0, personal}, 0x8DB15DC63D17DC16ULL},
     {"notes in DejaVu Serif with shadow", 900, 700, {0, 7, "DejaVu Serif", 28, 1, 0, 2, 3, 1, 0,
-     personal}, 0x09EE686ED35DB2DFULL},
-    {"notes in kanji, centred numbers", 800, 600, {1, 7, NULL, 22, 0, 0, 1, 2, 0, 1, personal}, 0xD1BF5577E8D0378DULL},
+     personal}, 0x7D6BD64C3D7580ABULL},
+    {"notes in kanji, centred numbers", 800, 600, {1, 7, NULL, 22, 0, 0, 1, 2, 0, 1, personal}, 0x17B6CD480C761C83ULL},
     {"fr-FR with the year", 437, 311, {0, 7, NULL, 24, 0, 0, 1, 2, 0, 0,
      // FirstDay=0 keeps the Sunday week the page was recorded with (the
      // locale's own starts on Monday).
@@ -66,7 +66,7 @@ const LetteringCase letteringCases[] = {
     {"AutoSize on a large page", 1600, 1200, {0, 7, NULL, 24, 0, 0, 1, 2, 0, 0, "AutoSize=1\n"}, 0x6984E04284C06763ULL},
     {"wall page, AutoSize, notes", 800, 1200, {0, 7, "DejaVu Sans", 24, 0, 0, 1, 2, 1, 0,
      "PhotoArea=TopHalf\nAutoSize=1\nHolidays=jp\nHolidayNames=1\nWeekNumbers=1\n"
-     "Notes=notes.txt\n"}, 0x4DF782B8B51EFB86ULL},
+     "Notes=notes.txt\n"}, 0x82E9B50994C68493ULL},
 };
 
 class LetteringPages : public RobustHostTest {

@@ -5,6 +5,7 @@
 // here with the system's wide text calls, not with the plug-in's code.
 #include "calendar/auto_size.h"
 #include "calendar/locale_names.h"
+#include "calendar/month_texts.h"
 #include "calendar/page_parts.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"
@@ -557,5 +558,126 @@ TEST_F(PersonalPages, LongLocaleNamesStayInTheirHeaderCells)
             EXPECT_TRUE(inked) << c.locale << " at " << c.width << ": column " << column
                                << " has no name";
         }
+    }
+}
+
+namespace {
+
+// The height of the first band of ink rows of one kind of cell text in a
+// cell: rows where got differs from plain by a pixel of that kind (notes
+// green, holiday names red, week numbers grey), up to the first row
+// without; 0 when none.
+enum TextKind { NoteText, NameText, WeekText };
+
+int KindOf(const Rgb &c)
+{
+    if (c.green > c.red + 40 && c.green > c.blue + 40)
+        return NoteText;
+    if (c.red > c.green + 40)
+        return NameText;
+    return WeekText;
+}
+
+int InkHeight(const Picture &got, const Picture &plain, RECT cell, int kind)
+{
+    int top = -1, bottom = -1;
+    for (int y = cell.top; y < cell.bottom && (top < 0 || bottom == y - 1); y++)
+        for (int x = cell.left; x < cell.right; x++)
+            if (!(got.At(x, y) == plain.At(x, y)) && KindOf(got.At(x, y)) == kind) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+int ReferenceInkHeight(const std::wstring &text, const char *face, int size)
+{
+    Picture p = ReferenceText(text, face, size, DEFAULT_CHARSET, DEFAULT_PITCH);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++)
+            if (!IsWhite(p.At(x, y))) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+}  // namespace
+
+// A page's notes, holiday names and week numbers take one size, whatever
+// their lengths and places: all digits, so that every one's ink is a digit's
+// height; a note too long for its cell is cut, not shrunk. On paper the size
+// is at least 2 mm at the page's dpi. July 2027 begins on a Thursday.
+TEST_F(PersonalPages, CellTextsTakeOneSize)
+{
+    std::string notes = "07-06 34567890123456789\n07-06 12\n07-14 2024\n07-22 " + std::string(300, '7') +
+                        "\n07-29 5\n";
+    ASSERT_TRUE(WriteFileBytes(folder + "digits.txt", notes.data(), notes.size()));
+    ASSERT_TRUE(WriteFileBytes(folder + "hol.txt", "07-08 90210\n", 12));
+    // The plain page has the same notes in white, so that its numbers stand
+    // where the lettered page's do.
+    const std::string texts = "NoteColour=0,160,0\nHolidayNames=1\nWeekNumbers=1\n";
+    struct Case {
+        const char *label;
+        int width, height;
+        std::string ini;
+        int smallest;   // the size every text is at least
+        int fontSize, centred;
+    } cases[] = {
+        {"A4 at 300 dpi, AutoSize", 2480, 3508, "AutoSize=1\nDpi=300\n", 24, 0, 0},
+        {"A4 at 300 dpi, AutoSize, centred", 2480, 3508, "AutoSize=1\nDpi=300\n", 24, 0, 1},
+        {"3000 x 2000, AutoSize", 3000, 2000, "AutoSize=1\n", 7, 0, 0},
+        {"3000 x 2000, AutoSize, centred", 3000, 2000, "AutoSize=1\n", 7, 0, 1},
+        {"small numbers, 150 dpi", 1400, 1400, "Dpi=150\n", 12, 16, 0},
+    };
+    for (const Case &c : cases) {
+        CalendarSettings record = Record(2027, 7);
+        if (c.fontSize)
+            record.fontSize = c.fontSize;
+        record.numberPosition = c.centred ? 0 : 1;
+        std::string base = "[Calendar]\nHolidays=hol.txt\nNotes=digits.txt\n" + c.ini;
+        Picture plain = Paint(record, base + "NoteColour=255,255,255\n", c.width, c.height);
+        Picture got = Paint(record, base + texts, c.width, c.height);
+        CalendarSettings sized = record;
+        CalendarExtras extras;
+        SetDefaultExtras(&extras);
+        extras.autoSize = c.ini.find("AutoSize") != std::string::npos;
+        static MonthTexts one;
+        one.count = 1;
+        extras.monthTexts = &one;   // the numbers sized as with texts
+        if (extras.autoSize)
+            FitLettering(&fontCatalogue, &sized, &extras, c.width, c.height);
+        PageGeometry g = Geometry(c.width, c.height, sized.margin);
+        struct Seen {
+            const char *what;
+            int day, kind;
+        } seen[] = {
+            {"week number, row 1", 1, WeekText}, {"week number, row 2", 4, WeekText},
+            {"week number, row 5", 25, WeekText}, {"short note", 29, NoteText},
+            {"two notes", 6, NoteText},          {"long note, cut", 22, NoteText},
+            {"holiday name", 8, NameText},
+        };
+        int want = 0;
+        for (const Seen &s : seen) {
+            int cell = 4 + s.day - 1;
+            int column = s.kind == WeekText ? 0 : cell % 7, row = cell / 7;
+            RECT box = {g.margin + column * g.cellWidth + 1, g.gridTop + (row + 1) * g.cellHeight + 1,
+                        g.margin + (column + 1) * g.cellWidth, g.gridTop + (row + 2) * g.cellHeight};
+            int height = InkHeight(got, plain, box, s.kind);
+            if (!want)
+                want = height;
+            EXPECT_GT(height, 0) << c.label << ", " << s.what << ": lettered";
+            // Round digits overshoot the flat ones by a pixel or two.
+            EXPECT_NEAR(want, height, 1 + want / 16) << c.label << ", " << s.what << ": got " << height
+                                         << " px high, the first text " << want;
+        }
+        int floor = ReferenceInkHeight(L"1234567890", sized.faceName, c.smallest);
+        EXPECT_GE(want, floor) << c.label << ": got " << want << " px, digits at " << c.smallest
+                               << " px are " << floor;
     }
 }

@@ -17,6 +17,10 @@ int ParseInteger(const wchar_t *text, int *value);
 // The general options: a text or path into its member of HostArguments, a
 // switch, the picture format, the JPEG quality.
 OPTION_PARSER(ParseArgumentText);
+OPTION_PARSER(ParseCaption);
+// "N=value" (N 1-12, the page's place in a year) or a value for every
+// month (month 0): 1 with month and value set, 0 when malformed.
+int ParseMonthPrefixed(const wchar_t *text, int *month, const wchar_t **value);
 OPTION_PARSER(ParseSwitch);
 OPTION_PARSER(ParseFormat);
 OPTION_PARSER(ParseQuality);

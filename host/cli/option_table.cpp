@@ -109,6 +109,11 @@ const HostOption hostOptions[] = {
      "holidays' names in their cells (--no-holiday-names: not)", 1},
     {L"--week-numbers", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
      "each row's week number (--no-week-numbers: not)", 1},
+    {L"--mini-months", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+     "the months before and after, small, beside the title (--no-mini-months: not)", 1},
+    {L"--caption", ValueText, "[N=]TEXT", ForPage, 0, NULL, ParseCaption, NEITHER, 1, 0, 0, NULL,
+     "a caption under the photo; N=TEXT for year's page N (1 the first, also with --from), "
+     "repeated", 1},
     {L"--fit", ValueText, "WxH", ForPage, 0, NULL, ParseFit, NEITHER, 0, 1, 0, NULL,
      "scale the photo down to fit WxH pixels first", 1},
     {L"--long-side", ValueText, "N", ForPage, 0, NULL, ParseFit, NEITHER, 0, 0, 0, NULL,

@@ -251,6 +251,21 @@ OPTION_PARSER(ParseNotes)
     return 1;
 }
 
+// A caption for every page, or with N= for the year's page N; repeated for
+// several pages.
+OPTION_PARSER(ParseCaption)
+{
+    PageChoices *choices = &arguments->page;
+    int month = 0;
+    const wchar_t *text = NULL;
+    if (!*value || !ParseMonthPrefixed(value, &month, &text) || !*text ||
+        wcslen(text) > MaxCaptionLength)
+        return Refuse(message, size, option, value, "give TEXT or N=TEXT, N the page 1-12, "
+                      "at most %d characters", MaxCaptionLength);
+    choices->captions[month] = text;
+    return 1;
+}
+
 // Only names the system's locale data answers to are taken.
 OPTION_PARSER(ParseLocale)
 {
@@ -375,6 +390,13 @@ void IniRange(const HostOption *option, char *text, int size)
 
 void FinishPageChoices(PageChoices *choices)
 {
+    // A page with a print size tells the plug-in its dpi, which keeps its
+    // smallest texts readable on paper.
+    if (choices->paperShort || choices->dpi) {
+        char dpi[16];
+        snprintf(dpi, sizeof dpi, "%d", choices->dpi ? choices->dpi : DefaultDpi);
+        SetIni(choices, "Dpi", dpi);
+    }
     if (!choices->paperShort)
         return;
     for (int i = 0; i < choices->changeCount; i++)

@@ -272,6 +272,37 @@ static void WarnOfMissingFace(const char *face)
         "%s instead\n", faceText, usedText);
 }
 
+// The caption as the plug-in reads it whatever the system's code page:
+// printable ASCII as it is, every other character (and '&') as "&#N;".
+static void EncodeCaption(const wchar_t *caption, char *out, int size)
+{
+    int at = 0;
+    for (const wchar_t *c = caption; *c && at < size - 12; c++) {
+        unsigned code = *c;
+        if (code >= 0xD800 && code <= 0xDBFF && c[1] >= 0xDC00 && c[1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (c[1] - 0xDC00);
+            c++;
+        }
+        if (code >= 0x20 && code < 0x7F && code != '&')
+            out[at++] = (char)code;
+        else
+            at += snprintf(out + at, size - at, "&#%u;", code);
+    }
+    out[at] = 0;
+}
+
+int WritePrivateCaption(const PrivateSettings *settings, const wchar_t *caption)
+{
+    char ini[HostPathSize + 16];
+    static char encoded[MaxCaptionLength * 12 + 1];
+    snprintf(ini, sizeof ini, "%s%s", settings->directory, iniName);
+    if (caption)
+        EncodeCaption(caption, encoded, sizeof encoded);
+    int ok = WritePrivateProfileStringA(section, "Caption", caption ? encoded : NULL, ini) != 0;
+    WritePrivateProfileStringA(NULL, NULL, NULL, ini);
+    return ok;
+}
+
 int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
                         PrivateSettings *settings, char *message, int size)
 {
@@ -293,6 +324,11 @@ int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
     if (end > settings->recordSize)
         settings->recordSize = end;
     if (!WritePrivateIni(userDirectory, choices, settings, message, size)) {
+        RemovePrivateSettings(settings);
+        return 0;
+    }
+    if (PageCaption(choices, 0) && !WritePrivateCaption(settings, PageCaption(choices, 0))) {
+        CopyFailure(settings, iniName, GetLastError(), message, size);
         RemovePrivateSettings(settings);
         return 0;
     }

@@ -48,3 +48,5 @@ int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
 // the system's reason in message (may be null).
 int WritePrivateRecord(const PrivateSettings *settings, char *message = NULL, int size = 0);
 void RemovePrivateSettings(PrivateSettings *settings);
+// Writes caption as the copy's Caption key (null: removes it); 1 done.
+int WritePrivateCaption(const PrivateSettings *settings, const wchar_t *caption);

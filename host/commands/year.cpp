@@ -341,6 +341,13 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     if (job->settings.recordSize < 8)
         job->settings.recordSize = 8;
     char message[1024];
+    // Each page its own caption, when some page has one of its own.
+    if (HasMonthCaptions(job->page) &&
+        !WritePrivateCaption(&job->settings, PageCaption(job->page, month))) {
+        ReleaseCleanup();
+        GlobalFree(image);
+        return Fail("cannot write the page's caption into the private settings", NULL), 0;
+    }
     if (!WritePrivateRecord(&job->settings, message, sizeof message)) {
         ReleaseCleanup();
         GlobalFree(image);

@@ -5,7 +5,23 @@
 int HasSettingsChoices(const PageChoices *choices)
 {
     return choices->changeCount > 0 || choices->faceName[0] || choices->iniCount > 0 ||
-           choices->holidays || choices->notes;
+           choices->holidays || choices->notes || PageCaption(choices, 0) ||
+           HasMonthCaptions(choices);
+}
+
+const wchar_t *PageCaption(const PageChoices *choices, int place)
+{
+    if (place >= 1 && place <= 12 && choices->captions[place])
+        return choices->captions[place];
+    return choices->captions[0];
+}
+
+int HasMonthCaptions(const PageChoices *choices)
+{
+    for (int place = 1; place <= 12; place++)
+        if (choices->captions[place])
+            return 1;
+    return 0;
 }
 
 size_t ApplyRecordChanges(const PageChoices *choices, void *record)

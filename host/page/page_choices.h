@@ -20,6 +20,8 @@ struct IniChange {
 
 enum { TodayYear = 1, TodayMonth = 2 };
 
+enum { MaxCaptionLength = 120 };
+
 struct PageChoices {
     RecordChange changes[MaxRecordChanges];
     int changeCount;
@@ -34,13 +36,19 @@ struct PageChoices {
     int dpi;                  // 0: DefaultDpi
     int todayFilled;          // TodayYear | TodayMonth: the parts of the date that are
                               // today's, for want of kv_calen.dat (not chosen)
+    const wchar_t *captions[13]; // [0] every page's, [N] the year's page N's; null none
 };
 
 // Some change to the record or kv_calen.ini was asked for.
 int HasSettingsChoices(const PageChoices *choices);
+// The caption of the year's page place (1-12; 0 a single page's): its own,
+// else every page's; null for none.
+const wchar_t *PageCaption(const PageChoices *choices, int place);
+int HasMonthCaptions(const PageChoices *choices);
 // Applies the record changes to a record of 332 bytes; answers the end of
 // the last field written.
 size_t ApplyRecordChanges(const PageChoices *choices, void *record);
-// After the last option (host/cli): paper implies AutoSize unless a font
+// After the last option (host/cli): a page on paper or with a dpi writes Dpi;
+// paper implies AutoSize unless a font
 // size or AutoSize itself was chosen.
 void FinishPageChoices(PageChoices *choices);
