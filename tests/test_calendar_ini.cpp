@@ -103,9 +103,10 @@ TEST(IniKeys, EveryRowIsFoundByNameAndFlag)
         }
         for (int j = 0; j < i; j++) {
             EXPECT_TRUE(FindIniKey(iniKeys[j].name) != key) << key->name << " twice";
-            if (key->flagName[0])
+            if (key->flagName[0]) {
                 EXPECT_STRNE(iniKeys[j].flagName, key->flagName)
                     << key->name << ", " << iniKeys[j].name;
+            }
         }
     }
     const char *const strangers[] = {"", "First", "FirstDayX", "First Day", "Colour"};
