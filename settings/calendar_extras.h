@@ -37,6 +37,8 @@ struct CalendarExtras {
     int photoArea;                                // a PhotoArea: the wall page with TopHalf
     int firstDayGiven;                            // 1: FirstDay was in the ini (a locale's
                                                   // own first day is taken only without it)
+    InkColour titleInk;                           // the month title's, the design's blue unless
+                                                  // TitleColour is given
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

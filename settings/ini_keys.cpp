@@ -23,6 +23,7 @@ const IniKey iniKeys[] = {
     {"HolidayNames", IniInteger, KEY(holidayNames), 0, 1, 0, "--holiday-names", flagRefusal},
     {"WeekNumbers", IniInteger, KEY(weekNumbers), 0, 1, 0, "--week-numbers", flagRefusal},
     {"PhotoArea", IniInteger, KEY(photoArea), 0, 1, 0, "--photo-area", "give Quarter or TopHalf"},
+    {"TitleColour", IniColour, KEY(titleInk), 0, 0, 0x0000FF, "--title-colour", colourRefusal},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 
