@@ -50,6 +50,8 @@ const HostOption hostOptions[] = {
      NULL, "year: the twelve months from this one on, in place of YEAR"},
     {L"--cover", ValuePath, "PHOTO", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(cover), 0, 0, 0,
      NULL, "year: also a cover page (cover.EXT) with the year on PHOTO"},
+    {L"--cover-text", ValueText, "TEXT", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(coverText),
+     0, 0, 0, NULL, "year: the cover's words in place of the year or the span"},
     {L"--pdf", ValuePath, "FILE", ForApply | ForYear, 0, NULL, ParseArgumentText, ARGUMENT(pdf), 0,
      0, 0, NULL, "also a PDF of the pages (the cover first), each the paper's size or its pixels "
      "at --dpi"},
