@@ -107,6 +107,8 @@ const HostOption hostOptions[] = {
      "note list files (relative to the settings folder), by commas", 1},
     {L"--note-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
      "the notes' ink (without: each day's own)", 1},
+    {L"--title-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
+     "the month title's ink (without: the design's blue)", 1},
     {L"--holiday-names", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
      "holidays' names in their cells (--no-holiday-names: not)", 1},
     {L"--week-numbers", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,

@@ -42,9 +42,9 @@ static int LetterCover(LetterSurface *surface, PackedDib *dib, const CalendarSet
     RECT under = {x, y, x + extent.cx, y + extent.cy};
     CoverInks inks = CoverInksFor(MeanLuminance(dib, under));
     LOGFONTW font;
-    DescribeWideTextFontOn(surface, size, lettering->bold, lettering->italic, request->text, -1,
-                           lettering->faceName, &font);
     int length = (int)wcslen(request->text);
+    DescribeWideTextFontOn(surface, size, lettering->bold, lettering->italic, request->text,
+                           length, lettering->faceName, &font);
     PackedDib *raster = BuildWideTextRasterOn(surface, &font, request->text, length);
     if (!raster)
         return 0;
