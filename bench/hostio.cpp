@@ -3,14 +3,16 @@
 // folder for the scripts (kvhost year, ImageMagick), and times the host's
 // own steps on it: probing, reading the details of and decoding the JPEG, PNG the way the host used to write it
 // (one WritePixels call per row, the encoder's default filters) beside the
-// way it writes now (bands of rows, no filters), JPEG, BMP, and scaling a
-// page down into a contact sheet's cell.
+// way it writes now (bands of rows, no filters), JPEG, BMP, scaling a
+// page down into a contact sheet's cell, and lettering a cover on it.
 // usage: kvhostbench --photos FOLDER [--runs N]
 #include "bench/timing.h"
 #include "bench/photo.h"
 #include "host/pictures/image_io.h"
 #include "host/page/paper.h"
 #include "host/pictures/image_internal.h"
+#include "host/page/cover.h"
+#include "settings/settings.h"
 #include "raster/dib.h"
 #include <objbase.h>
 #include <wincodec.h>
@@ -148,6 +150,22 @@ int wmain(int argc, wchar_t **argv)
              if (cell)
                  GlobalFree(cell);
              return cell != NULL ? 1 : 0;
+         }},
+        {"a cover lettered on it, copy included", NULL,
+         [](const BYTE *p, const wchar_t *) {
+             DWORD bytes = PackedDibSize(p);
+             HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, bytes);
+             if (!copy)
+                 return 0;
+             memcpy(GlobalLock(copy), p, bytes);
+             GlobalUnlock(copy);
+             PageChoices page = {};
+             CalendarSettings record;
+             SetDefaultSettings(&record);
+             HGLOBAL cover = PaintCover(copy, &page, &record, 2027, 9, NULL);
+             if (cover)
+                 GlobalFree(cover);
+             return cover != NULL ? 1 : 0;
          }},
     };
     printf("%-48s %10s %12s\n", "24 MP (6000 x 4000), median of runs", "ms", "bytes");

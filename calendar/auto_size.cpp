@@ -108,6 +108,25 @@ static int TitleFits(LetterSurface *surface, const CalendarSettings *settings,
     return !MonthTitleText(settings, extras, text) || TextFits(surface, settings, text, place);
 }
 
+int TitleFontSize(const CalendarSettings *settings, const CalendarExtras *extras)
+{
+    int size = settings->fontSize;
+    if (!extras || !extras->autoSize || PageKindOf(settings, extras) != PageTopHalf)
+        return size;
+    // Half again as tall, and a little more, so that the lettered heights
+    // keep the ratio through the rasteriser's rounding.
+    return size + (size + 1) / 2 + size / 20 + 2;
+}
+
+void TitleLettering(const CalendarSettings *settings, const CalendarExtras *extras,
+                    CalendarSettings *title)
+{
+    *title = *settings;
+    title->fontSize = TitleFontSize(settings, extras);
+    if (title->fontSize != settings->fontSize)
+        title->shadowOffset = ShadowFor(settings, title->fontSize);
+}
+
 static int LetteringFitsOn(LetterSurface *surface, const CalendarSettings *settings,
                            const CalendarExtras *extras, const PageGeometry *g)
 {
@@ -134,7 +153,9 @@ static int LetteringFitsOn(LetterSurface *surface, const CalendarSettings *setti
     for (int weekday = 0; weekday < 7; weekday++)
         if (!HeaderNameFits(surface, settings, extras, weekday, &header))
             return 0;
-    return TitleFits(surface, settings, extras, &title);
+    CalendarSettings titled;
+    TitleLettering(settings, extras, &titled);
+    return TitleFits(surface, &titled, extras, &title);
 }
 
 int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,

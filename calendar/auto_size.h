@@ -21,6 +21,15 @@ int PageKindOf(const CalendarSettings *settings, const CalendarExtras *extras);
 int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *settings,
                   const CalendarExtras *extras, const PageGeometry *g);
 
+// The month title's font size: the record's, except on the wall page with
+// AutoSize, where the title stands out at a little over one and a half
+// times the day numbers' size.
+int TitleFontSize(const CalendarSettings *settings, const CalendarExtras *extras);
+// settings as the title is lettered: at TitleFontSize, its shadow offset
+// from that size when the size is its own.
+void TitleLettering(const CalendarSettings *settings, const CalendarExtras *extras,
+                    CalendarSettings *title);
+
 // Sets record's margin, fontSize and a shadow offset that is not 0 for a
 // page of width x height: margin = shorter side / 50; fontSize the largest
 // from height / 20 down that LetteringFits (the field's minimum when none

@@ -13,6 +13,7 @@
 #include "calendar/mini_months.h"
 #include "calendar/auto_size.h"
 #include "calendar/cell_notes.h"
+#include "calendar/auto_size.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
 #include "calendar/locale_names.h"
@@ -186,19 +187,26 @@ int MonthTitleText(const CalendarSettings *settings, const CalendarExtras *extra
     return 1;
 }
 
+// A caller without extras gets the design's title ink.
+static const InkColour designTitleBlue = {0, 0, 255};
+
 static int DrawTitleInBox(LetterSurface *surface, PackedDib *dib,
                           const CalendarSettings *settings, int x, int y, int boxWidth,
                           int boxHeight, const CalendarExtras *extras)
 {
     char text[256];
     wchar_t title[160];
-    int length = LocaleTitle(settings, extras, title, 160);
+    InkColour ink = extras ? extras->titleInk : designTitleBlue;
+    CalendarSettings titled;
+    TitleLettering(settings, extras, &titled);
+    int length = LocaleTitle(&titled, extras, title, 160);
     if (length > 0)
-        return StampWideWithShadowOn(surface, dib, settings, title, length, x, y, boxWidth,
-                                     boxHeight, 0, 0, 255);
-    if (!MonthTitleText(settings, extras, text))
+        return StampWideWithShadowOn(surface, dib, &titled, title, length, x, y, boxWidth,
+                                     boxHeight, ink.red, ink.green, ink.blue);
+    if (!MonthTitleText(&titled, extras, text))
         return 0;
-    return StampWithShadow(surface, dib, settings, text, x, y, boxWidth, boxHeight, 0, 0, 255);
+    return StampWithShadow(surface, dib, &titled, text, x, y, boxWidth, boxHeight, ink.red,
+                           ink.green, ink.blue);
 }
 
 // The drawing steps alone, each on a surface of its own.

@@ -42,6 +42,8 @@ struct CalendarExtras {
     char caption[MaxHolidaySourcesLength];        // under the photo; "&#N;" any character
     DWORD neighbourHolidays[2];                   // the months before and after the page's,
                                                   // as monthHolidays; set by the caller
+    InkColour titleInk;                           // the month title's, the design's blue unless
+                                                  // TitleColour is given
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

@@ -27,6 +27,7 @@ const IniKey iniKeys[] = {
     {"Dpi", IniInteger, KEY(dpi), 0, 1200, 0, "", "not a number 0\u20131200"},
     {"MiniMonths", IniInteger, KEY(miniMonths), 0, 1, 0, "--mini-months", flagRefusal},
     {"Caption", IniText, KEY(caption), 0, 0, 0, "--caption", ""},
+    {"TitleColour", IniColour, KEY(titleInk), 0, 0, 0x0000FF, "--title-colour", colourRefusal},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 

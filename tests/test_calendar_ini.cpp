@@ -26,11 +26,11 @@ std::string Describe(const CalendarExtras &e)
     char text[MaxHolidaySourcesLength + 200];
     snprintf(text, sizeof text,
              "firstDay %d holidays \"%.60s\" (%d bytes) holiday %d,%d,%d saturday %d,%d,%d "
-             "sunday %d,%d,%d titleYear %d autoSize %d",
+             "sunday %d,%d,%d titleYear %d autoSize %d title %d,%d,%d",
              e.firstDay, e.holidaySources, (int)strlen(e.holidaySources), e.holidayInk.red,
              e.holidayInk.green, e.holidayInk.blue, e.saturdayInk.red, e.saturdayInk.green,
              e.saturdayInk.blue, e.sundayInk.red, e.sundayInk.green, e.sundayInk.blue,
-             e.titleYear, e.autoSize);
+             e.titleYear, e.autoSize, e.titleInk.red, e.titleInk.green, e.titleInk.blue);
     return text;
 }
 
@@ -125,7 +125,7 @@ TEST(IniKeys, DefaultsAreThePlainPage)
     CalendarExtras e = Scribbled();
     SetDefaultExtras(&e);
     EXPECT_EQ("firstDay 0 holidays \"\" (0 bytes) holiday 255,0,0 saturday 0,0,0 "
-              "sunday 255,0,0 titleYear 0 autoSize 0",
+              "sunday 255,0,0 titleYear 0 autoSize 0 title 0,0,255",
               Describe(e));
     EXPECT_EQ(0u, e.monthHolidays);
 }
@@ -204,6 +204,10 @@ TEST_F(CalendarIni, EveryKeyItsValuesAndItsDefaults)
         {"the photo area's default spelt out", "[Calendar]\nPhotoArea=Quarter\n",
          [](CalendarExtras *) {}},
         {"no other word", "[Calendar]\nPhotoArea=Top\nAutoSize=TopHalf\n",
+         [](CalendarExtras *) {}},
+        {"the title's own ink", "[Calendar]\nTitleColour=20,120,40\n",
+         [](CalendarExtras *e) { e->titleInk = {20, 120, 40}; }},
+        {"the title's ink refused whole", "[Calendar]\nTitleColour=20,120\nTitleColour=1,2,3\n",
          [](CalendarExtras *) {}},
         {"lower-case names and LF lines", "[calendar]\nfirstday=6\ntitleyear=1\n",
          [](CalendarExtras *e) { e->firstDay = 6; e->titleYear = 1; }},

@@ -211,8 +211,8 @@ TEST_F(HostPrint, TwelveMonthsFromAnyMonth)
 }
 
 // The cover is listed with the pages, has the page's size, comes first on
-// the sheet and carries the span in the title's blue near its top, nowhere
-// in its lower half.
+// the sheet and carries the span in its light or dark ink near its top,
+// nowhere in its lower half.
 TEST_F(HostPrint, CoverPageWithTheSpan)
 {
     std::string photo = root + "photo.png", coverPhoto = root + "cover photo.png", output;
@@ -235,21 +235,83 @@ TEST_F(HostPrint, CoverPageWithTheSpan)
     HGLOBAL image = ReadImageFileWhy(Wide(out + "cover.png").c_str(), why, sizeof why);
     ASSERT_TRUE(image != NULL) << why;
     const PackedDib *dib = (const PackedDib *)GlobalLock(image);
-    int blueTop = 0, blueBottom = 0;
+    int inkTop = 0, inkBottom = 0;  // the letters' light or dark ink
     for (int y = 0; y < 350; y++)
         for (int x = 0; x < 496; x++) {
             Rgb c = DibPixel(dib, x, y);
-            if (c.blue > 200 && c.red < 60 && c.green < 60)
-                (y < 350 / 3 ? blueTop : blueBottom)++;
+            bool white = c.red == 255 && c.green == 255 && c.blue == 255;
+            bool dark = c.red == 24 && c.green == 24 && c.blue == 24;
+            if (white || dark)
+                (y < 350 / 3 ? inkTop : inkBottom)++;
         }
     GlobalUnlock(image);
     GlobalFree(image);
-    EXPECT_GT(blueTop, 500) << "the span's ink";
-    EXPECT_EQ(0, blueBottom);
+    EXPECT_GT(inkTop, 500) << "the span's ink";
+    EXPECT_EQ(0, inkBottom);
 
     wchar_t text[64];
     CoverText(2027, 1, 0, text, 64);
     EXPECT_STREQ(L"2027", text);
     CoverText(2027, 9, 0, text, 64);
     EXPECT_STREQ(L"Sep 2027 \u2013 Aug 2028", text);
+}
+
+// The columns of a cover's letters (its light or dark ink) near its top.
+int InkedColumns(const std::string &path)
+{
+    char why[256];
+    HGLOBAL image = ReadImageFileWhy(Wide(path).c_str(), why, sizeof why);
+    if (!image)
+        return -1;
+    const PackedDib *dib = (const PackedDib *)GlobalLock(image);
+    int width = 0, height = 0, bitCount = 0, columns = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    for (int x = 0; x < width; x++) {
+        bool inked = false;
+        for (int y = 0; y < height / 3 && !inked; y++) {
+            Rgb c = DibPixel(dib, x, y);
+            inked = (c.red == 255 && c.green == 255 && c.blue == 255) ||
+                    (c.red == 24 && c.green == 24 && c.blue == 24);
+        }
+        columns += inked;
+    }
+    GlobalUnlock(image);
+    GlobalFree(image);
+    return columns;
+}
+
+// --cover-text letters the user's words on the cover, wider than the year
+// alone; without --cover it is refused before anything is read.
+TEST_F(HostPrint, CoverTextSetsTheWords)
+{
+    std::string photo = root + "photo.png", coverPhoto = root + "cover photo.png", output;
+    ASSERT_TRUE(WriteSamplePhoto(photo, 160, 120));
+    ASSERT_TRUE(WriteSamplePhoto(coverPhoto, 600, 400));
+    struct Case {
+        const char *label, *words;
+        int exit;
+    } cases[] = {
+        {"the year", "", 0},
+        {"the user's words", " --cover-text \"The Smiths 2027\"", 0},
+    };
+    int columns[2] = {};
+    for (int i = 0; i < 2; i++) {
+        const Case &c = cases[i];
+        std::string folder = root + "covered" + std::to_string(i) + "\\";
+        ASSERT_EQ(c.exit, RunHost("year 2027 " + QuotedArgument(photo) + " --cover " +
+                                      QuotedArgument(coverPhoto) + c.words + " --out " +
+                                      QuotedArgument(folder) + Dir(),
+                                  &output))
+            << c.label << ": " << output;
+        columns[i] = InkedColumns(folder + "cover.png");
+        EXPECT_GT(columns[i], 50) << c.label << ": inked columns";
+    }
+    EXPECT_GT(columns[1], columns[0] * 3 / 2) << "the words' columns beside the year's";
+
+    EXPECT_EQ(2, RunHost("year 2027 " + QuotedArgument(photo) + " --cover-text Smiths --out " +
+                             QuotedArgument(root + "none\\") + Dir(),
+                         &output));
+    EXPECT_TRUE(Contains(output, "--cover-text letters the cover: give --cover PHOTO too"))
+        << output;
+    EXPECT_FALSE(FileExists(root + "none\\2027-01.png"));
 }

@@ -66,7 +66,7 @@ const LetteringCase letteringCases[] = {
     {"AutoSize on a large page", 1600, 1200, {0, 7, NULL, 24, 0, 0, 1, 2, 0, 0, "AutoSize=1\n"}, 0x6984E04284C06763ULL},
     {"wall page, AutoSize, notes", 800, 1200, {0, 7, "DejaVu Sans", 24, 0, 0, 1, 2, 1, 0,
      "PhotoArea=TopHalf\nAutoSize=1\nHolidays=jp\nHolidayNames=1\nWeekNumbers=1\n"
-     "Notes=notes.txt\n"}, 0x82E9B50994C68493ULL},
+     "Notes=notes.txt\n"}, 0x8E1E1501CC3DAC31ULL},
 };
 
 class LetteringPages : public RobustHostTest {

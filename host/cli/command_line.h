@@ -22,6 +22,7 @@ struct HostArguments {
     const wchar_t *from;     // --from YYYY-MM: year's first month, in place of YEAR
     const wchar_t *cover;    // --cover PHOTO: year's cover page
     const wchar_t *pdf;      // --pdf FILE: a PDF of the pages too
+    const wchar_t *coverText;  // --cover-text TEXT: the cover's words, or null for the span
     PageChoices page;
 };
 

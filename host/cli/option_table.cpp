@@ -50,6 +50,8 @@ const HostOption hostOptions[] = {
      NULL, "year: the twelve months from this one on, in place of YEAR"},
     {L"--cover", ValuePath, "PHOTO", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(cover), 0, 0, 0,
      NULL, "year: also a cover page (cover.EXT) with the year on PHOTO"},
+    {L"--cover-text", ValueText, "TEXT", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(coverText),
+     0, 0, 0, NULL, "year: the cover's words in place of the year or the span"},
     {L"--pdf", ValuePath, "FILE", ForApply | ForYear, 0, NULL, ParseArgumentText, ARGUMENT(pdf), 0,
      0, 0, NULL, "also a PDF of the pages (the cover first), each the paper's size or its pixels "
      "at --dpi"},
@@ -105,6 +107,8 @@ const HostOption hostOptions[] = {
      "note list files (relative to the settings folder), by commas", 1},
     {L"--note-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
      "the notes' ink (without: each day's own)", 1},
+    {L"--title-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
+     "the month title's ink (without: the design's blue)", 1},
     {L"--holiday-names", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
      "holidays' names in their cells (--no-holiday-names: not)", 1},
     {L"--week-numbers", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,

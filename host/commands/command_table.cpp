@@ -61,8 +61,12 @@ static int LooksLikeYear(const wchar_t *word)
 
 // One photo for every month or twelve, after YEAR or with --from (never
 // both); any other count is told by number, as is a YEAR beside --from.
+// The cover's words need the cover.
 static int CheckYearWords(const HostArguments *arguments, int words, char *message, int size)
 {
+    if (arguments->coverText && !arguments->cover)
+        return FormatText(message, size, "--cover-text letters the cover: give --cover PHOTO "
+                                         "too"), 0;
     if (arguments->from && words > 0 && LooksLikeYear(arguments->positional[0]))
         return FormatText(message, size, "--from replaces YEAR: leave out %ls or --from %ls",
                           arguments->positional[0], arguments->from), 0;

@@ -55,6 +55,7 @@ struct YearJob {
     HGLOBAL sheetImage;           // contact sheet, when asked for
     HGLOBAL photo;                // the one photo of every month, decoded once
     const wchar_t *coverPhoto;    // --cover, or null
+    const wchar_t *coverText;     // --cover-text, or null for the span
     const wchar_t *inputs[13];    // the photos and the cover's: no output may be one
     int inputCount;
     int coverWidth, coverHeight;  // as its file states
@@ -457,7 +458,7 @@ static int WriteCover(YearJob *job)
     char message[1024];
     HGLOBAL photo = ReadPhotoFile(job->coverPhoto, "the cover's photo");
     HGLOBAL cover = photo ? PaintCover(photo, job->page, &job->settings.record, job->year,
-                                       job->firstMonth)
+                                       job->firstMonth, job->coverText)
                           : NULL;
     if (!cover)
         return photo ? Fail("no memory for the cover", NULL) : 2;
@@ -558,6 +559,7 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     if (!arguments->from && !ParseYear(arguments->positional[0], &job->year))
         return Fail("the year must be a number from 100 to 2500", arguments->positional[0]);
     job->coverPhoto = arguments->cover;
+    job->coverText = arguments->coverText;
     if (photoCount != 1 && photoCount != 12)
         return Fail("give one photo for every month or twelve, one per month", NULL);
     if (!arguments->out || !*arguments->out)

@@ -1,10 +1,12 @@
-// The cover's lettering goes through the calendar's fitted lettering, the
-// one routine that letters text into a box: the largest size up to a fifth
-// of the page's height that fits the width, and a shadow offset of the
-// size's 24th as AutoSize gives the pages.
+// The cover's lettering takes the calendar's fitted size, the largest up to
+// a fifth of the page's height that fits the width, and the inks and halo
+// of the photo under it, so the words read on a dark, light or busy photo.
 #include "host/page/cover.h"
+#include "host/page/cover_ink.h"
+#include "raster/blend.h"
 #include "raster/dib.h"
 #include "calendar/fitted_text.h"
+#include "text/wide_text.h"
 #include "host/page/paper.h"
 #include "host/plugin/plugin.h"
 #include "text/font_catalogue.h"
@@ -27,8 +29,38 @@ void CoverText(int year, int firstMonth, int language, wchar_t *text, int size)
                  shortMonths[lastMonth - 1], lastYear);
 }
 
+// The halo first, then the letters over it, each by its coverage.
+static int LetterCover(LetterSurface *surface, PackedDib *dib, const CalendarSettings *lettering,
+                       const FittedText *request)
+{
+    SIZE extent = {};
+    int size = MeasureFittedOn(surface, lettering, request, &extent);
+    if (!size)
+        return 0;
+    int x = request->box.left + (request->box.right - request->box.left - extent.cx) / 2;
+    int y = request->box.top;
+    RECT under = {x, y, x + extent.cx, y + extent.cy};
+    CoverInks inks = CoverInksFor(MeanLuminance(dib, under));
+    LOGFONTW font;
+    int length = (int)wcslen(request->text);
+    DescribeWideTextFontOn(surface, size, lettering->bold, lettering->italic, request->text,
+                           length, lettering->faceName, &font);
+    PackedDib *raster = BuildWideTextRasterOn(surface, &font, request->text, length);
+    if (!raster)
+        return 0;
+    int inner = size / 20 + 1, reach = size / 7 + 2;
+    PackedDib *halo = BuildHalo(raster, inner, reach);
+    if (halo) {
+        BlendRaster(dib, halo, x - reach, y - reach, inks.halo.red, inks.halo.green,
+                    inks.halo.blue);
+        FreePackedDib(halo);
+    }
+    BlendRaster(dib, raster, x, y, inks.letters.red, inks.letters.green, inks.letters.blue);
+    return 1;
+}
+
 HGLOBAL PaintCover(HGLOBAL photo, const PageChoices *page, const CalendarSettings *record,
-                   int year, int firstMonth)
+                   int year, int firstMonth, const wchar_t *words)
 {
     HGLOBAL image = PhotoForPage(photo, page);
     if (!image)
@@ -36,8 +68,11 @@ HGLOBAL PaintCover(HGLOBAL photo, const PageChoices *page, const CalendarSetting
     BYTE *dib = (BYTE *)GlobalLock(image);
     int width = 0, height = 0, bitCount = 0;
     GetDibInfo(dib, &width, &height, &bitCount);
-    wchar_t text[64];
-    CoverText(year, firstMonth, record->language, text, 64);
+    wchar_t text[MaxCoverText + 1];
+    if (words && *words)
+        lstrcpynW(text, words, MaxCoverText + 1);
+    else
+        CoverText(year, firstMonth, record->language, text, MaxCoverText + 1);
     FittedText request = {};
     request.text = text;
     request.length = -1;
@@ -47,16 +82,15 @@ HGLOBAL PaintCover(HGLOBAL photo, const PageChoices *page, const CalendarSetting
     request.box.bottom = height / 16 + height / 5;
     request.maxSize = height / 5;
     request.minSize = 2;
-    request.ink.blue = 255;
     request.align = FitCentre;
     HWND owner = CreateOwnerWindow();
     EnumerateFonts(owner);
     CalendarSettings lettering = *record;
-    SIZE extent = {};
-    int size = MeasureFitted(&fontCatalogue, &lettering, &request, &extent);
-    if (lettering.shadowOffset != 0)
-        lettering.shadowOffset = size / 24 < 1 ? 1 : size / 24;
-    LetterFitted(&fontCatalogue, owner, dib, &lettering, &request);
+    lettering.shadowOffset = 0;  // the halo takes the shadow's place
+    LetterSurface surface;
+    OpenLetterSurface(&fontCatalogue, owner, &surface);
+    LetterCover(&surface, dib, &lettering, &request);
+    CloseLetterSurface(&surface);
     FreeFontCatalogue();
     if (owner)
         DestroyWindow(owner);
