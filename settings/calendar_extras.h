@@ -37,6 +37,8 @@ struct CalendarExtras {
     int photoArea;                                // a PhotoArea: the wall page with TopHalf
     int firstDayGiven;                            // 1: FirstDay was in the ini (a locale's
                                                   // own first day is taken only without it)
+    char focus[MaxHolidaySourcesLength];          // the wall photo's cut: centre (empty),
+                                                  // top, bottom, left, right, X%,Y%, auto
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

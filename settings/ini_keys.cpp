@@ -23,6 +23,8 @@ const IniKey iniKeys[] = {
     {"HolidayNames", IniInteger, KEY(holidayNames), 0, 1, 0, "--holiday-names", flagRefusal},
     {"WeekNumbers", IniInteger, KEY(weekNumbers), 0, 1, 0, "--week-numbers", flagRefusal},
     {"PhotoArea", IniInteger, KEY(photoArea), 0, 1, 0, "--photo-area", "give Quarter or TopHalf"},
+    {"Focus", IniText, KEY(focus), 0, 0, 0, "--focus",
+     "give centre, top, bottom, left, right, X%,Y% (whole percents) or auto"},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 
