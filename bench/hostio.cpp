@@ -130,14 +130,14 @@ int wmain(int argc, wchar_t **argv)
         {"BMP", L"bench.bmp", [](const BYTE *p, const wchar_t *file) { return WriteImageFileAs(file, p, ImageBmp, 0); }},
         {"cover A3 at 300 dpi (CoverDib)", NULL,
          [](const BYTE *p, const wchar_t *) {
-             HGLOBAL page = CoverDib(p, 3508, 4961);
+             HGLOBAL page = CoverDib(p, 3508, 4961, NULL);
              if (page)
                  GlobalFree(page);
              return page != NULL ? 1 : 0;
          }},
         {"cover A3 at 500 dpi, the middle repeated 3x", NULL,
          [](const BYTE *p, const wchar_t *) {
-             HGLOBAL page = CoverDib(p, 5846, 8268);
+             HGLOBAL page = CoverDib(p, 5846, 8268, NULL);
              if (page)
                  GlobalFree(page);
              return page != NULL ? 1 : 0;

@@ -39,6 +39,7 @@ OPTION_PARSER(ParseFit);
 OPTION_PARSER(ParsePaperOption);
 OPTION_PARSER(ParseOrientation);
 OPTION_PARSER(ParseDpi);
+OPTION_PARSER(ParseFocusOption);  // [N=]FOCUS, the cuts' focus
 OPTION_PARSER(ParseIniWord);      // a word into an ini key, spelt as the ini spells it
 
 // The ranges help lines end with.

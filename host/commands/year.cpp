@@ -341,7 +341,11 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     if (job->settings.recordSize < 8)
         job->settings.recordSize = 8;
     char message[1024];
-    if (!WritePrivateRecord(&job->settings, message, sizeof message)) {
+    // A page with a focus of its own: the plug-in's cut reads it from the ini.
+    int focused = !MonthsWithOwnFocus(job->page) ||
+                  WritePrivateIniKey(&job->settings, "Focus", FocusOfPage(job->page, month),
+                                     message, sizeof message);
+    if (!focused || !WritePrivateRecord(&job->settings, message, sizeof message)) {
         ReleaseCleanup();
         GlobalFree(image);
         return Fail(message, NULL), 0;

@@ -30,7 +30,7 @@ void CoverText(int year, int firstMonth, int language, wchar_t *text, int size)
 HGLOBAL PaintCover(HGLOBAL photo, const PageChoices *page, const CalendarSettings *record,
                    int year, int firstMonth)
 {
-    HGLOBAL image = PhotoForPage(photo, page);
+    HGLOBAL image = PhotoForPage(photo, page, 0);
     if (!image)
         return NULL;
     BYTE *dib = (BYTE *)GlobalLock(image);

@@ -5,7 +5,25 @@
 int HasSettingsChoices(const PageChoices *choices)
 {
     return choices->changeCount > 0 || choices->faceName[0] || choices->iniCount > 0 ||
-           choices->holidays || choices->notes;
+           choices->holidays || choices->notes || FocusOfPage(choices, 0) ||
+           MonthsWithOwnFocus(choices);
+}
+
+int MonthsWithOwnFocus(const PageChoices *choices)
+{
+    int months = 0;
+    for (int month = 1; month <= 12; month++)
+        months += choices->focus[month][0] != 0;
+    return months;
+}
+
+const char *FocusOfPage(const PageChoices *choices, int month)
+{
+    if (month >= 1 && month <= 12 && choices->focus[month][0])
+        return choices->focus[month];
+    if (choices->focus[0][0])
+        return choices->focus[0];
+    return choices->paperShort ? "auto" : NULL;
 }
 
 size_t ApplyRecordChanges(const PageChoices *choices, void *record)
