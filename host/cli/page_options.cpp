@@ -400,19 +400,26 @@ void IniRange(const HostOption *option, char *text, int size)
         FormatText(text, size, ", %d-%d", key->minimum, key->maximum);
 }
 
+// Paper implies AutoSize unless a font size or AutoSize itself was chosen.
+static int ImpliesAutoSize(const PageChoices *choices)
+{
+    if (!choices->paperShort)
+        return 0;
+    for (int i = 0; i < choices->changeCount; i++)
+        if (choices->changes[i].offset == offsetof(CalendarSettings, fontSize))
+            return 0;
+    for (int i = 0; i < choices->iniCount; i++)
+        if (strcmp(choices->ini[i].key, "AutoSize") == 0)
+            return 0;
+    return 1;
+}
+
 void FinishPageChoices(PageChoices *choices)
 {
+    if (ImpliesAutoSize(choices))
+        SetIni(choices, "AutoSize", "1");
     // The plug-in's own cut of the wall photo takes the same focus.
     const char *focus = FocusOfPage(choices, 0);
     if (focus)
         SetIni(choices, "Focus", focus);
-    if (!choices->paperShort)
-        return;
-    for (int i = 0; i < choices->changeCount; i++)
-        if (choices->changes[i].offset == offsetof(CalendarSettings, fontSize))
-            return;
-    for (int i = 0; i < choices->iniCount; i++)
-        if (strcmp(choices->ini[i].key, "AutoSize") == 0)
-            return;
-    SetIni(choices, "AutoSize", "1");
 }
