@@ -128,7 +128,8 @@ const HostOption hostOptions[] = {
     {L"--focus", ValueText, "[N=]FOCUS", ForPage, 0, NULL, ParseFocusOption, NEITHER, 1, 0, 0,
      NULL,
      "what a cut keeps: centre, top, bottom, left, right, X%,Y% or auto (the subject; the "
-     "default with --paper); N=FOCUS for the year's page N (1 the first), repeatable",
+     "default with --paper); N=FOCUS for the year's page in place N (1 the first page, for "
+     "--from years too), repeatable",
      1},
 };
 const int hostOptionCount = sizeof hostOptions / sizeof hostOptions[0];
