@@ -308,6 +308,9 @@ TEST(HostCommandLine, MistakesAreRefusedWithTheirReason)
         {"apply --sample=yes a", "kvhost apply: --sample=yes: --sample takes no value; give --sample alone"},
         {"apply a b --out=o", "kvhost apply: --out is not an option of apply"},
         {"apply a b --bogosity=1", "kvhost apply: unknown option --bogosity"},
+        {"apply a b --focus 3=top",
+         "kvhost apply: --focus N=FOCUS is for a page of a year; apply paints one page: give the "
+         "focus without N="},
         {"year 2027 p.jpg --out o --year=2000",
          "kvhost year: --year: not an option of year, which paints every month of its year"},
         // The first mistake is the one told.
