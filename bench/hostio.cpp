@@ -10,6 +10,7 @@
 #include "bench/photo.h"
 #include "host/pictures/image_io.h"
 #include "host/page/paper.h"
+#include "raster/attention.h"
 #include "host/pictures/image_internal.h"
 #include "host/page/cover.h"
 #include "settings/settings.h"
@@ -132,14 +133,26 @@ int wmain(int argc, wchar_t **argv)
         {"BMP", L"bench.bmp", [](const BYTE *p, const wchar_t *file) { return WriteImageFileAs(file, p, ImageBmp, 0); }},
         {"cover A3 at 300 dpi (CoverDib)", NULL,
          [](const BYTE *p, const wchar_t *) {
-             HGLOBAL page = CoverDib(p, 3508, 4961);
+             HGLOBAL page = CoverDib(p, 3508, 4961, NULL);
+             if (page)
+                 GlobalFree(page);
+             return page != NULL ? 1 : 0;
+         }},
+        {"focus search, A4's shape (FindAttentionCut)", NULL,
+         [](const BYTE *p, const wchar_t *) {
+             int left = 0, top = 0;
+             return FindAttentionCut(p, 2828, 4000, &left, &top);
+         }},
+        {"cover A3 at 300 dpi, --focus auto", NULL,
+         [](const BYTE *p, const wchar_t *) {
+             HGLOBAL page = CoverDib(p, 3508, 4961, "auto");
              if (page)
                  GlobalFree(page);
              return page != NULL ? 1 : 0;
          }},
         {"cover A3 at 500 dpi, the middle repeated 3x", NULL,
          [](const BYTE *p, const wchar_t *) {
-             HGLOBAL page = CoverDib(p, 5846, 8268);
+             HGLOBAL page = CoverDib(p, 5846, 8268, NULL);
              if (page)
                  GlobalFree(page);
              return page != NULL ? 1 : 0;

@@ -5,6 +5,7 @@
 // word right by one moves each byte's lowest bit into its neighbour's top
 // bit, which the mask clears before the top bits are set.
 #include "calendar/page_parts.h"
+#include "raster/cut_focus.h"
 #include "raster/reduce.h"
 #include "raster/simd.h"
 #include <string.h>
@@ -82,7 +83,8 @@ PackedDib *MakeCoveringCopy(PackedDib *dib, const PageGeometry *g)
     return MakeReducedCopy(dib, (int)cw, (int)ch);
 }
 
-void PasteCoveringCopy(PackedDib *dib, const PackedDib *copy, const PageGeometry *g, BYTE *row)
+void PasteCoveringCopy(PackedDib *dib, const PackedDib *copy, const PageGeometry *g,
+                       const char *focus, BYTE *row)
 {
     RECT area;
     WallPhotoArea(g, &area);
@@ -92,6 +94,9 @@ void PasteCoveringCopy(PackedDib *dib, const PackedDib *copy, const PageGeometry
     GetDibInfo(copy, &cw, &ch, &bitCount);
     int aw = area.right - area.left, ah = area.bottom - area.top;
     int x0 = (cw - aw) / 2, y0 = (ch - ah) / 2;
+    CutFocus chosen;
+    if (focus && ParseCutFocus(focus, &chosen))
+        PlaceCut(copy, &chosen, aw, ah, &x0, &y0);
     for (int y = 0; y < ah; y++) {
         ReadRow(copy, y0 + y, x0, x0 + aw - 1, row);
         WriteRow(dib, area.top + y, area.left, area.left + aw - 1, row);

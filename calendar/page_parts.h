@@ -26,8 +26,11 @@ void WallPhotoArea(const PageGeometry *g, RECT *area);
 // turns white; the caller frees it.
 PackedDib *MakeCoveringCopy(PackedDib *dib, const PageGeometry *g);
 
-// The middle of the covering copy, as large as the photo area, pasted into it.
-void PasteCoveringCopy(PackedDib *dib, const PackedDib *copy, const PageGeometry *g, BYTE *row);
+// The part of the covering copy the focus keeps (its spelling, see
+// raster/cut_focus.h; the middle when empty or not one), as large as the
+// photo area, pasted into it.
+void PasteCoveringCopy(PackedDib *dib, const PackedDib *copy, const PageGeometry *g,
+                       const char *focus, BYTE *row);
 
 // The renderer's scratch row: a zero-filled row buffer for the image.
 BYTE *TakeRowBuffer(const PageGeometry *g);

@@ -31,7 +31,7 @@ static int RenderWallPage(const FontCatalogue *fonts, HWND owner, PackedDib *dib
     PackedDib *photo = MakeCoveringCopy(dib, &g);
 
     PaintWhitePage(dib, &g, row);
-    PasteCoveringCopy(dib, photo, &g, row);
+    PasteCoveringCopy(dib, photo, &g, extras->focus, row);
     DrawHorizontalLines(dib, &g, settings, m + LineGap, g.width - m - 1 - LineGap, row);
     DrawVerticalLines(dib, &g, settings, g.gridTop + LineGap,
                       g.gridTop + 7 * g.cellHeight - 1 - LineGap);

@@ -44,6 +44,8 @@ struct CalendarExtras {
                                                   // as monthHolidays; set by the caller
     InkColour titleInk;                           // the month title's, the design's blue unless
                                                   // TitleColour is given
+    char focus[MaxHolidaySourcesLength];          // the wall photo's cut: centre (empty),
+                                                  // top, bottom, left, right, X%,Y%, auto
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

@@ -10,6 +10,7 @@
 #include "settings/ini_keys.h"
 #include "settings/settings.h"
 #include "raster/dib.h"
+#include "raster/cut_focus.h"
 #include <windows.h>
 #include <stddef.h>
 #include <string.h>
@@ -182,6 +183,7 @@ int CheckCalendarIniValue(const char *key, const char *value, const char **why)
     const IniKey *found = FindIniKey(key);
     size_t length = value ? strlen(value) : 0;
     CalendarExtras scratch;
+    CutFocus focus;
     int taken = 0;
     *why = !found ? "not a key of the calendar" : length == 0 ? "empty"
          : length >= MaxHolidaySourcesLength ? "1,024 bytes or more" : found->refusal;
@@ -196,7 +198,8 @@ int CheckCalendarIniValue(const char *key, const char *value, const char **why)
         taken = ParseIniColour(value, &scratch.holidayInk);
         break;
     case IniText:
-        taken = 1;
+        // The focus is the one text with a spelling of its own.
+        taken = found->offset != offsetof(CalendarExtras, focus) || ParseCutFocus(value, &focus);
         break;
     }
     if (taken)

@@ -28,6 +28,8 @@ const IniKey iniKeys[] = {
     {"MiniMonths", IniInteger, KEY(miniMonths), 0, 1, 0, "--mini-months", flagRefusal},
     {"Caption", IniText, KEY(caption), 0, 0, 0, "--caption", ""},
     {"TitleColour", IniColour, KEY(titleInk), 0, 0, 0x0000FF, "--title-colour", colourRefusal},
+    {"Focus", IniText, KEY(focus), 0, 0, 0, "--focus",
+     "give centre, top, bottom, left, right, X%,Y% (whole percents) or auto"},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 

@@ -339,3 +339,24 @@ TEST_F(CalendarIni, ReadingLeavesTheFolderAlone)
     FindClose(search);
     EXPECT_EQ(3u, names.size());  // ".", ".." and the ini
 }
+
+// The wall photo's focus is kept as written (the page parses it when it
+// cuts); the settings listing holds it to its spellings.
+TEST_F(CalendarIni, TheFocusIsKeptAndCheckedByItsSpelling)
+{
+    struct Case {
+        const char *value, *kept;
+        int taken;
+    } cases[] = {
+        {"40%,25%", "40%,25%", 1}, {"Top", "Top", 1}, {"auto", "auto", 1},
+        {"middle", "middle", 0},   {"40%", "40%", 0}, {"", "", 0},
+    };
+    for (const Case &c : cases) {
+        CalendarExtras e = Load(std::string("[Calendar]\nFocus=") + c.value + "\n");
+        EXPECT_STREQ(c.kept, e.focus) << "Focus=" << c.value;
+        const char *why = NULL;
+        EXPECT_EQ(c.taken, CheckCalendarIniValue("Focus", c.value, &why)) << "Focus=" << c.value;
+        EXPECT_EQ(c.taken, why && !*why) << "Focus=" << c.value << ": " << (why ? why : "(none)");
+    }
+    EXPECT_STREQ("", Defaults().focus) << "without the key the cut stays in the middle";
+}

@@ -182,11 +182,11 @@ TEST(HostCommandLine, OptionsFillTheRecord)
          "[2027] [p.jpg] caption0=1+1=2 caption3=Minka caption12=Rex"},
         {"apply in.jpg out.png --dpi 200", "[in.jpg] [out.png] ini:Dpi=200 dpi=200"},
         // Paper implies AutoSize unless a font size or AutoSize is chosen.
-        {"apply in.jpg out.png --paper A4", "[in.jpg] [out.png] ini:Dpi=300 ini:AutoSize=1 paper=2100x2970"},
-        {"apply in.jpg out.png --paper a4 --font-size 20", "[in.jpg] [out.png] fontSize=20 ini:Dpi=300 paper=2100x2970"},
-        {"apply in.jpg out.png --paper A4 --no-auto-size", "[in.jpg] [out.png] ini:AutoSize=0 ini:Dpi=300 paper=2100x2970"},
+        {"apply in.jpg out.png --paper A4", "[in.jpg] [out.png] ini:Dpi=300 ini:AutoSize=1 ini:Focus=auto paper=2100x2970"},
+        {"apply in.jpg out.png --paper a4 --font-size 20", "[in.jpg] [out.png] fontSize=20 ini:Dpi=300 ini:Focus=auto paper=2100x2970"},
+        {"apply in.jpg out.png --paper A4 --no-auto-size", "[in.jpg] [out.png] ini:AutoSize=0 ini:Dpi=300 ini:Focus=auto paper=2100x2970"},
         {"apply in.jpg out.png --paper 100x50mm --landscape --dpi 150",
-         "[in.jpg] [out.png] ini:Dpi=150 ini:AutoSize=1 paper=500x1000 orientation=2 dpi=150"},
+         "[in.jpg] [out.png] ini:Dpi=150 ini:AutoSize=1 ini:Focus=auto paper=500x1000 orientation=2 dpi=150"},
         {"apply in.jpg out.png --portrait", "[in.jpg] [out.png] orientation=1"},
         {"year 2027 p.jpg --out pages --sheet s.png --cover c.jpg --overwrite --format bmp",
          "[2027] [p.jpg] out=pages format=1 sheet=s.png overwrite cover=c.jpg"},
@@ -284,8 +284,8 @@ TEST(HostCommandLine, MistakesAreRefusedWithTheirReason)
         {"apply a b --quality 101x", "kvhost apply: --quality 101x: a whole number from 1 to 100"},
         {"sample a --pdf x.pdf", "kvhost sample: --pdf is not an option of sample"},
         {"apply a b --pdf", "kvhost apply: --pdf needs a value"},
-        {"apply a b --bogus", "kvhost apply: unknown option --bogus"},
-        {"apply a b --no-bogus", "kvhost apply: unknown option --no-bogus"},
+        {"apply a b --bogosity", "kvhost apply: unknown option --bogosity"},
+        {"apply a b --no-bogosity", "kvhost apply: unknown option --no-bogosity"},
         // Only flags have a --no- form.
         {"apply a b --no-layout", "kvhost apply: unknown option --no-layout"},
         {"apply a b --no-portrait", "kvhost apply: unknown option --no-portrait"},
@@ -320,12 +320,15 @@ TEST(HostCommandLine, MistakesAreRefusedWithTheirReason)
          "for on, --no-week-numbers for off"},
         {"apply --sample=yes a", "kvhost apply: --sample=yes: --sample takes no value; give --sample alone"},
         {"apply a b --out=o", "kvhost apply: --out is not an option of apply"},
-        {"apply a b --bogus=1", "kvhost apply: unknown option --bogus"},
+        {"apply a b --bogosity=1", "kvhost apply: unknown option --bogosity"},
+        {"apply a b --focus 3=top",
+         "kvhost apply: --focus N=FOCUS is for a page of a year; apply paints one page: give the "
+         "focus without N="},
         {"year 2027 p.jpg --out o --year=2000",
          "kvhost year: --year: not an option of year, which paints every month of its year"},
         // The first mistake is the one told.
         {"apply a b --month 13 --bogus", "kvhost apply: --month 13: month is a whole number from 1 to 12"},
-        {"apply a b --bogus --month 13", "kvhost apply: unknown option --bogus"},
+        {"apply a b --bogosity --month 13", "kvhost apply: unknown option --bogosity"},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(Parse(c.line), LineRefused) << c.line;

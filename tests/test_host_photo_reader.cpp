@@ -30,7 +30,7 @@ std::vector<BYTE> Bytes(HGLOBAL block)
 std::vector<BYTE> SerialPhoto(const std::string &path, const PageChoices *page)
 {
     HGLOBAL image = ReadImageFile(Wide(path).c_str());
-    HGLOBAL fitted = image ? PhotoForPage(image, page) : NULL;
+    HGLOBAL fitted = image ? PhotoForPage(image, page, 0) : NULL;
     std::vector<BYTE> bytes = Bytes(fitted);
     if (fitted)
         GlobalFree(fitted);

@@ -146,7 +146,7 @@ TEST(CoverDib, KeepsTheMiddleOfTheShape)
             return Rgb{x * 8, y * 6, 77};
         });
         HGLOBAL photo = HostDibOf(picture);
-        HGLOBAL covered = CoverDib((const BYTE *)GlobalLock(photo), c.target.width, c.target.height);
+        HGLOBAL covered = CoverDib((const BYTE *)GlobalLock(photo), c.target.width, c.target.height, NULL);
         GlobalUnlock(photo);
         GlobalFree(photo);
         ASSERT_TRUE(covered != NULL) << c.label;

@@ -18,9 +18,6 @@ int ParseInteger(const wchar_t *text, int *value);
 // switch, the picture format, the JPEG quality.
 OPTION_PARSER(ParseArgumentText);
 OPTION_PARSER(ParseCaption);
-// "N=value" (N 1-12, the page's place in a year) or a value for every
-// month (month 0): 1 with month and value set, 0 when malformed.
-int ParseMonthPrefixed(const wchar_t *text, int *month, const wchar_t **value);
 OPTION_PARSER(ParseSwitch);
 OPTION_PARSER(ParseFormat);
 OPTION_PARSER(ParseQuality);
@@ -43,6 +40,7 @@ OPTION_PARSER(ParseFit);
 OPTION_PARSER(ParsePaperOption);
 OPTION_PARSER(ParseOrientation);
 OPTION_PARSER(ParseDpi);
+OPTION_PARSER(ParseFocusOption);  // [N=]FOCUS, the cuts' focus
 OPTION_PARSER(ParseIniWord);      // a word into an ini key, spelt as the ini spells it
 
 // The ranges help lines end with.

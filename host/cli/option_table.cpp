@@ -134,6 +134,12 @@ const HostOption hostOptions[] = {
      PaperLandscape, 0, NULL, "the paper on its side", 1},
     {L"--dpi", ValueText, "N", ForPage, 0, NULL, ParseDpi, NEITHER, 0, 0, 0, NULL,
      "the paper's pixels per inch (300)", 1},
+    {L"--focus", ValueText, "[N=]FOCUS", ForPage, 0, NULL, ParseFocusOption, NEITHER, 1, 0, 0,
+     NULL,
+     "what a cut keeps: centre, top, bottom, left, right, X%,Y% or auto (the subject; the "
+     "default with --paper); N=FOCUS for the year's page in place N (1 the first page, for "
+     "--from years too), repeatable",
+     1},
 };
 const int hostOptionCount = sizeof hostOptions / sizeof hostOptions[0];
 

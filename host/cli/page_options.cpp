@@ -6,7 +6,9 @@
 #include "host/cli/option_parsers.h"
 #include "host/base/console_text.h"
 #include "calendar/locale_names.h"
+#include "host/cli/month_values.h"
 #include "host/page/paper.h"
+#include "raster/cut_focus.h"
 #include "settings/settings.h"
 #include "settings/settings_fields.h"
 #include <stdarg.h>
@@ -309,6 +311,31 @@ OPTION_PARSER(ParsePaperOption)
     return 1;
 }
 
+// [N=]centre|top|bottom|left|right|X%,Y%|auto: every page's focus, or the
+// year's page N's.
+OPTION_PARSER(ParseFocusOption)
+{
+    PageChoices *choices = &arguments->page;
+    int month = 0;
+    const wchar_t *spelt = NULL;
+    char text[sizeof choices->focus[0]];
+    size_t length = 0;
+    CutFocus focus;
+    int prefixed = ParseMonthPrefixed(value, &month, &spelt);
+    for (; prefixed && spelt[length] && spelt[length] < 128 && length + 1 < sizeof text; length++)
+        text[length] = (char)spelt[length];
+    text[length] = 0;
+    if (!prefixed)
+        return Refuse(message, size, option, value,
+                      "a page's number before = is 1-12 and a focus follows it");
+    if (spelt[length] || !ParseCutFocus(text, &focus))
+        return Refuse(message, size, option, value,
+                      "give centre, top, bottom, left, right, X%%,Y%% (whole percents 0-100) "
+                      "or auto, for one page of a year N=FOCUS");
+    memcpy(choices->focus[month], text, length + 1);
+    return 1;
+}
+
 OPTION_PARSER(ParseOrientation)
 {
     PageChoices *choices = &arguments->page;
@@ -388,6 +415,20 @@ void IniRange(const HostOption *option, char *text, int size)
         FormatText(text, size, ", %d-%d", key->minimum, key->maximum);
 }
 
+// Paper implies AutoSize unless a font size or AutoSize itself was chosen.
+static int ImpliesAutoSize(const PageChoices *choices)
+{
+    if (!choices->paperShort)
+        return 0;
+    for (int i = 0; i < choices->changeCount; i++)
+        if (choices->changes[i].offset == offsetof(CalendarSettings, fontSize))
+            return 0;
+    for (int i = 0; i < choices->iniCount; i++)
+        if (strcmp(choices->ini[i].key, "AutoSize") == 0)
+            return 0;
+    return 1;
+}
+
 void FinishPageChoices(PageChoices *choices)
 {
     // A page with a print size tells the plug-in its dpi, which keeps its
@@ -397,13 +438,10 @@ void FinishPageChoices(PageChoices *choices)
         snprintf(dpi, sizeof dpi, "%d", choices->dpi ? choices->dpi : DefaultDpi);
         SetIni(choices, "Dpi", dpi);
     }
-    if (!choices->paperShort)
-        return;
-    for (int i = 0; i < choices->changeCount; i++)
-        if (choices->changes[i].offset == offsetof(CalendarSettings, fontSize))
-            return;
-    for (int i = 0; i < choices->iniCount; i++)
-        if (strcmp(choices->ini[i].key, "AutoSize") == 0)
-            return;
-    SetIni(choices, "AutoSize", "1");
+    if (ImpliesAutoSize(choices))
+        SetIni(choices, "AutoSize", "1");
+    // The plug-in's own cut of the wall photo takes the same focus.
+    const char *focus = FocusOfPage(choices, 0);
+    if (focus)
+        SetIni(choices, "Focus", focus);
 }

@@ -54,7 +54,7 @@ static HGLOBAL ReadPicture(const wchar_t *in, const PageChoices *page, PhotoDeta
         Say(stderr, "kvhost apply: cannot read %ls: %s\n", in ? in : L"the sample", why);
         return NULL;
     }
-    HGLOBAL scaled = PhotoForPage(image, page);
+    HGLOBAL scaled = PhotoForPage(image, page, 0);
     if (!scaled)
         Say(stderr, "kvhost apply: no memory to scale %ls\n", in ? in : L"the sample");
     return scaled;

@@ -6,6 +6,7 @@
 #include <wchar.h>
 
 static int CheckYearWords(const HostArguments *arguments, int words, char *message, int size);
+static int CheckApplyFocus(const HostArguments *arguments, int words, char *message, int size);
 
 const HostCommand hostCommands[] = {
     {L"apply", ForApply, 1, 2, 1, CommandApply,
@@ -15,7 +16,7 @@ const HostCommand hostCommands[] = {
      "kvhost apply photo.jpg page.png --month 2 --layout 1\n",
      "kvhost apply --sample sample-page.png --lines hv --numbers corner\n"
      "kvhost apply photo.jpg page.jpg --month=9 --paper A4 --locale fr-FR\n",
-     NULL},
+     CheckApplyFocus},
     {L"year", ForYear, 1, 13, 1, CommandYear,
      "kvhost year YEAR PHOTO... --out FOLDER [--dir DIR] [PAGE OPTIONS] [--format F] "
      "[--quality N] [--sheet FILE] [--cover PHOTO] [--pdf FILE] [--overwrite]\n"
@@ -78,6 +79,16 @@ static int CheckYearWords(const HostArguments *arguments, int words, char *messa
                                          "month (none given)"), 0;
     return FormatText(message, size, "give one photo for every month or twelve, one per month "
                                      "(%d given)", photos), 0;
+}
+
+// apply paints one page: a focus for a year's page by its place would be
+// dropped without a word.
+static int CheckApplyFocus(const HostArguments *arguments, int words, char *message, int size)
+{
+    if (!MonthsWithOwnFocus(&arguments->page))
+        return 1;
+    return FormatText(message, size, "--focus N=FOCUS is for a page of a year; apply paints one "
+                                     "page: give the focus without N="), 0;
 }
 
 int CommandHelp(Plugin *plugin, const HostArguments *arguments)

@@ -86,6 +86,20 @@ int WritePrivateRecord(const PrivateSettings *settings, char *message, int size)
     return 0;
 }
 
+int WritePrivateIniKey(const PrivateSettings *settings, const char *key, const char *value,
+                       char *message, int size)
+{
+    char path[HostPathSize + 16], back[IniValueSize] = "";
+    snprintf(path, sizeof path, "%s%s", settings->directory, iniName);
+    int ok = WritePrivateProfileStringA(section, key, value, path) != 0;
+    WritePrivateProfileStringA(NULL, NULL, NULL, path);   // flush the profile cache
+    GetPrivateProfileStringA(section, key, "", back, sizeof back, path);
+    if (ok && strcmp(back, value ? value : "") == 0)
+        return 1;
+    CopyFailure(settings, iniName, ok ? 0 : GetLastError(), message, size);
+    return 0;
+}
+
 void ShownListName(const PrivateSettings *settings, const char *copy, char *shown, int size)
 {
     for (int i = 0; settings && i < settings->handedCount; i++)

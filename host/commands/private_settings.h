@@ -47,6 +47,10 @@ int MakePrivateSettings(const char *userDirectory, const PageChoices *choices,
 // and reads it back: 0 when the file does not hold what was meant, with
 // the system's reason in message (may be null).
 int WritePrivateRecord(const PrivateSettings *settings, char *message = NULL, int size = 0);
+// One key of the copy's kv_calen.ini set to value (removed for null) and
+// read back: 0 when the file does not hold it, with the reason in message.
+int WritePrivateIniKey(const PrivateSettings *settings, const char *key, const char *value,
+                       char *message, int size);
 void RemovePrivateSettings(PrivateSettings *settings);
 // Writes caption as the copy's Caption key (null: removes it); 1 done.
 int WritePrivateCaption(const PrivateSettings *settings, const wchar_t *caption);

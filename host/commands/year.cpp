@@ -349,7 +349,11 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
         GlobalFree(image);
         return Fail("cannot write the page's caption into the private settings", NULL), 0;
     }
-    if (!WritePrivateRecord(&job->settings, message, sizeof message)) {
+    // A page with a focus of its own: the plug-in's cut reads it from the ini.
+    int focused = !MonthsWithOwnFocus(job->page) ||
+                  WritePrivateIniKey(&job->settings, "Focus", FocusOfPage(job->page, month),
+                                     message, sizeof message);
+    if (!focused || !WritePrivateRecord(&job->settings, message, sizeof message)) {
         ReleaseCleanup();
         GlobalFree(image);
         return Fail(message, NULL), 0;

@@ -6,7 +6,7 @@ int HasSettingsChoices(const PageChoices *choices)
 {
     return choices->changeCount > 0 || choices->faceName[0] || choices->iniCount > 0 ||
            choices->holidays || choices->notes || PageCaption(choices, 0) ||
-           HasMonthCaptions(choices);
+           HasMonthCaptions(choices) || FocusOfPage(choices, 0) || MonthsWithOwnFocus(choices);
 }
 
 const wchar_t *PageCaption(const PageChoices *choices, int place)
@@ -22,6 +22,23 @@ int HasMonthCaptions(const PageChoices *choices)
         if (choices->captions[place])
             return 1;
     return 0;
+}
+
+int MonthsWithOwnFocus(const PageChoices *choices)
+{
+    int months = 0;
+    for (int month = 1; month <= 12; month++)
+        months += choices->focus[month][0] != 0;
+    return months;
+}
+
+const char *FocusOfPage(const PageChoices *choices, int month)
+{
+    if (month >= 1 && month <= 12 && choices->focus[month][0])
+        return choices->focus[month];
+    if (choices->focus[0][0])
+        return choices->focus[0];
+    return choices->paperShort ? "auto" : NULL;
 }
 
 size_t ApplyRecordChanges(const PageChoices *choices, void *record)

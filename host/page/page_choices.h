@@ -37,6 +37,7 @@ struct PageChoices {
     int todayFilled;          // TodayYear | TodayMonth: the parts of the date that are
                               // today's, for want of kv_calen.dat (not chosen)
     const wchar_t *captions[13]; // [0] every page's, [N] the year's page N's; null none
+    char focus[13][16];       // --focus: [0] every page's, [N] the year's page N's; "" not given
 };
 
 // Some change to the record or kv_calen.ini was asked for.
@@ -48,6 +49,12 @@ int HasMonthCaptions(const PageChoices *choices);
 // Applies the record changes to a record of 332 bytes; answers the end of
 // the last field written.
 size_t ApplyRecordChanges(const PageChoices *choices, void *record);
+// The spelling of the focus the cuts of the page in place month take (1-12
+// in a year; 0 for apply and the cover): its own, else every page's, else
+// auto when the photo is cut for paper; null for the middle as ever.
+// How many of a year's pages have a focus of their own.
+int MonthsWithOwnFocus(const PageChoices *choices);
+const char *FocusOfPage(const PageChoices *choices, int month);
 // After the last option (host/cli): a page on paper or with a dpi writes Dpi;
 // paper implies AutoSize unless a font
 // size or AutoSize itself was chosen.

@@ -5,6 +5,7 @@
 #include "host/pictures/image_io.h"
 #include "host/cleanup/output.h"
 #include "host/base/console_text.h"
+#include "raster/cut_focus.h"
 #include "raster/dib.h"
 #include <string.h>
 #include <wchar.h>
@@ -84,7 +85,7 @@ void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, i
     *height = landscape ? shortSide : longSide;
 }
 
-HGLOBAL CoverDib(const BYTE *dib, int width, int height)
+HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus)
 {
     int w = 0, h = 0, bitCount = 0;
     GetDibInfo(dib, &w, &h, &bitCount);
@@ -104,10 +105,14 @@ HGLOBAL CoverDib(const BYTE *dib, int width, int height)
     int times = 1;
     while ((long long)cutW * times < width || (long long)cutH * times < height)
         times++;
-    return ScaleRegionTo(dib, (w - cutW) / 2, (h - cutH) / 2, cutW, cutH, times, width, height);
+    int left = (w - cutW) / 2, top = (h - cutH) / 2;
+    CutFocus chosen;
+    if (focus && ParseCutFocus(focus, &chosen))
+        PlaceCut(dib, &chosen, cutW, cutH, &left, &top);
+    return ScaleRegionTo(dib, left, top, cutW, cutH, times, width, height);
 }
 
-HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page)
+HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page, int month)
 {
     HGLOBAL fitted = FitImage(image, page->fitWidth, page->fitHeight);
     if (!fitted || !page->paperShort)
@@ -116,7 +121,7 @@ HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page)
     int width = 0, height = 0, photoWidth = 0, photoHeight = 0, bitCount = 0;
     GetDibInfo(dib, &photoWidth, &photoHeight, &bitCount);
     PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
-    HGLOBAL covered = CoverDib(dib, width, height);
+    HGLOBAL covered = CoverDib(dib, width, height, FocusOfPage(page, month));
     GlobalUnlock(fitted);
     GlobalFree(fitted);
     return covered;

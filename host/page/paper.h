@@ -22,15 +22,17 @@ extern const char paperNames[];
 void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
                      int *height);
 
-// The photo made ready for its page: fitted (--fit, --long-side), then to
-// the paper's pixels when a paper is chosen. Takes image; answers the new
-// one, or null when there was no memory (image is freed either way).
-HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page);
+// The photo made ready for the page in place month (FocusOfPage): fitted
+// (--fit, --long-side), then to the paper's pixels when a paper is chosen.
+// Takes image; answers the new one, or null when there was no memory
+// (image is freed either way).
+HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page, int month);
 
-// A 24-bit DIB of exactly width x height covered by the picture: the middle
-// of its shape cut to the target's, enlarged by repeating pixels where the
+// A 24-bit DIB of exactly width x height covered by the picture: the part
+// of its shape cut to the target's that focus keeps (raster/cut_focus.h's
+// spelling; null for the middle), enlarged by repeating pixels where the
 // picture is smaller, then averaged down. Null without memory.
-HGLOBAL CoverDib(const BYTE *dib, int width, int height);
+HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus);
 
 // The bytes the page of a photo of photoWidth x photoHeight will take at
 // most in format (EstimatedBytes of its size).

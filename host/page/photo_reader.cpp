@@ -17,7 +17,9 @@ static void ReadOnePhoto(PhotoReader *reader, PhotoRead *read)
         read->state = PhotoUnreadable;
         return;
     }
-    read->image = PhotoForPage(image, reader->page);
+    // One photo serves every page, so it takes every page's focus.
+    int place = reader->count > 1 ? (int)(read - reader->reads) + 1 : 0;
+    read->image = PhotoForPage(image, reader->page, place);
     read->state = read->image ? PhotoReady : PhotoNoMemory;
 }
 
