@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
+#include "tests/support/host_settings_folder.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -41,24 +42,20 @@ protected:
     CalendarSettings record;
     void SetUp() override
     {
-        root = MakeTempFolder("cli");
-        user = root + "user\\";
-        photo = root + "my holiday photo.png";
-        page = root + "page.png";
-        CreateDirectoryA(user.c_str(), NULL);
         SetDefaultSettings(&record);
         record.fontSize = 18;
         record.year = 1999;
         record.month = 4;
-        ASSERT_TRUE(WriteSettings(user, record));
+        ASSERT_TRUE(MakeSettingsFolder("cli", record, &root, &user));
+        photo = root + "my holiday photo.png";
+        page = root + "page.png";
         ASSERT_TRUE(WriteSamplePhoto(photo, 320, 240));
         ASSERT_TRUE(WriteSamplePhoto(page, 64, 48));   // an earlier page, in the way
     }
     void TearDown() override { RemoveFolder(root); }
     static bool WriteSettings(const std::string &folder, const CalendarSettings &settings)
     {
-        CreateDirectoryA(folder.c_str(), NULL);
-        return WriteFileBytes(folder + "kv_calen.dat", &settings, sizeof settings);
+        return WriteSettingsFolder(folder, settings);
     }
     // The page of `apply` on the photo with the settings folder and options.
     std::vector<BYTE> Applied(const std::string &folder, const std::string &options = "")

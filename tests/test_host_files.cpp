@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
+#include "tests/support/host_settings_folder.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -68,15 +69,12 @@ public:
     HANDLE held = INVALID_HANDLE_VALUE;
     void SetUp() override
     {
-        root = MakeTempFolder("files");
-        user = root + "user\\";
-        photo = root + "photo.png";
-        pages = root + "pages\\";
-        CreateDirectoryA(user.c_str(), NULL);
         CalendarSettings record;
         SetDefaultSettings(&record);
         record.layout = 1;
-        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
+        ASSERT_TRUE(MakeSettingsFolder("files", record, &root, &user));
+        photo = root + "photo.png";
+        pages = root + "pages\\";
         ASSERT_TRUE(WriteSamplePhoto(photo, 160, 120));
     }
     void TearDown() override

@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
+#include "tests/support/host_settings_folder.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -29,18 +30,16 @@ public:
     std::string root, user, photos, pages, tmp, logs;
     void SetUp() override
     {
-        root = MakeTempFolder("commit");
-        logs = MakeTempFolder("commit_log");   // kvhost's output, outside the folders compared
-        user = root + "user\\";
-        photos = root + "photos\\";
-        pages = root + "pages\\";
-        tmp = root + "tmp\\";
-        for (const std::string &folder : {user, photos, tmp})
-            CreateDirectoryA(folder.c_str(), NULL);
         CalendarSettings record;
         SetDefaultSettings(&record);
         record.layout = 1;
-        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
+        ASSERT_TRUE(MakeSettingsFolder("commit", record, &root, &user));
+        logs = MakeTempFolder("commit_log");   // kvhost's output, outside the folders compared
+        photos = root + "photos\\";
+        pages = root + "pages\\";
+        tmp = root + "tmp\\";
+        for (const std::string &folder : {photos, tmp})
+            CreateDirectoryA(folder.c_str(), NULL);
         ASSERT_TRUE(WriteTintedPhoto(photos + "a.png", 96, 72, ImagePng, 0));
         ASSERT_TRUE(WriteTintedPhoto(photos + "b.png", 96, 72, ImagePng, 1));
         RedirectTempFolder(tmp);

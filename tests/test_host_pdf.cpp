@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
+#include "tests/support/host_settings_folder.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -39,18 +40,15 @@ public:
     std::string root, user, photo, broken, cover, pages, pdf;
     void SetUp() override
     {
-        root = MakeTempFolder("pdf");
-        user = root + "user\\";
+        CalendarSettings record;
+        SetDefaultSettings(&record);
+        record.layout = 1;
+        ASSERT_TRUE(MakeSettingsFolder("pdf", record, &root, &user));
         photo = root + "photo.png";
         broken = root + "broken.png";   // read only by a run that got past its checks
         cover = root + "cover.png";
         pages = root + "pages\\";
         pdf = root + "cal.pdf";
-        CreateDirectoryA(user.c_str(), NULL);
-        CalendarSettings record;
-        SetDefaultSettings(&record);
-        record.layout = 1;
-        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
         ASSERT_TRUE(WriteSamplePhoto(photo, 160, 120));
         ASSERT_TRUE(WriteSamplePhoto(cover, 120, 160));
         ASSERT_TRUE(WriteFileBytes(broken, "not a picture", 13));

@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
+#include "tests/support/host_settings_folder.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
@@ -55,14 +56,11 @@ protected:
     std::string root, user, out;
     void SetUp() override
     {
-        root = MakeTempFolder("print");
-        user = root + "user\\";
-        out = root + "out\\";
-        CreateDirectoryA(user.c_str(), NULL);
         CalendarSettings record;
         SetDefaultSettings(&record);
         record.shadowOffset = 0;
-        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
+        ASSERT_TRUE(MakeSettingsFolder("print", record, &root, &user));
+        out = root + "out\\";
     }
     void TearDown() override { RemoveFolder(root); }
     std::string Dir() { return " --dir " + QuotedArgument(user); }

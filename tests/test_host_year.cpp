@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 #include "host/pictures/image_io.h"
 #include "tests/support/host_files.h"
+#include "tests/support/host_settings_folder.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <string.h>
@@ -21,17 +22,14 @@ protected:
     CalendarSettings record;
     void SetUp() override
     {
-        root = MakeTempFolder("year");
-        user = root + "user\\";
-        out = root + "out\\";
-        CreateDirectoryA(user.c_str(), NULL);
         SetDefaultSettings(&record);
         record.layout = 1;
         record.shadowOffset = 0;
         record.fontSize = 18;
         record.year = 1999;
         record.month = 4;
-        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
+        ASSERT_TRUE(MakeSettingsFolder("year", record, &root, &user));
+        out = root + "out\\";
         ASSERT_TRUE(WriteSamplePhoto(root + "photo.png", 320, 240));
     }
     void TearDown() override { RemoveFolder(root); }

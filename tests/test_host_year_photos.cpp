@@ -7,6 +7,7 @@
 #include "host/pictures/image_io.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
+#include "tests/support/host_settings_folder.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -24,15 +25,12 @@ protected:
     std::vector<std::string> photos;
     void SetUp() override
     {
-        root = MakeTempFolder("yearphotos");
-        user = root + "user\\";
-        out = root + "out\\";
-        CreateDirectoryA(user.c_str(), NULL);
         SetDefaultSettings(&record);
         record.layout = 1;
         record.shadowOffset = 0;
         record.fontSize = 18;
-        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
+        ASSERT_TRUE(MakeSettingsFolder("yearphotos", record, &root, &user));
+        out = root + "out\\";
     }
     void TearDown() override { RemoveFolder(root); }
     // Twelve JPEG photos p00.jpg ... of sizes that grow from width x height.

@@ -114,8 +114,11 @@ TEST(HostView, OpenApplyOptionsSave)
     // F5 applies the calendar through the window's accelerators.
     PostMessageW(window, WM_KEYDOWN, VK_F5, 0);
     EXPECT_TRUE(WaitTitle(window, L"(calendar)", true)) << "F5 did not apply";
+    // The window has painted once a message sent after the redraw comes
+    // back; the capture then waits for the screen to settle.
     RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(500);
+    DWORD_PTR ignored;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &ignored);
     EXPECT_TRUE(SaveCapture(window, "view.png"));
 
     // Options, cancelled: nothing saved.
