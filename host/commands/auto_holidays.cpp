@@ -2,7 +2,8 @@
 #include "calendar/locale_names.h"
 #include "settings/calendar_ini.h"
 #include "host/base/console_text.h"
-#include "host/commands/private_settings.h"
+#include "host/commands/stored_record.h"
+#include "settings/settings.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/this_month.h"
 #include <stdio.h>

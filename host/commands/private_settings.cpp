@@ -15,12 +15,6 @@ static const char iniName[] = "kv_calen.ini";
 static const char section[] = "Calendar";
 enum { HolidaysSize = 4096 };
 
-DWORD ReadStoredRecord(const char *directory, CalendarSettings *record)
-{
-    memset(record, 0, sizeof *record);
-    return ReadStoredSettings(directory, record);
-}
-
 // Why the private folder does not hold what was written: a small file
 // written there tells the system's reason (a full volume); otherwise the
 // read-back itself.

@@ -3,6 +3,7 @@
 // and kv_calen.ini with the command line's choices written in. The user's
 // own files are only read.
 #pragma once
+#include "host/commands/stored_record.h"
 #include "settings/settings.h"
 #include "host/page/page_choices.h"
 #include "host/base/paths.h"
@@ -33,10 +34,6 @@ struct PrivateSettings {
 // was not copied in).
 void ShownListName(const PrivateSettings *settings, const char *copy, char *shown, int size);
 
-// The settings record as the plug-in reads it from directory: the defaults,
-// then as many bytes as the file has (a face cut by the file's end is cut
-// there). Answers the bytes read, 0 when there is no file.
-DWORD ReadStoredRecord(const char *directory, CalendarSettings *record);
 // Makes the private folder (remembered for clean-up) with the user's
 // settings from userDirectory and the choices. The plug-in's own temporary
 // files go there too, so that nothing of an interrupted run is left

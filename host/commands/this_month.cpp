@@ -1,5 +1,5 @@
 #include "host/commands/this_month.h"
-#include "host/commands/private_settings.h"
+#include "host/commands/stored_record.h"
 #include "settings/settings.h"
 
 static int ChangesField(const PageChoices *page, size_t offset)
