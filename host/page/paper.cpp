@@ -107,11 +107,34 @@ HGLOBAL CoverDib(const BYTE *dib, int width, int height)
     return ScaleRegionTo(dib, (w - cutW) / 2, (h - cutH) / 2, cutW, cutH, times, width, height);
 }
 
+int PageDpi(const PageChoices *page)
+{
+    return page->dpi ? page->dpi : page->paperShort ? DefaultDpi : 0;
+}
+
+void SetDibDpi(BYTE *dib, int dpi)
+{
+    if (!dib || dpi <= 0)
+        return;
+    BITMAPINFOHEADER *header = (BITMAPINFOHEADER *)dib;
+    header->biXPelsPerMeter = header->biYPelsPerMeter = (LONG)((dpi * 10000LL + 127) / 254);
+}
+
+// The page's dpi into the picture's header, when it has one.
+static HGLOBAL WithDpi(HGLOBAL image, const PageChoices *page)
+{
+    if (image && PageDpi(page)) {
+        SetDibDpi((BYTE *)GlobalLock(image), PageDpi(page));
+        GlobalUnlock(image);
+    }
+    return image;
+}
+
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page)
 {
     HGLOBAL fitted = FitImage(image, page->fitWidth, page->fitHeight);
     if (!fitted || !page->paperShort)
-        return fitted;
+        return WithDpi(fitted, page);
     const BYTE *dib = (const BYTE *)GlobalLock(fitted);
     int width = 0, height = 0, photoWidth = 0, photoHeight = 0, bitCount = 0;
     GetDibInfo(dib, &photoWidth, &photoHeight, &bitCount);
@@ -119,7 +142,7 @@ HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page)
     HGLOBAL covered = CoverDib(dib, width, height);
     GlobalUnlock(fitted);
     GlobalFree(fitted);
-    return covered;
+    return WithDpi(covered, page);
 }
 
 ULONGLONG PageBytes(const PageChoices *page, int photoWidth, int photoHeight, int format)

@@ -23,9 +23,17 @@ void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, i
                      int *height);
 
 // The photo made ready for its page: fitted (--fit, --long-side), then to
-// the paper's pixels when a paper is chosen. Takes image; answers the new
-// one, or null when there was no memory (image is freed either way).
+// the paper's pixels when a paper is chosen, carrying the page's dpi
+// (PageDpi) in its header. Takes image; answers the new one, or null when
+// there was no memory (image is freed either way).
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page);
+
+// The page's resolution when the page has one (--paper or --dpi given),
+// else 0: its files then carry no print size.
+int PageDpi(const PageChoices *page);
+// The resolution into a DIB's header as pixels per metre (0 leaves it as
+// it is); the page writers take it from there.
+void SetDibDpi(BYTE *dib, int dpi);
 
 // A 24-bit DIB of exactly width x height covered by the picture: the middle
 // of its shape cut to the target's, enlarged by repeating pixels where the
