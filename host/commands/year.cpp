@@ -16,6 +16,8 @@
 #include "host/pictures/image_io.h"
 #include "host/cleanup/output.h"
 #include "host/page/paper.h"
+#include "host/page/year_shape.h"
+#include "settings/calendar_ini.h"
 #include "host/commands/page_writer.h"
 #include "host/commands/page_pdf.h"
 #include "raster/dib.h"
@@ -51,6 +53,7 @@ struct YearJob {
     wchar_t *shownOut;            // --out as given, without a trailing slash
     wchar_t *out;                 // the same for the file calls
     const PageChoices *page;
+    PageChoices shaped;           // the page's choices with the year's one orientation
     PrivateSettings settings;
     HGLOBAL sheetImage;           // contact sheet, when asked for
     HGLOBAL photo;                // the one photo of every month, decoded once
@@ -526,6 +529,27 @@ static int CommitYear(YearJob *job)
     return Fail(message, NULL);
 }
 
+// With a paper and neither orientation asked for, the year's pages (and the
+// cover) take one, said on a line; the wall page is known from the
+// settings the pages are painted with.
+static void ChooseYearOrientation(YearJob *job)
+{
+    if (!job->page->paperShort || job->page->orientation != PaperAsPhoto)
+        return;
+    CalendarExtras extras;
+    LoadCalendarExtras(job->settings.directory, &extras);
+    int wall = job->settings.record.layout == 0 && extras.photoArea == PhotoTopHalf;
+    int landscapes = 0;
+    job->shaped = *job->page;
+    job->shaped.orientation = YearOrientation(job->photoWidth, job->photoHeight, job->photoCount,
+                                              wall, &landscapes);
+    job->page = &job->shaped;
+    char line[128];
+    YearOrientationLine(job->shaped.orientation, landscapes, job->photoCount, wall, line,
+                        sizeof line);
+    PrintLine("%s", line);
+}
+
 // Everything that can be checked before the first photo is decoded.
 static int PrepareYear(const HostArguments *arguments, YearJob *job)
 {
@@ -658,6 +682,7 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     }
     if (!CheckBackupRoom(largest, job->settings.record.layout, message, sizeof message))
         return Fail(message, NULL);
+    ChooseYearOrientation(job);
     if (arguments->sheet && !(job->sheetImage = CreateContactSheet(job->coverPhoto ? 13 : 12)))
         return Fail("no memory for the contact sheet", NULL);
     return 0;
