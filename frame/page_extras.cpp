@@ -38,6 +38,11 @@ void PreparePage(const FontCatalogue *fonts, CalendarSettings *page, CalendarExt
     SettleFirstDay(extras);
     extras->monthHolidays =
         LoadMonthHolidays(extras->holidaySources, directory, page->year, page->month);
+    if (extras->margin >= 0 && !extras->autoSize && IsDrawableDib(dib)) {
+        int width = 0, height = 0, bitCount = 0;
+        GetDibInfo(dib, &width, &height, &bitCount);
+        page->margin = PageMargin(page, extras, width, height);
+    }
     if (extras->autoSize && IsDrawableDib(dib)) {
         int width = 0, height = 0, bitCount = 0;
         GetDibInfo(dib, &width, &height, &bitCount);

@@ -37,6 +37,8 @@ struct CalendarExtras {
     int photoArea;                                // a PhotoArea: the wall page with TopHalf
     int firstDayGiven;                            // 1: FirstDay was in the ini (a locale's
                                                   // own first day is taken only without it)
+    int margin;                                   // Margin: the page's margin in pixels, also
+                                                  // under AutoSize; -1: the record's (AutoSize's)
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

@@ -23,6 +23,8 @@ const IniKey iniKeys[] = {
     {"HolidayNames", IniInteger, KEY(holidayNames), 0, 1, 0, "--holiday-names", flagRefusal},
     {"WeekNumbers", IniInteger, KEY(weekNumbers), 0, 1, 0, "--week-numbers", flagRefusal},
     {"PhotoArea", IniInteger, KEY(photoArea), 0, 1, 0, "--photo-area", "give Quarter or TopHalf"},
+    {"Margin", IniInteger, KEY(margin), -1, 10000, -1, "--margin",
+     "not a number of pixels \u22121\u201310000"},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 

@@ -19,6 +19,7 @@ struct IniChange {
 };
 
 enum { TodayYear = 1, TodayMonth = 2 };
+enum BindingSide { BindTop = 0, BindBottom = 1, BindLeft = 2, BindRight = 3 };
 
 struct PageChoices {
     RecordChange changes[MaxRecordChanges];
@@ -32,6 +33,11 @@ struct PageChoices {
     int paperShort, paperLong; // tenths of a millimetre; 0: the page is the photo's size
     int orientation;          // a PaperOrientation: the photo's own, portrait or landscape
     int dpi;                  // 0: DefaultDpi
+    int marginInMm;           // 1: --margin was given in millimetres,
+    int marginTenths;         // these tenths (in pixels it is a record change)
+    int bindingTenths;        // --binding: a strip kept white, tenths of a millimetre
+    int bindingSide;          // a BindingSide
+    int bleedTenths;          // --bleed: the page grows by it on every side
     int todayFilled;          // TodayYear | TodayMonth: the parts of the date that are
                               // today's, for want of kv_calen.dat (not chosen)
 };
@@ -42,5 +48,8 @@ int HasSettingsChoices(const PageChoices *choices);
 // the last field written.
 size_t ApplyRecordChanges(const PageChoices *choices, void *record);
 // After the last option (host/cli): paper implies AutoSize unless a font
-// size or AutoSize itself was chosen.
-void FinishPageChoices(PageChoices *choices);
+// size or AutoSize itself was chosen; a margin in millimetres becomes the
+// page's pixels at its dpi, and a margin given is kept under AutoSize
+// (Margin=). 0 with the reason in message when the millimetres have no
+// dpi or a binding or bleed no paper.
+int FinishPageChoices(PageChoices *choices, char *message, int size);

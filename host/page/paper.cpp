@@ -42,6 +42,19 @@ static int ParseTenths(const wchar_t *text, size_t length)
     return decimals == 1 ? tenths : tenths * 10;
 }
 
+int ParseMillimetres(const wchar_t *text, int *tenths)
+{
+    size_t length = wcslen(text);
+    if (length < 3 || _wcsicmp(text + length - 2, L"mm") != 0)
+        return 0;
+    int value = ParseTenths(text, length - 2);
+    int zero = (length == 3 && text[0] == L'0') || (length == 5 && wcsncmp(text, L"0.0", 3) == 0);
+    if ((!value && !zero) || value > 10000)
+        return 0;
+    *tenths = value;
+    return 1;
+}
+
 int ParsePaper(const wchar_t *text, int *shortTenths, int *longTenths)
 {
     for (const Paper &paper : papers)
@@ -67,6 +80,11 @@ int ParsePaper(const wchar_t *text, int *shortTenths, int *longTenths)
 static int PixelsOf(int tenths, int dpi)
 {
     return (int)(((long long)tenths * dpi * 2 + 254) / 508);
+}
+
+int MillimetrePixels(int tenths, int dpi)
+{
+    return PixelsOf(tenths, dpi);
 }
 
 void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,

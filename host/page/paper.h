@@ -12,6 +12,11 @@ enum PaperOrientation { PaperAsPhoto = 0, PaperPortrait = 1, PaperLandscape = 2 
 // (millimetres, tenths allowed: 215.9x279.4mm) into tenths of a millimetre,
 // the short side first. 0 when it is neither.
 int ParsePaper(const wchar_t *text, int *shortTenths, int *longTenths);
+// A length in millimetres, "10mm" or "2.5mm" (at most one decimal, up to
+// 1000 mm), as tenths: 1, or 0 when it is not that.
+int ParseMillimetres(const wchar_t *text, int *tenths);
+// Tenths of a millimetre in pixels at dpi, rounded as the paper's sides are.
+int MillimetrePixels(int tenths, int dpi);
 // The paper's names and their sizes, for help and messages.
 extern const char paperNames[];
 
