@@ -29,6 +29,8 @@
 #include "host/commands/list_years.h"
 #include "host/commands/this_month.h"
 #include "frame/cell_text_room.h"
+#include "frame/page_photo_area.h"
+#include "host/page/page_frame.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -256,7 +258,17 @@ static int RunApply(Plugin *plugin, const HostArguments *arguments, const wchar_
             withoutRoom = CellTextsWithoutRoom(NULL, (const BYTE *)GlobalLock(image), directory);
             GlobalUnlock(image);
         }
+        RECT photo = {};
+        if (PageHasFrame(&choices)) {
+            PagePhotoArea((const BYTE *)GlobalLock(image), directory, &photo);
+            GlobalUnlock(image);
+        }
         ReleaseCleanup();
+        if (PageHasFrame(&choices) && !(image = FramePage(image, &choices, &photo))) {
+            RemovePrivateSettings(&settings);
+            FreePhotoDetails(&details);
+            return Fail("no memory for the page's bleed and binding", NULL);
+        }
     }
     RemovePrivateSettings(&settings);
     if (!photoPainted) {

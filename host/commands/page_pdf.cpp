@@ -47,7 +47,10 @@ void PdfPagePoints(const PageChoices *page, int width, int height, double *width
                    double *heightPoints)
 {
     if (page->paperShort) {
-        double shortSide = page->paperShort * 72.0 / 254, longSide = page->paperLong * 72.0 / 254;
+        // The bleed is part of the page on every side.
+        int bleed = 2 * page->bleedTenths;
+        double shortSide = (page->paperShort + bleed) * 72.0 / 254;
+        double longSide = (page->paperLong + bleed) * 72.0 / 254;
         *widthPoints = width > height ? longSide : shortSide;
         *heightPoints = width > height ? shortSide : longSide;
         return;

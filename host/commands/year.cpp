@@ -17,6 +17,8 @@
 #include "host/cleanup/output.h"
 #include "host/page/paper.h"
 #include "host/page/year_shape.h"
+#include "host/page/page_frame.h"
+#include "frame/page_photo_area.h"
 #include "settings/calendar_ini.h"
 #include "host/commands/page_writer.h"
 #include "host/commands/page_pdf.h"
@@ -362,8 +364,12 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     int withoutRoom = CellTextsWithoutRoom(owner, dib, job->settings.directory);
     job->textsWithoutRoom += withoutRoom;
     job->pagesWithoutRoom += withoutRoom > 0;
+    RECT photo;
+    PagePhotoArea(dib, job->settings.directory, &photo);
     GlobalUnlock(image);
     ReleaseCleanup();
+    if (!(image = FramePage(image, job->page, &photo)))
+        return Fail("no memory for the page's bleed and binding", NULL), 0;
     OutputFile *output = &job->outputs[month - 1];
     OutputFile *piece = job->usesPieces ? &job->pieces[month - 1] : NULL;
     if (SubmitPage(writer, image, output, piece, job->format, job->quality, job->sheetImage,

@@ -6,6 +6,7 @@
 #include "raster/dib.h"
 #include "calendar/fitted_text.h"
 #include "host/page/paper.h"
+#include "host/page/page_frame.h"
 #include "host/plugin/plugin.h"
 #include "text/font_catalogue.h"
 #include <stdio.h>
@@ -61,5 +62,7 @@ HGLOBAL PaintCover(HGLOBAL photo, const PageChoices *page, const CalendarSetting
     if (owner)
         DestroyWindow(owner);
     GlobalUnlock(image);
-    return image;
+    // The photo covers the whole painted cover.
+    RECT whole = {0, 0, width, height};
+    return FramePage(image, page, &whole);
 }

@@ -102,6 +102,28 @@ void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, i
     *height = landscape ? shortSide : longSide;
 }
 
+void PaintedPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
+                       int *height)
+{
+    PaperPagePixels(page, photoWidth, photoHeight, width, height);
+    if (!page->paperShort || !page->bindingTenths)
+        return;
+    int strip = MillimetrePixels(page->bindingTenths, PageDpi(page));
+    int *side = page->bindingSide == BindLeft || page->bindingSide == BindRight ? width : height;
+    *side = *side - strip > 1 ? *side - strip : 1;
+}
+
+void PageFilePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
+                    int *height)
+{
+    PaperPagePixels(page, photoWidth, photoHeight, width, height);
+    if (!page->paperShort)
+        return;
+    int bleed = MillimetrePixels(page->bleedTenths, PageDpi(page));
+    *width += 2 * bleed;
+    *height += 2 * bleed;
+}
+
 HGLOBAL CoverDib(const BYTE *dib, int width, int height)
 {
     int w = 0, h = 0, bitCount = 0;
@@ -156,7 +178,7 @@ HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page)
     const BYTE *dib = (const BYTE *)GlobalLock(fitted);
     int width = 0, height = 0, photoWidth = 0, photoHeight = 0, bitCount = 0;
     GetDibInfo(dib, &photoWidth, &photoHeight, &bitCount);
-    PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
+    PaintedPagePixels(page, photoWidth, photoHeight, &width, &height);
     HGLOBAL covered = CoverDib(dib, width, height);
     GlobalUnlock(fitted);
     GlobalFree(fitted);
@@ -168,14 +190,14 @@ ULONGLONG PageBytes(const PageChoices *page, int photoWidth, int photoHeight, in
     if (!page->paperShort)
         return EstimatedBytes(photoWidth, photoHeight, page->fitWidth, page->fitHeight, format);
     int width = 0, height = 0;
-    PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
+    PageFilePixels(page, photoWidth, photoHeight, &width, &height);
     return EstimatedBytes(width, height, 0, 0, format);
 }
 
 ULONGLONG PagePixelCount(const PageChoices *page, int photoWidth, int photoHeight)
 {
     int width = 0, height = 0;
-    PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
+    PageFilePixels(page, photoWidth, photoHeight, &width, &height);
     if (!page->paperShort && page->fitWidth)
         FittedSize(photoWidth, photoHeight, page->fitWidth, page->fitHeight, &width, &height);
     return (ULONGLONG)width * (ULONGLONG)height;
@@ -238,15 +260,18 @@ int PaperPageFits(const PageChoices *page, ULONGLONG limit, char *message, int s
     if (!page->paperShort)
         return 1;
     int dpi = page->dpi ? page->dpi : DefaultDpi;
-    int shortSide = PixelsOf(page->paperShort, dpi), longSide = PixelsOf(page->paperLong, dpi);
+    // The bleed grows the file on both sides of each.
+    int bleed = 2 * page->bleedTenths;
+    int shortSide = PixelsOf(page->paperShort, dpi) + 2 * PixelsOf(page->bleedTenths, dpi);
+    int longSide = PixelsOf(page->paperLong, dpi) + 2 * PixelsOf(page->bleedTenths, dpi);
     ULONGLONG pixels = (ULONGLONG)shortSide * (ULONGLONG)longSide;
-    if (PaperFits(page->paperShort, page->paperLong, dpi, limit))
+    if (PaperFits(page->paperShort + bleed, page->paperLong + bleed, dpi, limit))
         return 1;
     char paper[48], bytes[32], most[128], fits[96], at[32];
     PaperText(page, paper, sizeof paper);
     PageBytesText(pixels, shortSide, bytes, sizeof bytes);
     PageLimitText(limit, most, sizeof most);
-    int highest = HighestDpi(page->paperShort, page->paperLong, limit);
+    int highest = HighestDpi(page->paperShort + bleed, page->paperLong + bleed, limit);
     if (highest)
         FormatText(fits, sizeof fits, "--paper %s fits up to --dpi %d", paper, highest);
     else

@@ -27,8 +27,17 @@ extern const char paperNames[];
 void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
                      int *height);
 
+// The part of the paper the calendar page is painted into: the paper's
+// pixels less the binding strip (--binding) on its side.
+void PaintedPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
+                       int *height);
+// The page file's pixels: the paper's and the bleed (--bleed) on every side.
+void PageFilePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
+                    int *height);
+
 // The photo made ready for its page: fitted (--fit, --long-side), then to
-// the paper's pixels when a paper is chosen, carrying the page's dpi
+// the pixels the page is painted into (PaintedPagePixels) when a paper is
+// chosen, carrying the page's dpi
 // (PageDpi) in its header. Takes image; answers the new one, or null when
 // there was no memory (image is freed either way).
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page);
