@@ -247,6 +247,14 @@ static int RunApply(Plugin *plugin, const HostArguments *arguments, const wchar_
     int held = HoldCleanup();
     int withoutRoom = 0;
     int photoPainted = 1;
+    // The semi-transparent page letters over its photo: the bleed is made
+    // from the photo as it was.
+    PageEdges edges = {};
+    int lighten = layout == 1;
+    if (held && lighten && PageHasFrame(&choices)) {
+        TakePageEdges((const BYTE *)GlobalLock(image), &choices, &edges);
+        GlobalUnlock(image);
+    }
     if (held) {
         int hadInk = PhotoHasInk((const BYTE *)GlobalLock(image));
         GlobalUnlock(image);
@@ -264,7 +272,10 @@ static int RunApply(Plugin *plugin, const HostArguments *arguments, const wchar_
             GlobalUnlock(image);
         }
         ReleaseCleanup();
-        if (PageHasFrame(&choices) && !(image = FramePage(image, &choices, &photo))) {
+        if (PageHasFrame(&choices))
+            image = FramePage(image, &choices, &photo, &edges, lighten);
+        FreePageEdges(&edges);
+        if (!image) {
             RemovePrivateSettings(&settings);
             FreePhotoDetails(&details);
             return Fail("no memory for the page's bleed and binding", NULL);

@@ -18,6 +18,8 @@ int StartPagePdf(PagePdf *pdf, OutputFile *output, const PageChoices *page)
     }
     int begun = BeginPdf(&pdf->pdf, pdf->file);
     ReleaseCleanup();
+    if (page->paperShort)
+        pdf->pdf.bleedPoints = page->bleedTenths * 72.0 / 254;
     if (!begun)
         output->error = pdf->pdf.error;
     return begun;

@@ -353,12 +353,24 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     }
     BYTE *dib = (BYTE *)GlobalLock(image);
     int hadInk = PhotoHasInk(dib);
+    // The semi-transparent page letters over its photo: the bleed is made
+    // from the photo as it was.
+    int lighten = job->settings.record.layout == 1;
+    PageEdges edges = {};
+    if (lighten && !TakePageEdges(dib, job->page, &edges) && PageHasFrame(job->page) &&
+        job->page->bleedTenths) {
+        GlobalUnlock(image);
+        ReleaseCleanup();
+        GlobalFree(image);
+        return Fail("no memory for the page's bleed", NULL), 0;
+    }
     plugin->proc(owner, dib, 0, job->settings.directory);
     if (!CheckPhotoPainted(dib, hadInk, job->settings.record.layout, job->settings.directory,
                            message, sizeof message)) {
         GlobalUnlock(image);
         ReleaseCleanup();
         GlobalFree(image);
+        FreePageEdges(&edges);
         return Fail(message, NULL), 0;
     }
     int withoutRoom = CellTextsWithoutRoom(owner, dib, job->settings.directory);
@@ -368,7 +380,9 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     PagePhotoArea(dib, job->settings.directory, &photo);
     GlobalUnlock(image);
     ReleaseCleanup();
-    if (!(image = FramePage(image, job->page, &photo)))
+    image = FramePage(image, job->page, &photo, &edges, lighten);
+    FreePageEdges(&edges);
+    if (!image)
         return Fail("no memory for the page's bleed and binding", NULL), 0;
     OutputFile *output = &job->outputs[month - 1];
     OutputFile *piece = job->usesPieces ? &job->pieces[month - 1] : NULL;

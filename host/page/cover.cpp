@@ -64,5 +64,5 @@ HGLOBAL PaintCover(HGLOBAL photo, const PageChoices *page, const CalendarSetting
     GlobalUnlock(image);
     // The photo covers the whole painted cover.
     RECT whole = {0, 0, width, height};
-    return FramePage(image, page, &whole);
+    return FramePage(image, page, &whole, NULL, 0);
 }

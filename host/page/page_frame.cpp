@@ -2,6 +2,7 @@
 #include "host/page/paper.h"
 #include "host/pictures/host_dib.h"
 #include "raster/dib.h"
+#include "calendar/page_parts.h"
 #include <string.h>
 
 int PageHasFrame(const PageChoices *page)
@@ -19,7 +20,66 @@ static int Mirror(int v, int low, int high)
     return v < low ? low : v >= high ? high - 1 : v;
 }
 
-HGLOBAL FramePage(HGLOBAL painted, const PageChoices *page, const RECT *photo)
+int TakePageEdges(const BYTE *dib, const PageChoices *page, PageEdges *edges)
+{
+    ZeroMemory(edges, sizeof *edges);
+    int w = 0, h = 0, bitCount = 0;
+    GetDibInfo(dib, &w, &h, &bitCount);
+    int depth = PageHasFrame(page) ? MillimetrePixels(page->bleedTenths, PageDpi(page)) : 0;
+    depth = depth < w ? depth : w;
+    depth = depth < h ? depth : h;
+    if (depth <= 0)
+        return 0;
+    edges->rows = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)6 * depth * w);
+    edges->columns = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)6 * depth * h);
+    if (!edges->rows || !edges->columns) {
+        FreePageEdges(edges);
+        return 0;
+    }
+    edges->width = w;
+    edges->height = h;
+    edges->depth = depth;
+    int stride = DibStride(24, w);
+    for (int i = 0; i < depth; i++) {
+        memcpy(edges->rows + (SIZE_T)3 * w * i, DibRowAt(dib, h, stride, i), 3 * (SIZE_T)w);
+        memcpy(edges->rows + (SIZE_T)3 * w * (depth + i), DibRowAt(dib, h, stride, h - depth + i),
+               3 * (SIZE_T)w);
+    }
+    for (int y = 0; y < h; y++) {
+        const BYTE *row = DibRowAt(dib, h, stride, y);
+        BYTE *to = edges->columns + (SIZE_T)6 * depth * y;
+        memcpy(to, row, 3 * (SIZE_T)depth);
+        memcpy(to + 3 * depth, row + 3 * (SIZE_T)(w - depth), 3 * (SIZE_T)depth);
+    }
+    return 1;
+}
+
+void FreePageEdges(PageEdges *edges)
+{
+    if (edges->rows)
+        HeapFree(GetProcessHeap(), 0, edges->rows);
+    if (edges->columns)
+        HeapFree(GetProcessHeap(), 0, edges->columns);
+    ZeroMemory(edges, sizeof *edges);
+}
+
+// The photo's pixel at x, y of the page as it was before painting; the
+// point lies within the edges' depth of one of the page's sides.
+static const BYTE *EdgePixel(const PageEdges *edges, int x, int y)
+{
+    int w = edges->width, h = edges->height, d = edges->depth;
+    if (y < d)
+        return edges->rows + (SIZE_T)3 * (w * y + x);
+    if (y >= h - d)
+        return edges->rows + (SIZE_T)3 * (w * (d + y - (h - d)) + x);
+    if (x < d)
+        return edges->columns + (SIZE_T)3 * (2 * d * y + x);
+    x = x >= w - d ? x - (w - d) : d - 1;
+    return edges->columns + (SIZE_T)3 * (2 * d * y + d + x);
+}
+
+HGLOBAL FramePage(HGLOBAL painted, const PageChoices *page, const RECT *photo,
+                  const PageEdges *edges, int lighten)
 {
     if (!PageHasFrame(page))
         return painted;
@@ -49,6 +109,10 @@ HGLOBAL FramePage(HGLOBAL painted, const PageChoices *page, const RECT *photo)
     // The photo goes on into the bleed at the paper's edges it touches; the
     // strip's side of the painted page is no paper's edge.
     RECT p = *photo;
+    // The edges stand in for the photo when they are this page's, as deep as
+    // the bleed mirrors.
+    int usesEdges = edges && edges->rows && edges->width == w && edges->height == h &&
+                    edges->depth >= bleed;
     int left = p.left <= 0 && !(strip && side == BindLeft);
     int top = p.top <= 0 && !(strip && side == BindTop);
     int right = p.right >= w && !(strip && side == BindRight);
@@ -66,7 +130,14 @@ HGLOBAL FramePage(HGLOBAL painted, const PageChoices *page, const RECT *photo)
                     x = ox + p.right - 1;   // the painted photo itself
                     continue;
                 }
-                memcpy(row + 3 * x, source + 3 * Mirror(x - ox, p.left, p.right), 3);
+                int sx = Mirror(x - ox, p.left, p.right);
+                if (!usesEdges) {
+                    memcpy(row + 3 * x, source + 3 * sx, 3);
+                    continue;
+                }
+                memcpy(row + 3 * x, EdgePixel(edges, sx, sy), 3);
+                if (lighten)
+                    LightenBytes(row + 3 * x, 3, 0);
             }
         }
     }
