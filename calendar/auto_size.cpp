@@ -168,13 +168,26 @@ int LetteringFits(const FontCatalogue *fonts, HDC dc, const CalendarSettings *se
     return fits;
 }
 
+int PageMargin(const CalendarSettings *record, const CalendarExtras *extras, int width,
+               int height)
+{
+    int side = width < height ? width : height;
+    if (extras && extras->margin >= 0)
+        return extras->margin < side / 4 ? extras->margin : side / 4 > 0 ? side / 4 : 0;
+    if (extras && extras->autoSize)
+        return AtLeastMinimum(offsetof(CalendarSettings, margin), side / SidePerMarginPixel);
+    return record->margin;
+}
+
 // Every size tried measures on one surface, so each size's font is made
 // once for all the month's texts.
 void FitLettering(const FontCatalogue *fonts, CalendarSettings *record,
                   const CalendarExtras *extras, int width, int height)
 {
     int side = width < height ? width : height;
-    record->margin = AtLeastMinimum(offsetof(CalendarSettings, margin), side / SidePerMarginPixel);
+    record->margin = extras && extras->margin >= 0
+                         ? PageMargin(record, extras, width, height)
+                         : AtLeastMinimum(offsetof(CalendarSettings, margin), side / SidePerMarginPixel);
     int minimum = AtLeastMinimum(offsetof(CalendarSettings, fontSize), 0);
     PageGeometry g;
     WorkOutPageGeometry(width, height, PageKindOf(record, extras), record->margin, &g);

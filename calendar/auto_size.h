@@ -30,8 +30,14 @@ int TitleFontSize(const CalendarSettings *settings, const CalendarExtras *extras
 void TitleLettering(const CalendarSettings *settings, const CalendarExtras *extras,
                     CalendarSettings *title);
 
-// Sets record's margin, fontSize and a shadow offset that is not 0 for a
-// page of width x height: margin = shorter side / 50; fontSize the largest
+// The margin the page is painted with: extras' Margin when given (at most a
+// quarter of the shorter side), else with AutoSize shorter side / 50 (at
+// least the field's minimum), else the record's.
+int PageMargin(const CalendarSettings *record, const CalendarExtras *extras, int width,
+               int height);
+
+// Sets record's margin (PageMargin), fontSize and a shadow offset that is not 0 for a
+// page of width x height: fontSize the largest
 // from height / 20 down that LetteringFits (the field's minimum when none
 // does); shadow offset fontSize / 24, at least 1. Each is at least its
 // field's minimum; nothing else of the record moves.

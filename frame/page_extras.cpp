@@ -47,6 +47,11 @@ void PreparePage(const FontCatalogue *fonts, CalendarSettings *page, CalendarExt
         extras->neighbourHolidays[i] = LoadMonthHolidays(extras->holidaySources, directory, year,
                                                          month);
     }
+    if (extras->margin >= 0 && !extras->autoSize && IsDrawableDib(dib)) {
+        int width = 0, height = 0, bitCount = 0;
+        GetDibInfo(dib, &width, &height, &bitCount);
+        page->margin = PageMargin(page, extras, width, height);
+    }
     if (extras->autoSize && IsDrawableDib(dib)) {
         int width = 0, height = 0, bitCount = 0;
         GetDibInfo(dib, &width, &height, &bitCount);

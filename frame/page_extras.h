@@ -19,7 +19,8 @@ void SettleFirstDay(CalendarExtras *extras);
 
 // The first day settled (SettleFirstDay), then for the page in dib: extras->monthHolidays from its sources, and
 // page's sizes fitted to it (FitLettering, with the faces of fonts) when
-// AutoSize is set and dib is drawable. extras->monthTexts is set first
+// AutoSize is set and dib is drawable, the margin Margin= gives (PageMargin)
+// with or without it. extras->monthTexts is set first
 // (AllocMonthTexts): the room the texts take is part of the fit.
 void PreparePage(const FontCatalogue *fonts, CalendarSettings *page, CalendarExtras *extras,
                  const BYTE *dib, const char *directory);

@@ -46,6 +46,8 @@ struct CalendarExtras {
                                                   // TitleColour is given
     char focus[MaxHolidaySourcesLength];          // the wall photo's cut: centre (empty),
                                                   // top, bottom, left, right, X%,Y%, auto
+    int margin;                                   // Margin: the page's margin in pixels, also
+                                                  // under AutoSize; -1: the record's (AutoSize's)
 };
 
 void SetDefaultExtras(CalendarExtras *extras);

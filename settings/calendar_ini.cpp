@@ -31,6 +31,10 @@ static int ParseNumberAt(const char **cursor, int minimum, int maximum, int *val
     const char *p = *cursor;
     while (IsBlank(*p))
         p++;
+    // A minus only where the range has numbers below 0.
+    int negative = minimum < 0 && *p == '-';
+    if (negative)
+        p++;
     int digits = 0, number = 0;
     while (*p >= '0' && *p <= '9') {
         if (++digits > 9)
@@ -38,6 +42,8 @@ static int ParseNumberAt(const char **cursor, int minimum, int maximum, int *val
         number = number * 10 + (*p - '0');
         p++;
     }
+    if (negative)
+        number = -number;
     while (IsBlank(*p))
         p++;
     if (digits == 0 || (*p != 0 && *p != ',') || number < minimum || number > maximum)

@@ -17,8 +17,9 @@ int LoadCalendarExtras(const char *directory, CalendarExtras *extras);
 // ("not a number 0-6", "give R,G,B, each 0-255", "empty", ...) in *why.
 int CheckCalendarIniValue(const char *key, const char *value, const char **why);
 
-// A decimal integer (digits only, at most nine) within minimum..maximum,
-// blanks around it allowed; 0 and value untouched otherwise.
+// A decimal integer (digits only, at most nine, a minus before them only
+// when minimum is below 0) within minimum..maximum, blanks around it
+// allowed; 0 and value untouched otherwise.
 int ParseIniInteger(const char *text, int minimum, int maximum, int *value);
 // "R,G,B", each 0-255, blanks around each allowed; 0 and ink untouched otherwise.
 int ParseIniColour(const char *text, InkColour *ink);

@@ -30,6 +30,8 @@ const IniKey iniKeys[] = {
     {"TitleColour", IniColour, KEY(titleInk), 0, 0, 0x0000FF, "--title-colour", colourRefusal},
     {"Focus", IniText, KEY(focus), 0, 0, 0, "--focus",
      "give centre, top, bottom, left, right, X%,Y% (whole percents) or auto"},
+    {"Margin", IniInteger, KEY(margin), -1, 10000, -1, "--margin",
+     "not a number of pixels \u22121\u201310000"},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 

@@ -146,6 +146,16 @@ TEST(ParseIniInteger, FormsAndRanges)
         EXPECT_EQ(c.ok, ParseIniInteger(c.text, 0, 6, &value)) << "\"" << c.text << "\"";
         EXPECT_EQ(c.want, value) << "\"" << c.text << "\"";
     }
+    // A range below 0 takes a minus, once, before the digits.
+    const Case below[] = {
+        {"-1", 1, -1}, {" -1 ", 1, -1}, {"5", 1, 5},     {"-2", 0, -9},
+        {"--1", 0, -9}, {"- 1", 0, -9}, {"1-", 0, -9},   {"-", 0, -9},
+    };
+    for (const Case &c : below) {
+        int value = -9;
+        EXPECT_EQ(c.ok, ParseIniInteger(c.text, -1, 10, &value)) << "\"" << c.text << "\" in -1..10";
+        EXPECT_EQ(c.want, value) << "\"" << c.text << "\" in -1..10";
+    }
 }
 
 TEST(ParseIniColour, FormsAndRanges)

@@ -127,7 +127,8 @@ static int ParseArguments(const HostCommand *command, int argc, wchar_t **argv,
         if (!TakeOption(command, argc, argv, &i, arguments, message, size))
             return 0;
     }
-    FinishPageChoices(&arguments->page);
+    if (!FinishPageChoices(&arguments->page, message, size))
+        return 0;
     if (command->check && !command->check(arguments, words, message, size))
         return 0;
     if (words < command->minCount)

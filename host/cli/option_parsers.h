@@ -38,6 +38,9 @@ OPTION_PARSER(ParseNotes);
 OPTION_PARSER(ParseLocale);
 OPTION_PARSER(ParseFit);
 OPTION_PARSER(ParsePaperOption);
+OPTION_PARSER(ParseMargin);       // N pixels into the record, or Nmm at the page's dpi
+OPTION_PARSER(ParseBinding);
+OPTION_PARSER(ParseBleed);
 OPTION_PARSER(ParseOrientation);
 OPTION_PARSER(ParseDpi);
 OPTION_PARSER(ParseFocusOption);  // [N=]FOCUS, the cuts' focus

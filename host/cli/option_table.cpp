@@ -82,8 +82,9 @@ const HostOption hostOptions[] = {
      "the grid's lines: across, down, both or none", 1},
     {L"--line-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, FIELD(lineRed), 0, 0, 0,
      NULL, "the lines' colour", 1},
-    {L"--margin", ValueText, "N", ForPage, 0, NULL, ParseField, FIELD(margin), 0, 0, 0, NULL,
-     "the margin in pixels", 1, FieldRange},
+    {L"--margin", ValueText, "N|Nmm", ForPage, 0, NULL, ParseMargin, FIELD(margin), 1, 0, 0, NULL,
+     "the margin the photo and the lettering keep from the page's edge: N pixels (0-100) or Nmm "
+     "at the page's dpi; kept by --auto-size", 1},
     {L"--numbers", ValueText, "centred|corner", ForPage, 0, NULL, ParseWord, FIELD(numberPosition),
      0, 0, 0, numberWords, "day numbers centred in their cells or in the corner", 1},
     // The kv_calen.ini keys, each by its flag in the ini key table.
@@ -133,7 +134,13 @@ const HostOption hostOptions[] = {
     {L"--landscape", ValueNone, NULL, ForPage, 0, NULL, ParseOrientation, NEITHER, 0,
      PaperLandscape, 0, NULL, "the paper on its side", 1},
     {L"--dpi", ValueText, "N", ForPage, 0, NULL, ParseDpi, NEITHER, 0, 0, 0, NULL,
-     "the paper's pixels per inch (300)", 1},
+     "the paper's pixels per inch (300), written into every page's file", 1},
+    {L"--binding", ValueText, "Nmm[,SIDE]", ForPage, 0, NULL, ParseBinding, NEITHER, 0, 0, 0, NULL,
+     "a strip of the paper kept white for binding or a hanging hole, at the top or at the SIDE "
+     "(top|bottom|left|right); the page is painted into the rest", 1},
+    {L"--bleed", ValueText, "Nmm", ForPage, 0, NULL, ParseBleed, NEITHER, 0, 0, 0, NULL,
+     "the page grows by N mm on every side for the print shop's cut; the photo runs into it "
+     "where it touches the paper's edge", 1},
     {L"--focus", ValueText, "[N=]FOCUS", ForPage, 0, NULL, ParseFocusOption, NEITHER, 1, 0, 0,
      NULL,
      "what a cut keeps: centre, top, bottom, left, right, X%,Y% or auto (the subject; the "

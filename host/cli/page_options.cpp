@@ -336,6 +336,70 @@ OPTION_PARSER(ParseFocusOption)
     return 1;
 }
 
+// Pixels into the record (its range), or millimetres worked out at the
+// page's dpi once every option is read (FinishPageChoices).
+OPTION_PARSER(ParseMargin)
+{
+    PageChoices *choices = &arguments->page;
+    int tenths = 0;
+    if (ParseMillimetres(value, &tenths)) {
+        choices->marginInMm = 1;
+        choices->marginTenths = tenths;
+        return 1;
+    }
+    const SettingsField *field = FindSettingsField(option->field);
+    int number = 0;
+    if (!ParseInteger(value, &number) || number < field->minimum || number > field->maximum)
+        return Refuse(message, size, option, value, "%s is a whole number from %d to %d",
+                      field->name, field->minimum, field->maximum);
+    choices->marginInMm = 0;
+    SetChange(choices, option->field, number);
+    return 1;
+}
+
+static const Word bindingSides[] = {{L"top", BindTop}, {L"bottom", BindBottom},
+                                    {L"left", BindLeft}, {L"right", BindRight}, {NULL, 0}};
+
+// Nmm[,top|bottom|left|right]: the strip's width and its side (top).
+OPTION_PARSER(ParseBinding)
+{
+    PageChoices *choices = &arguments->page;
+    wchar_t length[32];
+    const wchar_t *comma = wcschr(value, L',');
+    size_t count = comma ? (size_t)(comma - value) : wcslen(value);
+    int side = BindTop, tenths = 0;
+    int ok = count < 32;
+    if (ok) {
+        wmemcpy(length, value, count);
+        length[count] = 0;
+        ok = ParseMillimetres(length, &tenths);
+    }
+    int found = 0;
+    if (ok && comma) {
+        ok = 0;
+        for (const Word *word = bindingSides; word->text; word++)
+            if (_wcsicmp(comma + 1, word->text) == 0)
+                ok = 1, found = word->value;
+        side = found;
+    }
+    if (!ok)
+        return Refuse(message, size, option, value,
+                      "give Nmm and a side: 15mm or 15mm,top|bottom|left|right");
+    choices->bindingTenths = tenths;
+    choices->bindingSide = side;
+    return 1;
+}
+
+OPTION_PARSER(ParseBleed)
+{
+    PageChoices *choices = &arguments->page;
+    int tenths = 0;
+    if (!ParseMillimetres(value, &tenths) || tenths > 500)
+        return Refuse(message, size, option, value, "give millimetres up to 50: 3mm");
+    choices->bleedTenths = tenths;
+    return 1;
+}
+
 OPTION_PARSER(ParseOrientation)
 {
     PageChoices *choices = &arguments->page;
@@ -415,22 +479,53 @@ void IniRange(const HostOption *option, char *text, int size)
         FormatText(text, size, ", %d-%d", key->minimum, key->maximum);
 }
 
-// Paper implies AutoSize unless a font size or AutoSize itself was chosen.
-static int ImpliesAutoSize(const PageChoices *choices)
+static const char *IniValueOf(const PageChoices *choices, const char *key)
 {
-    if (!choices->paperShort)
-        return 0;
-    for (int i = 0; i < choices->changeCount; i++)
-        if (choices->changes[i].offset == offsetof(CalendarSettings, fontSize))
-            return 0;
     for (int i = 0; i < choices->iniCount; i++)
-        if (strcmp(choices->ini[i].key, "AutoSize") == 0)
-            return 0;
-    return 1;
+        if (strcmp(choices->ini[i].key, key) == 0)
+            return choices->ini[i].value;
+    return NULL;
 }
 
-void FinishPageChoices(PageChoices *choices)
+// Paper implies AutoSize unless a font size or AutoSize itself was chosen.
+static void ImplyAutoSize(PageChoices *choices)
 {
+    if (!choices->paperShort)
+        return;
+    for (int i = 0; i < choices->changeCount; i++)
+        if (choices->changes[i].offset == offsetof(CalendarSettings, fontSize))
+            return;
+    if (!IniValueOf(choices, "AutoSize"))
+        SetIni(choices, "AutoSize", "1");
+}
+
+// The margin asked for as the page's pixels in Margin=, which AutoSize
+// keeps: from millimetres always, from pixels when AutoSize is asked for.
+static void KeepMargin(PageChoices *choices)
+{
+    char text[16];
+    if (choices->marginInMm) {
+        snprintf(text, sizeof text, "%d", MillimetrePixels(choices->marginTenths, PageDpi(choices)));
+        SetIni(choices, "Margin", text);
+        return;
+    }
+    const char *autoSize = IniValueOf(choices, "AutoSize");
+    for (int i = 0; i < choices->changeCount; i++)
+        if (choices->changes[i].offset == offsetof(CalendarSettings, margin) && autoSize &&
+            strcmp(autoSize, "1") == 0) {
+            snprintf(text, sizeof text, "%d", choices->changes[i].value);
+            SetIni(choices, "Margin", text);
+        }
+}
+
+int FinishPageChoices(PageChoices *choices, char *message, int size)
+{
+    if (choices->marginInMm && !PageDpi(choices))
+        return FormatText(message, size,
+                          "--margin in millimetres needs the page's dpi: give --paper or --dpi"), 0;
+    if ((choices->bindingTenths || choices->bleedTenths) && !choices->paperShort)
+        return FormatText(message, size, "%s needs --paper",
+                          choices->bindingTenths ? "--binding" : "--bleed"), 0;
     // A page with a print size tells the plug-in its dpi, which keeps its
     // smallest texts readable on paper.
     if (choices->paperShort || choices->dpi) {
@@ -438,10 +533,11 @@ void FinishPageChoices(PageChoices *choices)
         snprintf(dpi, sizeof dpi, "%d", choices->dpi ? choices->dpi : DefaultDpi);
         SetIni(choices, "Dpi", dpi);
     }
-    if (ImpliesAutoSize(choices))
-        SetIni(choices, "AutoSize", "1");
+    ImplyAutoSize(choices);
+    KeepMargin(choices);
     // The plug-in's own cut of the wall photo takes the same focus.
     const char *focus = FocusOfPage(choices, 0);
     if (focus)
         SetIni(choices, "Focus", focus);
+    return 1;
 }

@@ -29,6 +29,8 @@
 #include "host/commands/list_years.h"
 #include "host/commands/this_month.h"
 #include "frame/cell_text_room.h"
+#include "frame/page_photo_area.h"
+#include "host/page/page_frame.h"
 #include <stdio.h>
 #include <string.h>
 
@@ -245,6 +247,14 @@ static int RunApply(Plugin *plugin, const HostArguments *arguments, const wchar_
     int held = HoldCleanup();
     int withoutRoom = 0;
     int photoPainted = 1;
+    // The semi-transparent page letters over its photo: the bleed is made
+    // from the photo as it was.
+    PageEdges edges = {};
+    int lighten = layout == 1;
+    if (held && lighten && PageHasFrame(&choices)) {
+        TakePageEdges((const BYTE *)GlobalLock(image), &choices, &edges);
+        GlobalUnlock(image);
+    }
     if (held) {
         int hadInk = PhotoHasInk((const BYTE *)GlobalLock(image));
         GlobalUnlock(image);
@@ -256,7 +266,20 @@ static int RunApply(Plugin *plugin, const HostArguments *arguments, const wchar_
             withoutRoom = CellTextsWithoutRoom(NULL, (const BYTE *)GlobalLock(image), directory);
             GlobalUnlock(image);
         }
+        RECT photo = {};
+        if (PageHasFrame(&choices)) {
+            PagePhotoArea((const BYTE *)GlobalLock(image), directory, &photo);
+            GlobalUnlock(image);
+        }
         ReleaseCleanup();
+        if (PageHasFrame(&choices))
+            image = FramePage(image, &choices, &photo, &edges, lighten);
+        FreePageEdges(&edges);
+        if (!image) {
+            RemovePrivateSettings(&settings);
+            FreePhotoDetails(&details);
+            return Fail("no memory for the page's bleed and binding", NULL);
+        }
     }
     RemovePrivateSettings(&settings);
     if (!photoPainted) {

@@ -18,6 +18,8 @@ int StartPagePdf(PagePdf *pdf, OutputFile *output, const PageChoices *page)
     }
     int begun = BeginPdf(&pdf->pdf, pdf->file);
     ReleaseCleanup();
+    if (page->paperShort)
+        pdf->pdf.bleedPoints = page->bleedTenths * 72.0 / 254;
     if (!begun)
         output->error = pdf->pdf.error;
     return begun;
@@ -47,7 +49,10 @@ void PdfPagePoints(const PageChoices *page, int width, int height, double *width
                    double *heightPoints)
 {
     if (page->paperShort) {
-        double shortSide = page->paperShort * 72.0 / 254, longSide = page->paperLong * 72.0 / 254;
+        // The bleed is part of the page on every side.
+        int bleed = 2 * page->bleedTenths;
+        double shortSide = (page->paperShort + bleed) * 72.0 / 254;
+        double longSide = (page->paperLong + bleed) * 72.0 / 254;
         *widthPoints = width > height ? longSide : shortSide;
         *heightPoints = width > height ? shortSide : longSide;
         return;

@@ -16,6 +16,10 @@
 #include "host/pictures/image_io.h"
 #include "host/cleanup/output.h"
 #include "host/page/paper.h"
+#include "host/page/year_shape.h"
+#include "host/page/page_frame.h"
+#include "frame/page_photo_area.h"
+#include "settings/calendar_ini.h"
 #include "host/commands/page_writer.h"
 #include "host/commands/page_pdf.h"
 #include "raster/dib.h"
@@ -51,6 +55,7 @@ struct YearJob {
     wchar_t *shownOut;            // --out as given, without a trailing slash
     wchar_t *out;                 // the same for the file calls
     const PageChoices *page;
+    PageChoices shaped;           // the page's choices with the year's one orientation
     PrivateSettings settings;
     HGLOBAL sheetImage;           // contact sheet, when asked for
     HGLOBAL photo;                // the one photo of every month, decoded once
@@ -360,19 +365,37 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     }
     BYTE *dib = (BYTE *)GlobalLock(image);
     int hadInk = PhotoHasInk(dib);
+    // The semi-transparent page letters over its photo: the bleed is made
+    // from the photo as it was.
+    int lighten = job->settings.record.layout == 1;
+    PageEdges edges = {};
+    if (lighten && !TakePageEdges(dib, job->page, &edges) && PageHasFrame(job->page) &&
+        job->page->bleedTenths) {
+        GlobalUnlock(image);
+        ReleaseCleanup();
+        GlobalFree(image);
+        return Fail("no memory for the page's bleed", NULL), 0;
+    }
     plugin->proc(owner, dib, 0, job->settings.directory);
     if (!CheckPhotoPainted(dib, hadInk, job->settings.record.layout, job->settings.directory,
                            message, sizeof message)) {
         GlobalUnlock(image);
         ReleaseCleanup();
         GlobalFree(image);
+        FreePageEdges(&edges);
         return Fail(message, NULL), 0;
     }
     int withoutRoom = CellTextsWithoutRoom(owner, dib, job->settings.directory);
     job->textsWithoutRoom += withoutRoom;
     job->pagesWithoutRoom += withoutRoom > 0;
+    RECT photo;
+    PagePhotoArea(dib, job->settings.directory, &photo);
     GlobalUnlock(image);
     ReleaseCleanup();
+    image = FramePage(image, job->page, &photo, &edges, lighten);
+    FreePageEdges(&edges);
+    if (!image)
+        return Fail("no memory for the page's bleed and binding", NULL), 0;
     OutputFile *output = &job->outputs[month - 1];
     OutputFile *piece = job->usesPieces ? &job->pieces[month - 1] : NULL;
     if (SubmitPage(writer, image, output, piece, job->format, job->quality, job->sheetImage,
@@ -538,6 +561,27 @@ static int CommitYear(YearJob *job)
     return Fail(message, NULL);
 }
 
+// With a paper and neither orientation asked for, the year's pages (and the
+// cover) take one, said on a line; the wall page is known from the
+// settings the pages are painted with.
+static void ChooseYearOrientation(YearJob *job)
+{
+    if (!job->page->paperShort || job->page->orientation != PaperAsPhoto)
+        return;
+    CalendarExtras extras;
+    LoadCalendarExtras(job->settings.directory, &extras);
+    int wall = job->settings.record.layout == 0 && extras.photoArea == PhotoTopHalf;
+    int landscapes = 0;
+    job->shaped = *job->page;
+    job->shaped.orientation = YearOrientation(job->photoWidth, job->photoHeight, job->photoCount,
+                                              wall, &landscapes);
+    job->page = &job->shaped;
+    char line[128];
+    YearOrientationLine(job->shaped.orientation, landscapes, job->photoCount, wall, line,
+                        sizeof line);
+    PrintLine("%s", line);
+}
+
 // Everything that can be checked before the first photo is decoded.
 static int PrepareYear(const HostArguments *arguments, YearJob *job)
 {
@@ -671,6 +715,7 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     }
     if (!CheckBackupRoom(largest, job->settings.record.layout, message, sizeof message))
         return Fail(message, NULL);
+    ChooseYearOrientation(job);
     if (arguments->sheet && !(job->sheetImage = CreateContactSheet(job->coverPhoto ? 13 : 12)))
         return Fail("no memory for the contact sheet", NULL);
     return 0;

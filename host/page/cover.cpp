@@ -8,6 +8,7 @@
 #include "calendar/fitted_text.h"
 #include "text/wide_text.h"
 #include "host/page/paper.h"
+#include "host/page/page_frame.h"
 #include "host/plugin/plugin.h"
 #include "text/font_catalogue.h"
 #include <stdio.h>
@@ -95,5 +96,7 @@ HGLOBAL PaintCover(HGLOBAL photo, const PageChoices *page, const CalendarSetting
     if (owner)
         DestroyWindow(owner);
     GlobalUnlock(image);
-    return image;
+    // The photo covers the whole painted cover.
+    RECT whole = {0, 0, width, height};
+    return FramePage(image, page, &whole, NULL, 0);
 }

@@ -19,6 +19,7 @@ struct IniChange {
 };
 
 enum { TodayYear = 1, TodayMonth = 2 };
+enum BindingSide { BindTop = 0, BindBottom = 1, BindLeft = 2, BindRight = 3 };
 
 enum { MaxCaptionLength = 120 };
 
@@ -34,6 +35,11 @@ struct PageChoices {
     int paperShort, paperLong; // tenths of a millimetre; 0: the page is the photo's size
     int orientation;          // a PaperOrientation: the photo's own, portrait or landscape
     int dpi;                  // 0: DefaultDpi
+    int marginInMm;           // 1: --margin was given in millimetres,
+    int marginTenths;         // these tenths (in pixels it is a record change)
+    int bindingTenths;        // --binding: a strip kept white, tenths of a millimetre
+    int bindingSide;          // a BindingSide
+    int bleedTenths;          // --bleed: the page grows by it on every side
     int todayFilled;          // TodayYear | TodayMonth: the parts of the date that are
                               // today's, for want of kv_calen.dat (not chosen)
     const wchar_t *captions[13]; // [0] every page's, [N] the year's page N's; null none
@@ -56,6 +62,9 @@ size_t ApplyRecordChanges(const PageChoices *choices, void *record);
 int MonthsWithOwnFocus(const PageChoices *choices);
 const char *FocusOfPage(const PageChoices *choices, int month);
 // After the last option (host/cli): a page on paper or with a dpi writes Dpi;
-// paper implies AutoSize unless a font
-// size or AutoSize itself was chosen.
-void FinishPageChoices(PageChoices *choices);
+// paper implies AutoSize unless a font size or AutoSize itself was chosen; a
+// margin in millimetres becomes the page's pixels at its dpi, and a margin
+// given is kept under AutoSize (Margin=); the paper's cut focus goes to the
+// plug-in's own cut. 0 with the reason in message when the millimetres have
+// no dpi or a binding or bleed no paper.
+int FinishPageChoices(PageChoices *choices, char *message, int size);

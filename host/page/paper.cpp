@@ -43,6 +43,19 @@ static int ParseTenths(const wchar_t *text, size_t length)
     return decimals == 1 ? tenths : tenths * 10;
 }
 
+int ParseMillimetres(const wchar_t *text, int *tenths)
+{
+    size_t length = wcslen(text);
+    if (length < 3 || _wcsicmp(text + length - 2, L"mm") != 0)
+        return 0;
+    int value = ParseTenths(text, length - 2);
+    int zero = (length == 3 && text[0] == L'0') || (length == 5 && wcsncmp(text, L"0.0", 3) == 0);
+    if ((!value && !zero) || value > 10000)
+        return 0;
+    *tenths = value;
+    return 1;
+}
+
 int ParsePaper(const wchar_t *text, int *shortTenths, int *longTenths)
 {
     for (const Paper &paper : papers)
@@ -70,6 +83,11 @@ static int PixelsOf(int tenths, int dpi)
     return (int)(((long long)tenths * dpi * 2 + 254) / 508);
 }
 
+int MillimetrePixels(int tenths, int dpi)
+{
+    return PixelsOf(tenths, dpi);
+}
+
 void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
                      int *height)
 {
@@ -83,6 +101,28 @@ void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, i
                     (page->orientation == PaperAsPhoto && photoWidth > photoHeight);
     *width = landscape ? longSide : shortSide;
     *height = landscape ? shortSide : longSide;
+}
+
+void PaintedPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
+                       int *height)
+{
+    PaperPagePixels(page, photoWidth, photoHeight, width, height);
+    if (!page->paperShort || !page->bindingTenths)
+        return;
+    int strip = MillimetrePixels(page->bindingTenths, PageDpi(page));
+    int *side = page->bindingSide == BindLeft || page->bindingSide == BindRight ? width : height;
+    *side = *side - strip > 1 ? *side - strip : 1;
+}
+
+void PageFilePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
+                    int *height)
+{
+    PaperPagePixels(page, photoWidth, photoHeight, width, height);
+    if (!page->paperShort)
+        return;
+    int bleed = MillimetrePixels(page->bleedTenths, PageDpi(page));
+    *width += 2 * bleed;
+    *height += 2 * bleed;
 }
 
 HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus)
@@ -112,19 +152,42 @@ HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus)
     return ScaleRegionTo(dib, left, top, cutW, cutH, times, width, height);
 }
 
+int PageDpi(const PageChoices *page)
+{
+    return page->dpi ? page->dpi : page->paperShort ? DefaultDpi : 0;
+}
+
+void SetDibDpi(BYTE *dib, int dpi)
+{
+    if (!dib || dpi <= 0)
+        return;
+    BITMAPINFOHEADER *header = (BITMAPINFOHEADER *)dib;
+    header->biXPelsPerMeter = header->biYPelsPerMeter = (LONG)((dpi * 10000LL + 127) / 254);
+}
+
+// The page's dpi into the picture's header, when it has one.
+static HGLOBAL WithDpi(HGLOBAL image, const PageChoices *page)
+{
+    if (image && PageDpi(page)) {
+        SetDibDpi((BYTE *)GlobalLock(image), PageDpi(page));
+        GlobalUnlock(image);
+    }
+    return image;
+}
+
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page, int month)
 {
     HGLOBAL fitted = FitImage(image, page->fitWidth, page->fitHeight);
     if (!fitted || !page->paperShort)
-        return fitted;
+        return WithDpi(fitted, page);
     const BYTE *dib = (const BYTE *)GlobalLock(fitted);
     int width = 0, height = 0, photoWidth = 0, photoHeight = 0, bitCount = 0;
     GetDibInfo(dib, &photoWidth, &photoHeight, &bitCount);
-    PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
+    PaintedPagePixels(page, photoWidth, photoHeight, &width, &height);
     HGLOBAL covered = CoverDib(dib, width, height, FocusOfPage(page, month));
     GlobalUnlock(fitted);
     GlobalFree(fitted);
-    return covered;
+    return WithDpi(covered, page);
 }
 
 ULONGLONG PageBytes(const PageChoices *page, int photoWidth, int photoHeight, int format)
@@ -132,14 +195,14 @@ ULONGLONG PageBytes(const PageChoices *page, int photoWidth, int photoHeight, in
     if (!page->paperShort)
         return EstimatedBytes(photoWidth, photoHeight, page->fitWidth, page->fitHeight, format);
     int width = 0, height = 0;
-    PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
+    PageFilePixels(page, photoWidth, photoHeight, &width, &height);
     return EstimatedBytes(width, height, 0, 0, format);
 }
 
 ULONGLONG PagePixelCount(const PageChoices *page, int photoWidth, int photoHeight)
 {
     int width = 0, height = 0;
-    PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
+    PageFilePixels(page, photoWidth, photoHeight, &width, &height);
     if (!page->paperShort && page->fitWidth)
         FittedSize(photoWidth, photoHeight, page->fitWidth, page->fitHeight, &width, &height);
     return (ULONGLONG)width * (ULONGLONG)height;
@@ -202,15 +265,18 @@ int PaperPageFits(const PageChoices *page, ULONGLONG limit, char *message, int s
     if (!page->paperShort)
         return 1;
     int dpi = page->dpi ? page->dpi : DefaultDpi;
-    int shortSide = PixelsOf(page->paperShort, dpi), longSide = PixelsOf(page->paperLong, dpi);
+    // The bleed grows the file on both sides of each.
+    int bleed = 2 * page->bleedTenths;
+    int shortSide = PixelsOf(page->paperShort, dpi) + 2 * PixelsOf(page->bleedTenths, dpi);
+    int longSide = PixelsOf(page->paperLong, dpi) + 2 * PixelsOf(page->bleedTenths, dpi);
     ULONGLONG pixels = (ULONGLONG)shortSide * (ULONGLONG)longSide;
-    if (PaperFits(page->paperShort, page->paperLong, dpi, limit))
+    if (PaperFits(page->paperShort + bleed, page->paperLong + bleed, dpi, limit))
         return 1;
     char paper[48], bytes[32], most[128], fits[96], at[32];
     PaperText(page, paper, sizeof paper);
     PageBytesText(pixels, shortSide, bytes, sizeof bytes);
     PageLimitText(limit, most, sizeof most);
-    int highest = HighestDpi(page->paperShort, page->paperLong, limit);
+    int highest = HighestDpi(page->paperShort + bleed, page->paperLong + bleed, limit);
     if (highest)
         FormatText(fits, sizeof fits, "--paper %s fits up to --dpi %d", paper, highest);
     else

@@ -12,6 +12,11 @@ enum PaperOrientation { PaperAsPhoto = 0, PaperPortrait = 1, PaperLandscape = 2 
 // (millimetres, tenths allowed: 215.9x279.4mm) into tenths of a millimetre,
 // the short side first. 0 when it is neither.
 int ParsePaper(const wchar_t *text, int *shortTenths, int *longTenths);
+// A length in millimetres, "10mm" or "2.5mm" (at most one decimal, up to
+// 1000 mm), as tenths: 1, or 0 when it is not that.
+int ParseMillimetres(const wchar_t *text, int *tenths);
+// Tenths of a millimetre in pixels at dpi, rounded as the paper's sides are.
+int MillimetrePixels(int tenths, int dpi);
 // The paper's names and their sizes, for help and messages.
 extern const char paperNames[];
 
@@ -22,11 +27,27 @@ extern const char paperNames[];
 void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
                      int *height);
 
+// The part of the paper the calendar page is painted into: the paper's
+// pixels less the binding strip (--binding) on its side.
+void PaintedPagePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
+                       int *height);
+// The page file's pixels: the paper's and the bleed (--bleed) on every side.
+void PageFilePixels(const PageChoices *page, int photoWidth, int photoHeight, int *width,
+                    int *height);
+
 // The photo made ready for the page in place month (FocusOfPage): fitted
-// (--fit, --long-side), then to the paper's pixels when a paper is chosen.
-// Takes image; answers the new one, or null when there was no memory
-// (image is freed either way).
+// (--fit, --long-side), then to the pixels the page is painted into
+// (PaintedPagePixels) when a paper is chosen, carrying the page's dpi
+// (PageDpi) in its header. Takes image; answers the new one, or null when
+// there was no memory (image is freed either way).
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page, int month);
+
+// The page's resolution when the page has one (--paper or --dpi given),
+// else 0: its files then carry no print size.
+int PageDpi(const PageChoices *page);
+// The resolution into a DIB's header as pixels per metre (0 leaves it as
+// it is); the page writers take it from there.
+void SetDibDpi(BYTE *dib, int dpi);
 
 // A 24-bit DIB of exactly width x height covered by the picture: the part
 // of its shape cut to the target's that focus keeps (raster/cut_focus.h's

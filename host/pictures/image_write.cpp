@@ -101,6 +101,14 @@ void SetPngFilter(IPropertyBag2 *bag, int filter)
 
 static const int BandRows = 256;
 
+// The resolution a page's header carries (pixels per metre), as the whole
+// dots per inch it was made from; 0 when it carries none.
+static int DibDpi(const BYTE *dib)
+{
+    LONG perMetre = ((const BITMAPINFOHEADER *)dib)->biXPelsPerMeter;
+    return perMetre > 0 ? (int)((perMetre * 254LL + 5000) / 10000) : 0;
+}
+
 // WIC's error as the system's code: a Win32 facility HRESULT carries one.
 static DWORD ErrorOf(HRESULT result)
 {
@@ -143,6 +151,10 @@ int EncodePicture(HANDLE out, const BYTE *dib, const PictureEncoder *kind,
         setOptions(options, value);
     if (FAILED(result = frame->Initialize(options)) || FAILED(result = frame->SetSize(width, height)) ||
         FAILED(result = frame->SetPixelFormat(&pixels)))
+        goto done;
+    // Only a page with a print size says one: others stay as the encoder
+    // writes them without.
+    if (DibDpi(dib) && FAILED(result = frame->SetResolution(DibDpi(dib), DibDpi(dib))))
         goto done;
     result = E_FAIL;
     if (!IsEqualGUID(pixels, GUID_WICPixelFormat24bppBGR))

@@ -109,6 +109,16 @@ int AddPdfPage(PdfFile *pdf, int place, HANDLE data, int jpeg, int width, int he
     int drawn = _snprintf(drawing, sizeof drawing, "q %s 0 0 %s 0 0 cm /Im Do Q\n", w, h);
     if (drawn < 0 || drawn >= (int)sizeof drawing)
         return pdf->error = ERROR_INVALID_PARAMETER, 0;
+    // A page with a bleed tells the print shop where the paper is cut.
+    char boxes[160] = "";
+    if (pdf->bleedPoints > 0) {
+        char b[32], r[32], t[32];
+        PointsText(pdf->bleedPoints, b, sizeof b);
+        PointsText(widthPoints - pdf->bleedPoints, r, sizeof r);
+        PointsText(heightPoints - pdf->bleedPoints, t, sizeof t);
+        _snprintf(boxes, sizeof boxes - 1, " /TrimBox [%s %s %s %s] /BleedBox [0 0 %s %s]", b, b, r,
+                  t, w, h);
+    }
     int ok = StartObject(pdf, image) &&
              PutText(pdf, "<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace "
                           "/DeviceRGB /BitsPerComponent 8 /Filter /%s /Length %s >>\nstream\n",
@@ -117,9 +127,9 @@ int AddPdfPage(PdfFile *pdf, int place, HANDLE data, int jpeg, int width, int he
              PutText(pdf, "\nendstream\nendobj\n") && StartObject(pdf, content) &&
              PutText(pdf, "<< /Length %d >>\nstream\n%sendstream\nendobj\n", drawn, drawing) &&
              StartObject(pdf, page) &&
-             PutText(pdf, "<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %s %s] /Resources "
+             PutText(pdf, "<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %s %s]%s /Resources "
                           "<< /XObject << /Im %d 0 R >> >> /Contents %d 0 R >>\nendobj\n",
-                     PagesObject, w, h, image, content);
+                     PagesObject, w, h, boxes, image, content);
     if (ok) {
         pdf->objectCount = page;
         pdf->pageObject[place] = page;

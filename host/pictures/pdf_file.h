@@ -14,6 +14,8 @@ struct PdfFile {
     int objectCount;
     int pageObject[MaxPdfPages];          // by the page's place; 0 for none
     DWORD error;                          // the system's reason of a failure
+    double bleedPoints;                   // the bleed around each page's trim; 0: none,
+                                          // else the pages carry a TrimBox and BleedBox
 };
 
 // Writes the header. 0 with the reason in pdf->error.
