@@ -9,29 +9,27 @@ static const char colourRefusal[] = "give R,G,B, each 0\u2013255";
 static const char flagRefusal[] = "give 0 or 1";
 
 const IniKey iniKeys[] = {
-    {"FirstDay", IniInteger, KEY(firstDay), 0, 6, 0, "--first-day", "not a number 0\u20136"},
-    {"Holidays", IniText, KEY(holidaySources), 0, 0, 0, "--holidays", ""},
-    {"HolidayColour", IniColour, KEY(holidayInk), 0, 0, 0xFF0000, "--holiday-colour", colourRefusal},
-    {"SaturdayColour", IniColour, KEY(saturdayInk), 0, 0, 0x000000, "--saturday-colour",
-     colourRefusal},
-    {"SundayColour", IniColour, KEY(sundayInk), 0, 0, 0xFF0000, "--sunday-colour", colourRefusal},
-    {"TitleYear", IniInteger, KEY(titleYear), 0, 1, 0, "--title-year", flagRefusal},
-    {"AutoSize", IniInteger, KEY(autoSize), 0, 1, 0, "--auto-size", flagRefusal},
-    {"Locale", IniText, KEY(locale), 0, 0, 0, "--locale", ""},
-    {"Notes", IniText, KEY(notes), 0, 0, 0, "--notes", ""},
-    {"NoteColour", IniColour, KEY(noteInk), 0, 0, -1, "--note-colour", colourRefusal},
-    {"HolidayNames", IniInteger, KEY(holidayNames), 0, 1, 0, "--holiday-names", flagRefusal},
-    {"WeekNumbers", IniInteger, KEY(weekNumbers), 0, 1, 0, "--week-numbers", flagRefusal},
-    {"PhotoArea", IniInteger, KEY(photoArea), 0, 1, 0, "--photo-area", "give Quarter or TopHalf"},
-    // Written by kvhost for a page on paper or with --dpi; no flag of its own.
-    {"Dpi", IniInteger, KEY(dpi), 0, 1200, 0, "", "not a number 0\u20131200"},
-    {"MiniMonths", IniInteger, KEY(miniMonths), 0, 1, 0, "--mini-months", flagRefusal},
-    {"Caption", IniText, KEY(caption), 0, 0, 0, "--caption", ""},
-    {"TitleColour", IniColour, KEY(titleInk), 0, 0, 0x0000FF, "--title-colour", colourRefusal},
-    {"Focus", IniText, KEY(focus), 0, 0, 0, "--focus",
+    {"FirstDay", IniInteger, KEY(firstDay), 0, 6, 0, "not a number 0\u20136"},
+    {"Holidays", IniText, KEY(holidaySources), 0, 0, 0, ""},
+    {"HolidayColour", IniColour, KEY(holidayInk), 0, 0, 0xFF0000, colourRefusal},
+    {"SaturdayColour", IniColour, KEY(saturdayInk), 0, 0, 0x000000, colourRefusal},
+    {"SundayColour", IniColour, KEY(sundayInk), 0, 0, 0xFF0000, colourRefusal},
+    {"TitleYear", IniInteger, KEY(titleYear), 0, 1, 0, flagRefusal},
+    {"AutoSize", IniInteger, KEY(autoSize), 0, 1, 0, flagRefusal},
+    {"Locale", IniText, KEY(locale), 0, 0, 0, ""},
+    {"Notes", IniText, KEY(notes), 0, 0, 0, ""},
+    {"NoteColour", IniColour, KEY(noteInk), 0, 0, -1, colourRefusal},
+    {"HolidayNames", IniInteger, KEY(holidayNames), 0, 1, 0, flagRefusal},
+    {"WeekNumbers", IniInteger, KEY(weekNumbers), 0, 1, 0, flagRefusal},
+    {"PhotoArea", IniInteger, KEY(photoArea), 0, 1, 0, "give Quarter or TopHalf"},
+    // Written by the test host for a page on paper or at a given dpi.
+    {"Dpi", IniInteger, KEY(dpi), 0, 1200, 0, "not a number 0\u20131200"},
+    {"MiniMonths", IniInteger, KEY(miniMonths), 0, 1, 0, flagRefusal},
+    {"Caption", IniText, KEY(caption), 0, 0, 0, ""},
+    {"TitleColour", IniColour, KEY(titleInk), 0, 0, 0x0000FF, colourRefusal},
+    {"Focus", IniText, KEY(focus), 0, 0, 0,
      "give centre, top, bottom, left, right, X%,Y% (whole percents) or auto"},
-    {"Margin", IniInteger, KEY(margin), -1, 10000, -1, "--margin",
-     "not a number of pixels \u22121\u201310000"},
+    {"Margin", IniInteger, KEY(margin), -1, 10000, -1, "not a number of pixels \u22121\u201310000"},
 };
 const int iniKeyCount = sizeof iniKeys / sizeof iniKeys[0];
 
@@ -73,14 +71,6 @@ const IniKey *FindIniKey(const char *name)
 {
     for (int i = 0; name && i < iniKeyCount; i++)
         if (SameNameAnyCase(name, iniKeys[i].name))
-            return &iniKeys[i];
-    return 0;
-}
-
-const IniKey *FindIniKeyByFlag(const char *flagName)
-{
-    for (int i = 0; flagName && flagName[0] && i < iniKeyCount; i++)
-        if (strcmp(flagName, iniKeys[i].flagName) == 0)
             return &iniKeys[i];
     return 0;
 }

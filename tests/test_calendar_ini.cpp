@@ -64,11 +64,9 @@ protected:
 }  // namespace
 
 // What the table does, whatever it holds: every key is found by its name in
-// any case and by its flag (a key kvhost writes itself has none), names and
-// flags are unique, a flag is spelt as
-// kvhost spells its options, an integer's default lies in its range, and a
+// any case, names are unique, an integer's default lies in its range, and a
 // value the table refuses says why. Names that are no key are not found.
-TEST(IniKeys, EveryRowIsFoundByNameAndFlag)
+TEST(IniKeys, EveryRowIsFoundByName)
 {
     ASSERT_GT(iniKeyCount, 0);
     for (int i = 0; i < iniKeyCount; i++) {
@@ -81,14 +79,6 @@ TEST(IniKeys, EveryRowIsFoundByNameAndFlag)
         EXPECT_EQ(key, FindIniKey(key->name)) << key->name;
         EXPECT_EQ(key, FindIniKey(lower.c_str())) << lower;
         EXPECT_EQ(key, FindIniKey(upper.c_str())) << upper;
-        ASSERT_TRUE(key->flagName != NULL) << key->name;
-        if (key->flagName[0]) {
-            EXPECT_EQ(key, FindIniKeyByFlag(key->flagName)) << key->name << " by " << key->flagName;
-            EXPECT_EQ(0, strncmp(key->flagName, "--", 2)) << key->name << ": " << key->flagName;
-            for (const char *c = key->flagName + 2; *c; c++)
-                EXPECT_TRUE(islower((unsigned char)*c) || isdigit((unsigned char)*c) || *c == '-')
-                    << key->name << ": " << key->flagName;
-        }
         EXPECT_TRUE(key->offset + sizeof(int) <= sizeof(CalendarExtras)) << key->name;
         if (key->kind == IniInteger) {
             EXPECT_LE(key->minimum, key->defaultValue) << key->name;
@@ -103,20 +93,12 @@ TEST(IniKeys, EveryRowIsFoundByNameAndFlag)
         }
         for (int j = 0; j < i; j++) {
             EXPECT_TRUE(FindIniKey(iniKeys[j].name) != key) << key->name << " twice";
-            if (key->flagName[0]) {
-                EXPECT_STRNE(iniKeys[j].flagName, key->flagName)
-                    << key->name << ", " << iniKeys[j].name;
-            }
         }
     }
     const char *const strangers[] = {"", "First", "FirstDayX", "First Day", "Colour"};
     for (const char *name : strangers)
         EXPECT_TRUE(FindIniKey(name) == NULL) << '"' << name << '"';
     EXPECT_TRUE(FindIniKey(NULL) == NULL);
-    EXPECT_TRUE(FindIniKeyByFlag("--FIRST-DAY") == NULL);
-    EXPECT_TRUE(FindIniKeyByFlag("FirstDay") == NULL);
-    EXPECT_TRUE(FindIniKeyByFlag(NULL) == NULL);
-    EXPECT_TRUE(FindIniKeyByFlag("") == NULL) << "a key without a flag found by the empty one";
 }
 
 // The extensions' defaults, written out: the page the record alone paints.

@@ -731,9 +731,6 @@ TEST(HostCliHelp, EachCommandsHelp)
     std::vector<const HostOption *> options;
     for (int i = 0; i < hostOptionCount; i++)
         options.push_back(&hostOptions[i]);
-    std::vector<MadeOption> made(iniKeyCount);
-    for (int i = 0; i < iniKeyCount && OptionOfIniKey(i, &made[i]); i++)
-        options.push_back(&made[i].row);
     for (int i = 0; i < hostCommandCount; i++) {
         const struct HostCommand &command = hostCommands[i];   // the struct, not the support's routine
         std::string name(command.name, command.name + wcslen(command.name)), output;

@@ -9,6 +9,8 @@
 #include "settings/settings_record.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <ctype.h>
 #include <stddef.h>
 #include <string.h>
 #include <string>
@@ -403,40 +405,49 @@ TEST(HostCommandLine, EveryOptionGoesWithItsCommands)
     }
 }
 
-// Each ini key with a kvhost flag is an option that sets that key, with
-// its --no- form where the key is 0 or 1.
-TEST(HostCommandLine, EveryIniFlagIsAnOption)
+// The rows that set ini keys: each names a key of the table, no key twice;
+// its flag is spelt as kvhost spells its options, is found by the ini key
+// lookup (its --no- form by FindOption alone) and takes the page's
+// commands, with a --no- form where the key is 0 or 1. Every key but the
+// dpi, which the paper writes, has its flag.
+TEST(HostCommandLine, EveryIniKeyHasItsFlag)
 {
-    for (int i = 0; i < iniKeyCount; i++) {
-        const IniKey &key = iniKeys[i];
-        if (!key.flagName || !key.flagName[0])
+    std::vector<const IniKey *> flagged;
+    for (int i = 0; i < hostOptionCount; i++) {
+        const HostOption &row = hostOptions[i];
+        if (!row.iniKey)
             continue;
-        std::wstring flag(key.flagName, key.flagName + strlen(key.flagName));
-        MadeOption made;
-        int negated = 1;
-        const HostOption *option = FindOption(flag.c_str(), &made, &negated);
-        ASSERT_TRUE(option) << key.name;
-        EXPECT_EQ(negated, 0) << key.name;
-        EXPECT_EQ(IniKeyOfOption(option), &key) << key.name;
-        EXPECT_EQ(option->commands, (unsigned)ForPage) << key.name;
-        // A flag of the key can be turned off again.
-        int negatable = option->negatable;
-        EXPECT_EQ(negatable, option->value == ValueNone) << key.name;
-        const HostOption *opposite = FindOption((L"--no-" + flag.substr(2)).c_str(), &made, &negated);
-        EXPECT_EQ(opposite != NULL && negated, negatable) << key.name;
-        if (opposite) {
-            EXPECT_EQ(IniKeyOfOption(opposite), &key) << key.name;
-        }
+        std::string flag = Narrow(row.name);
+        const IniKey *key = IniKeyOfOption(&row);
+        ASSERT_TRUE(key != NULL) << flag << ": no key " << row.iniKey;
+        EXPECT_STREQ(key->name, row.iniKey) << flag << ": the key's name as the table spells it";
+        EXPECT_TRUE(std::find(flagged.begin(), flagged.end(), key) == flagged.end())
+            << flag << ": " << key->name << " has a flag already";
+        flagged.push_back(key);
+        EXPECT_EQ(flag.compare(0, 2, "--"), 0) << flag;
+        for (size_t c = 2; c < flag.size(); c++)
+            EXPECT_TRUE(islower((unsigned char)flag[c]) || isdigit((unsigned char)flag[c]) || flag[c] == '-')
+                << key->name << ": " << flag;
+        EXPECT_EQ(FindIniKeyByFlag(row.name), key) << flag;
+        EXPECT_EQ(row.commands, (unsigned)ForPage) << flag;
+        bool zeroOrOne = key->kind == IniInteger && key->minimum == 0 && key->maximum == 1 &&
+                         row.value == ValueNone;
+        EXPECT_EQ(row.negatable != 0, zeroOrOne) << flag << ": its --no- form";
+        int negated = 0;
+        std::wstring opposite = L"--no-" + std::wstring(row.name + 2);
+        const HostOption *found = FindOption(opposite.c_str(), &negated);
+        EXPECT_EQ(found == &row && negated, row.negatable != 0) << Narrow(opposite.c_str());
+        EXPECT_TRUE(FindIniKeyByFlag(opposite.c_str()) == NULL) << Narrow(opposite.c_str());
     }
-}
-
-// Each row that sets an ini key names a key of the table by its flag.
-TEST(HostCommandLine, EveryIniRowHasItsKey)
-{
-    for (int i = 0; i < hostOptionCount; i++)
-        if (hostOptions[i].ini) {
-            EXPECT_TRUE(IniKeyOfOption(&hostOptions[i]) != NULL) << Narrow(hostOptions[i].name);
-        }
+    for (int i = 0; i < iniKeyCount; i++) {
+        bool has = std::find(flagged.begin(), flagged.end(), &iniKeys[i]) != flagged.end();
+        EXPECT_EQ(has, strcmp(iniKeys[i].name, "Dpi") != 0) << iniKeys[i].name << (has ? " has" : " lacks")
+                                                            << " a flag";
+    }
+    const wchar_t *const strangers[] = {L"--FIRST-DAY", L"FirstDay", L"--dpi", L"--bold", L""};
+    for (const wchar_t *name : strangers)
+        EXPECT_TRUE(FindIniKeyByFlag(name) == NULL) << '"' << Narrow(name) << '"';
+    EXPECT_TRUE(FindIniKeyByFlag(NULL) == NULL);
 }
 
 // What --help shows after an option and what scripts/kvhost is told
@@ -461,10 +472,9 @@ TEST(HostCommandLine, OptionValuesAgreeWithTheirHelp)
         {"--format", ValueText}, {"--sample", ValueNone}, {"--bold", ValueNone},
     };
     for (const auto &k : kinds) {
-        MadeOption made;
         int negated = 0;
         std::wstring name(k.name, k.name + strlen(k.name));
-        const HostOption *option = FindOption(name.c_str(), &made, &negated);
+        const HostOption *option = FindOption(name.c_str(), &negated);
         ASSERT_TRUE(option) << k.name;
         EXPECT_EQ(option->value, k.want) << k.name;
     }
@@ -642,9 +652,6 @@ TEST(HostCommandLine, TheDocsOptionTablesMatchTheOptionTable)
     std::vector<const HostOption *> options;
     for (int i = 0; i < hostOptionCount; i++)
         options.push_back(&hostOptions[i]);
-    std::vector<MadeOption> made(iniKeyCount);
-    for (int i = 0; i < iniKeyCount && OptionOfIniKey(i, &made[i]); i++)
-        options.push_back(&made[i].row);
     for (const HostOption *option : options) {
         std::string name = Narrow(option->name), want = option->valueHelp ? option->valueHelp : "";
         std::string forms;
@@ -658,10 +665,9 @@ TEST(HostCommandLine, TheDocsOptionTablesMatchTheOptionTable)
                            << "`; got" << (forms.empty() ? " none" : forms);
     }
     for (const DocumentedOption &d : documented) {
-        MadeOption row;
         int negated = 0;
         std::wstring name(d.name.begin(), d.name.end());
-        const HostOption *option = FindOption(name.c_str(), &row, &negated);
+        const HostOption *option = FindOption(name.c_str(), &negated);
         if (!option) {
             ADD_FAILURE() << "the tables name " << d.name << ", which is no option of kvhost";
             continue;

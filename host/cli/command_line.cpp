@@ -16,9 +16,8 @@ static int IsHelpWord(const wchar_t *word)
 
 static int TakesOption(const HostCommand *command, const wchar_t *name)
 {
-    MadeOption made;
     int negated = 0;
-    const HostOption *option = FindOption(name, &made, &negated);
+    const HostOption *option = FindOption(name, &negated);
     return option && (option->commands & command->bit) != 0;
 }
 
@@ -87,9 +86,8 @@ static int TakeOption(const HostCommand *command, int argc, wchar_t **argv, int 
     const wchar_t *joined = SplitJoinedValue(word, name, NearWordSize);
     if (joined)
         word = name;
-    MadeOption made;
     int negated = 0;
-    const HostOption *option = FindOption(word, &made, &negated);
+    const HostOption *option = FindOption(word, &negated);
     if (!option)
         return RefuseUnknownOption(command, word, message, size);
     if (!(option->commands & command->bit))

@@ -73,9 +73,8 @@ static int HasOptions(unsigned bit, int page)
 void PrintCommandHelp(const HostCommand *command)
 {
     Say(stdout, "usage: %s\n\n%s\n", command->usage, command->help);
-    MadeOption made;
     int negated = 0;
-    const HostOption *dir = FindOption(L"--dir", &made, &negated);
+    const HostOption *dir = FindOption(L"--dir", &negated);
     if (HasOptions(command->bit, 0)) {
         Say(stdout, "\nOptions:\n");
         PrintOptionHelp(0, command->bit);

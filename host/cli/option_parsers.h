@@ -31,8 +31,8 @@ OPTION_PARSER(ParseColour);       // R,G,B into three record fields or an ini ke
 OPTION_PARSER(ParseShadow);
 OPTION_PARSER(ParseFont);
 OPTION_PARSER(ParseFirstDay);
-OPTION_PARSER(ParseIniNumber);    // an integer ini key in its range
-OPTION_PARSER(ParseIniText);      // a text ini key as it is
+OPTION_PARSER(ParseIniNumber);    // an integer ini key in its range (a key read by its kind)
+OPTION_PARSER(ParseIniText);      // a text ini key as it is (a key read by its kind)
 OPTION_PARSER(ParseHolidays);
 OPTION_PARSER(ParseNotes);
 OPTION_PARSER(ParseLocale);

@@ -1,6 +1,6 @@
-// The option table and what reads it: the lookup (with the --no- forms and
-// the ini keys that have a flag but no row), the general options' parsers,
-// the help lines and the list for scripts/kvhost.
+// The option table and what reads it: the lookup (with the --no- forms),
+// the general options' parsers, the help lines and the list for
+// scripts/kvhost.
 #include "host/cli/option_parsers.h"
 #include "host/base/console_text.h"
 #include "host/page/paper.h"
@@ -31,7 +31,7 @@ static void QualityHelpText(char *text, int size);
 static const char notForYear[] = "not an option of year, which paints every month of its year";
 
 // name, value, its help name, commands, refused by (why), parser, member or
-// field set, ini key, flag's value, --no- form, words, help, page option,
+// field set, ini key set, flag's value, --no- form, words, help, page option,
 // range, help made here.
 const HostOption hostOptions[] = {
     {L"--dir", ValuePath, "DIR", ForApply | ForYear | ForOptions | ForSettings | ForView, 0, NULL,
@@ -82,48 +82,48 @@ const HostOption hostOptions[] = {
      "the grid's lines: across, down, both or none", 1},
     {L"--line-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, FIELD(lineRed), 0, 0, 0,
      NULL, "the lines' colour", 1},
-    {L"--margin", ValueText, "N|Nmm", ForPage, 0, NULL, ParseMargin, FIELD(margin), 1, 0, 0, NULL,
+    {L"--margin", ValueText, "N|Nmm", ForPage, 0, NULL, ParseMargin, FIELD(margin), "Margin", 0, 0, NULL,
      "the margin the photo and the lettering keep from the page's edge: N pixels (0-100) or Nmm "
      "at the page's dpi; kept by --auto-size", 1},
     {L"--numbers", ValueText, "centred|corner", ForPage, 0, NULL, ParseWord, FIELD(numberPosition),
      0, 0, 0, numberWords, "day numbers centred in their cells or in the corner", 1},
     // The kv_calen.ini keys, each by its flag in the ini key table.
-    {L"--first-day", ValueText, "N", ForPage, 0, NULL, ParseFirstDay, NEITHER, 1, 0, 0, NULL,
+    {L"--first-day", ValueText, "N", ForPage, 0, NULL, ParseFirstDay, NEITHER, "FirstDay", 0, 0, NULL,
      "the weekday of the first column, 0 Sunday to 6 Saturday", 1},
-    {L"--holidays", ValuePaths, "SOURCES", ForPage, 0, NULL, ParseHolidays, NEITHER, 1, 0, 0, NULL,
+    {L"--holidays", ValuePaths, "SOURCES", ForPage, 0, NULL, ParseHolidays, NEITHER, "Holidays", 0, 0, NULL,
      "jp, auto (the locale's country's) and/or holiday list files (relative to the settings folder), by commas", 1},
-    {L"--holiday-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
+    {L"--holiday-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, "HolidayColour", 0, 0, NULL,
      "the holidays' numbers", 1},
-    {L"--saturday-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0,
+    {L"--saturday-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, "SaturdayColour", 0, 0,
      NULL, "Saturday's numbers and name", 1},
-    {L"--sunday-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
+    {L"--sunday-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, "SundayColour", 0, 0, NULL,
      "Sunday's numbers and name", 1},
-    {L"--title-year", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+    {L"--title-year", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, "TitleYear", 1, 1, NULL,
      "the year in the month's title (--no-title-year: not)", 1},
-    {L"--auto-size", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+    {L"--auto-size", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, "AutoSize", 1, 1, NULL,
      "lettering and margin fitted to the page, every text in its cell (--no-auto-size: stored)", 1},
-    {L"--locale", ValueText, "NAME", ForPage, 0, NULL, ParseLocale, NEITHER, 1, 0, 0, NULL,
+    {L"--locale", ValueText, "NAME", ForPage, 0, NULL, ParseLocale, NEITHER, "Locale", 0, 0, NULL,
      "names, first weekday and public holidays of the system's locale NAME, such as fr-FR", 1},
-    {L"--notes", ValuePaths, "FILES", ForPage, 0, NULL, ParseNotes, NEITHER, 1, 0, 0, NULL,
+    {L"--notes", ValuePaths, "FILES", ForPage, 0, NULL, ParseNotes, NEITHER, "Notes", 0, 0, NULL,
      "note list files (relative to the settings folder), by commas", 1},
-    {L"--note-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
+    {L"--note-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, "NoteColour", 0, 0, NULL,
      "the notes' ink (without: each day's own)", 1},
-    {L"--title-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, 1, 0, 0, NULL,
+    {L"--title-colour", ValueText, "R,G,B", ForPage, 0, NULL, ParseColour, NEITHER, "TitleColour", 0, 0, NULL,
      "the month title's ink (without: the design's blue)", 1},
-    {L"--holiday-names", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+    {L"--holiday-names", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, "HolidayNames", 1, 1, NULL,
      "holidays' names in their cells (--no-holiday-names: not)", 1},
-    {L"--week-numbers", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+    {L"--week-numbers", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, "WeekNumbers", 1, 1, NULL,
      "each row's week number (--no-week-numbers: not)", 1},
-    {L"--mini-months", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, 1, 1, 1, NULL,
+    {L"--mini-months", ValueNone, NULL, ForPage, 0, NULL, ParseFlag, NEITHER, "MiniMonths", 1, 1, NULL,
      "the months before and after, small, beside the title (--no-mini-months: not)", 1},
-    {L"--caption", ValueText, "[N=]TEXT", ForPage, 0, NULL, ParseCaption, NEITHER, 1, 0, 0, NULL,
+    {L"--caption", ValueText, "[N=]TEXT", ForPage, 0, NULL, ParseCaption, NEITHER, "Caption", 0, 0, NULL,
      "a caption under the photo; N=TEXT for year's page N (1 the first, also with --from), "
      "repeated", 1},
     {L"--fit", ValueText, "WxH", ForPage, 0, NULL, ParseFit, NEITHER, 0, 1, 0, NULL,
      "scale the photo down to fit WxH pixels first", 1},
     {L"--long-side", ValueText, "N", ForPage, 0, NULL, ParseFit, NEITHER, 0, 0, 0, NULL,
      "scale the photo down to N pixels on its long side first", 1},
-    {L"--photo-area", ValueText, "quarter|top-half", ForPage, 0, NULL, ParseIniWord, NEITHER, 1, 0,
+    {L"--photo-area", ValueText, "quarter|top-half", ForPage, 0, NULL, ParseIniWord, NEITHER, "PhotoArea", 0,
      0, photoAreaWords,
      "picture on top: the photo in the upper right quarter, or over the upper half (wall)", 1},
     {L"--paper", ValueText, "SIZE", ForPage, 0, NULL, ParsePaperOption, NEITHER, 0, 0, 0, NULL,
@@ -141,7 +141,7 @@ const HostOption hostOptions[] = {
     {L"--bleed", ValueText, "Nmm", ForPage, 0, NULL, ParseBleed, NEITHER, 0, 0, 0, NULL,
      "the page grows by N mm on every side for the print shop's cut; the photo runs into it "
      "where it touches the paper's edge", 1},
-    {L"--focus", ValueText, "[N=]FOCUS", ForPage, 0, NULL, ParseFocusOption, NEITHER, 1, 0, 0,
+    {L"--focus", ValueText, "[N=]FOCUS", ForPage, 0, NULL, ParseFocusOption, NEITHER, "Focus", 0, 0,
      NULL,
      "what a cut keeps: centre, top, bottom, left, right, X%,Y% or auto (the subject; the "
      "default with --paper); N=FOCUS for the year's page in place N (1 the first page, for "
@@ -211,96 +211,28 @@ static const HostOption *FindRow(const wchar_t *name)
     return NULL;
 }
 
-// The flag's name as the ini key table spells it (ANSI); 0 when it is no
-// plain ASCII name.
-static int FlagNameOf(const wchar_t *name, char *flag, int size)
-{
-    int i = 0;
-    for (; name[i]; i++) {
-        if (name[i] >= 0x80 || i + 1 >= size)
-            return 0;
-        flag[i] = (char)name[i];
-    }
-    flag[i] = 0;
-    return 1;
-}
-
 const IniKey *IniKeyOfOption(const HostOption *option)
 {
-    char flag[48];
-    if (!option->ini || !FlagNameOf(option->name, flag, sizeof flag))
-        return NULL;
-    return FindIniKeyByFlag(flag);
+    return option->iniKey ? FindIniKey(option->iniKey) : NULL;
 }
 
-// An ini key without a row of its own, read by its kind: an integer of
-// 0 and 1 is a flag with its --no- form, another integer a number in its
-// range, a colour R,G,B, a text as it is.
-static const HostOption *MakeIniOption(const IniKey *key, MadeOption *made)
+const IniKey *FindIniKeyByFlag(const wchar_t *flag)
 {
-    HostOption *row = &made->row;
-    int flag = key->kind == IniInteger && key->minimum == 0 && key->maximum == 1;
-    MultiByteToWideChar(CP_ACP, 0, key->flagName, -1, made->name, 48);
-    memset(row, 0, sizeof *row);
-    row->name = made->name;
-    row->value = flag ? ValueNone : ValueText;
-    row->valueHelp = flag ? NULL : key->kind == IniColour ? "R,G,B" : key->kind == IniText ? "TEXT" : "N";
-    row->commands = ForPage;
-    row->parse = flag ? ParseFlag : key->kind == IniColour ? ParseColour
-                 : key->kind == IniText ? ParseIniText : ParseIniNumber;
-    row->argument = row->field = NoField;
-    row->ini = 1;
-    row->flagValue = flag;
-    row->negatable = flag;
-    if (flag)
-        FormatText(made->help, sizeof made->help, "%s=1 in kv_calen.ini (--no-%s: 0)", key->name,
-                   key->flagName + 2);
-    else
-        FormatText(made->help, sizeof made->help, "%s in kv_calen.ini", key->name);
-    row->help = made->help;
-    row->page = 1;
-    row->range = flag ? NULL : IniRange;
-    return row;
+    const HostOption *row = flag ? FindRow(flag) : NULL;
+    return row ? IniKeyOfOption(row) : NULL;
 }
 
-static int HasRow(const IniKey *key)
-{
-    for (int i = 0; i < hostOptionCount; i++)
-        if (hostOptions[i].ini && IniKeyOfOption(&hostOptions[i]) == key)
-            return 1;
-    return 0;
-}
-
-const HostOption *OptionOfIniKey(int index, MadeOption *made)
-{
-    for (int i = 0; i < iniKeyCount; i++)
-        if (iniKeys[i].flagName && iniKeys[i].flagName[0] && !HasRow(&iniKeys[i]) && index-- == 0)
-            return MakeIniOption(&iniKeys[i], made);
-    return NULL;
-}
-
-// The row of name itself: the table's, or an ini key's made one.
-static const HostOption *FindNamed(const wchar_t *name, MadeOption *made)
-{
-    const HostOption *row = FindRow(name);
-    char flag[48];
-    if (row)
-        return row;
-    const IniKey *key = FlagNameOf(name, flag, sizeof flag) ? FindIniKeyByFlag(flag) : NULL;
-    return key && !HasRow(key) ? MakeIniOption(key, made) : NULL;
-}
-
-const HostOption *FindOption(const wchar_t *name, MadeOption *made, int *negated)
+const HostOption *FindOption(const wchar_t *name, int *negated)
 {
     *negated = 0;
-    const HostOption *row = FindNamed(name, made);
+    const HostOption *row = FindRow(name);
     if (row || wcsncmp(name, L"--no-", 5) != 0)
         return row;
     wchar_t positive[48];
     if (wcslen(name) >= 48)
         return NULL;
     swprintf(positive, 48, L"--%ls", name + 5);
-    row = FindNamed(positive, made);
+    row = FindRow(positive);
     if (!row || !row->negatable)
         return NULL;
     *negated = 1;
@@ -334,10 +266,6 @@ void PrintOptionHelp(int page, unsigned commands)
     for (int i = 0; i < hostOptionCount; i++)
         if (hostOptions[i].page == page && OptionOf(&hostOptions[i], commands))
             PrintOptionLine(&hostOptions[i]);
-    MadeOption made;
-    for (int i = 0; page && OptionOfIniKey(i, &made); i++)
-        if (OptionOf(&made.row, commands))
-            PrintOptionLine(&made.row);
 }
 
 static void OfferOption(NearWord *guess, const HostOption *option, unsigned command)
@@ -356,9 +284,6 @@ void OfferOptions(NearWord *guess, unsigned command)
 {
     for (int i = 0; i < hostOptionCount; i++)
         OfferOption(guess, &hostOptions[i], command);
-    MadeOption made;
-    for (int i = 0; OptionOfIniKey(i, &made); i++)
-        OfferOption(guess, &made.row, command);
 }
 
 static void ListOption(const HostOption *option)
@@ -373,7 +298,4 @@ void ListOptions()
 {
     for (int i = 0; i < hostOptionCount; i++)
         ListOption(&hostOptions[i]);
-    MadeOption made;
-    for (int i = 0; OptionOfIniKey(i, &made); i++)
-        ListOption(&made.row);
 }

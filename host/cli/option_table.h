@@ -2,10 +2,9 @@
 // for a flag), which commands take it, how its value is read and what it
 // sets, and its help line. The parser, --help and --list-options (which
 // tells scripts/kvhost which options take values and which values are
-// paths) all read it. kv_calen.ini keys with a kvhost flag in the ini key
-// table (settings/ini_keys.cpp) are options too: a row here gives one its
-// own help and words; a key without a row is read by its kind, with its
-// range and refusal from the key table.
+// paths) all read it. The flags that set kv_calen.ini's keys are named
+// here alone: a row names its key, whose range, default and refusal stay
+// in the ini key table (settings/ini_keys.cpp).
 #pragma once
 #include "host/cli/command_line.h"
 #include "host/cli/near_word.h"
@@ -45,7 +44,7 @@ struct HostOption {
     OptionParser parse;
     size_t argument;           // the member of HostArguments it sets, or NoField
     size_t field;              // the settings record's field it sets, or NoField
-    int ini;                   // sets the kv_calen.ini key whose flag is its name
+    const char *iniKey;        // the kv_calen.ini key it sets, or null
     int flagValue;             // what a flag stores (its --no- form stores the other)
     int negatable;             // --no-NAME is the flag's opposite
     const Word *words;         // the accepted words, for a choice
@@ -58,22 +57,13 @@ struct HostOption {
 extern const HostOption hostOptions[];
 extern const int hostOptionCount;
 
-// A row made from an ini key that has a flag but no row of its own.
-struct MadeOption {
-    HostOption row;
-    wchar_t name[48];
-    char help[96];
-};
-
-// The row for an option as typed: an option of the table, the --no- form
-// of a negatable one, or an ini key's flag without a row (made up in *made).
-// Null when there is none.
-const HostOption *FindOption(const wchar_t *name, MadeOption *made, int *negated);
-// The ini key an option sets (its flag is the option's name), or null.
+// The row for an option as typed: an option of the table or the --no-
+// form of a negatable one (*negated set). Null when there is none.
+const HostOption *FindOption(const wchar_t *name, int *negated);
+// The ini key an option sets, or null.
 const IniKey *IniKeyOfOption(const HostOption *option);
-// The index-th ini key (from 0) with a flag but no row, made into a row;
-// null past the last.
-const HostOption *OptionOfIniKey(int index, MadeOption *made);
+// The ini key a flag (as typed, without --no-) sets, or null.
+const IniKey *FindIniKeyByFlag(const wchar_t *flag);
 
 // Prints the options as scripts/kvhost reads them: "NAME flag|value|path|
 // paths", one a line, the --no- forms among them.
