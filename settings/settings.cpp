@@ -30,25 +30,12 @@ static int BuildSettingsPath(const char *directory, char *path)
 
 // The defaults write only the 16 bytes of the default face name; whatever
 // follows its terminator stays as it was. The numeric fields take theirs
-// from the field table.
+// from the table of defaults.
 void SetDefaultSettings(CalendarSettings *record)
 {
-    for (int i = 0; i < settingsFieldCount; i++)
-        *SettingsFieldValue(record, &settingsFields[i]) = settingsFields[i].defaultValue;
+    for (int i = 0; i < settingsDefaultCount; i++)
+        *(int *)((char *)record + settingsDefaults[i].offset) = settingsDefaults[i].value;
     memcpy(record->faceName, defaultFaceName, sizeof defaultFaceName);
-    record->layout = 0;
-    record->horizontalLines = 1;
-    record->verticalLines = 0;
-    record->numberPosition = 0;
-    record->shadowRed = 0;
-    record->shadowGreen = 32;
-    record->shadowBlue = 96;
-    record->lineRed = 0;
-    record->lineGreen = 96;
-    record->lineBlue = 128;
-    record->italic = 1;
-    record->bold = 0;
-    record->language = 0;
 }
 
 // Lead bytes of code page 932, the first of a double-byte character's two.

@@ -219,7 +219,6 @@ TEST(SettingsFields, TableHoldsTheRangesAndDefaults)
         ASSERT_TRUE(f != NULL) << "offset " << w.offset;
         EXPECT_EQ(w.minimum, f->minimum) << f->name;
         EXPECT_EQ(w.maximum, f->maximum) << f->name;
-        EXPECT_EQ(w.defaultValue, f->defaultValue) << f->name;
         EXPECT_EQ(w.defaultValue, SettingsFieldGet(&defaults, f))
             << f->name << ": SetDefaultSettings";
     }
