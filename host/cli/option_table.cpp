@@ -169,19 +169,22 @@ static void QualityHelpText(char *text, int size)
 
 // --- The general options' parsers ------------------------------------------
 
-OPTION_PARSER(ParseArgumentText)
+int ParseArgumentText(const HostOption *option, const wchar_t *value, int negated,
+                      HostArguments *arguments, char *message, int size)
 {
     *(const wchar_t **)((char *)arguments + option->argument) = value;
     return 1;
 }
 
-OPTION_PARSER(ParseSwitch)
+int ParseSwitch(const HostOption *option, const wchar_t *value, int negated,
+                HostArguments *arguments, char *message, int size)
 {
     *(int *)((char *)arguments + option->argument) = option->flagValue;
     return 1;
 }
 
-OPTION_PARSER(ParseFormat)
+int ParseFormat(const HostOption *option, const wchar_t *value, int negated,
+                HostArguments *arguments, char *message, int size)
 {
     arguments->format = ImageFormatOf(value);
     char accepted[128];
@@ -191,7 +194,8 @@ OPTION_PARSER(ParseFormat)
     return arguments->format != 0;
 }
 
-OPTION_PARSER(ParseQuality)
+int ParseQuality(const HostOption *option, const wchar_t *value, int negated,
+                 HostArguments *arguments, char *message, int size)
 {
     wchar_t *end = NULL;
     long number = wcstol(value, &end, 10);

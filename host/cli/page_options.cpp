@@ -101,7 +101,8 @@ static void SetIni(PageChoices *choices, const char *key, const char *value)
 }
 
 // A numeric record field within its range from the settings field table.
-OPTION_PARSER(ParseField)
+int ParseField(const HostOption *option, const wchar_t *value, int negated,
+               HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     const SettingsField *field = FindSettingsField(option->field);
@@ -113,7 +114,8 @@ OPTION_PARSER(ParseField)
     return 1;
 }
 
-OPTION_PARSER(ParseFlag)
+int ParseFlag(const HostOption *option, const wchar_t *value, int negated,
+              HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int on = negated ? !option->flagValue : option->flagValue;
@@ -142,7 +144,8 @@ static int RefuseWord(const HostOption *option, const wchar_t *value, char *mess
     return Refuse(message, size, option, value, "give one of %s", list);
 }
 
-OPTION_PARSER(ParseWord)
+int ParseWord(const HostOption *option, const wchar_t *value, int negated,
+              HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int found = 0;
@@ -154,7 +157,8 @@ OPTION_PARSER(ParseWord)
 
 enum { LinesAcross = 1, LinesDown = 2 };
 
-OPTION_PARSER(ParseLines)
+int ParseLines(const HostOption *option, const wchar_t *value, int negated,
+               HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int found = 0;
@@ -166,7 +170,8 @@ OPTION_PARSER(ParseLines)
 }
 
 // R,G,B into three consecutive record fields, or as text into an ini key.
-OPTION_PARSER(ParseColour)
+int ParseColour(const HostOption *option, const wchar_t *value, int negated,
+                HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int rgb[3];
@@ -184,7 +189,8 @@ OPTION_PARSER(ParseColour)
     return 1;
 }
 
-OPTION_PARSER(ParseShadow)
+int ParseShadow(const HostOption *option, const wchar_t *value, int negated,
+                HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     const SettingsField *offset = FindSettingsField(offsetof(CalendarSettings, shadowOffset));
@@ -204,7 +210,8 @@ OPTION_PARSER(ParseShadow)
 }
 
 // The face name as the record keeps it: ANSI, at most 31 bytes.
-OPTION_PARSER(ParseFont)
+int ParseFont(const HostOption *option, const wchar_t *value, int negated,
+              HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     char face[64];
@@ -218,7 +225,8 @@ OPTION_PARSER(ParseFont)
     return 1;
 }
 
-OPTION_PARSER(ParseFirstDay)
+int ParseFirstDay(const HostOption *option, const wchar_t *value, int negated,
+                  HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     const IniKey *key = IniKeyOfOption(option);
@@ -232,7 +240,8 @@ OPTION_PARSER(ParseFirstDay)
     return 1;
 }
 
-OPTION_PARSER(ParseHolidays)
+int ParseHolidays(const HostOption *option, const wchar_t *value, int negated,
+                  HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     // Long values are judged when the lists are handed over under short
@@ -244,7 +253,8 @@ OPTION_PARSER(ParseHolidays)
     return 1;
 }
 
-OPTION_PARSER(ParseNotes)
+int ParseNotes(const HostOption *option, const wchar_t *value, int negated,
+               HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     if (!*value || wcslen(value) > 32767)
@@ -255,7 +265,8 @@ OPTION_PARSER(ParseNotes)
 
 // A caption for every page, or with N= for the year's page N; repeated for
 // several pages.
-OPTION_PARSER(ParseCaption)
+int ParseCaption(const HostOption *option, const wchar_t *value, int negated,
+                 HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int month = 0;
@@ -269,7 +280,8 @@ OPTION_PARSER(ParseCaption)
 }
 
 // Only names the system's locale data answers to are taken.
-OPTION_PARSER(ParseLocale)
+int ParseLocale(const HostOption *option, const wchar_t *value, int negated,
+                HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     char name[MaxLocaleNameLength + 1];
@@ -286,7 +298,8 @@ OPTION_PARSER(ParseLocale)
     return 1;
 }
 
-OPTION_PARSER(ParseFit)
+int ParseFit(const HostOption *option, const wchar_t *value, int negated,
+             HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int side[2];
@@ -303,7 +316,8 @@ OPTION_PARSER(ParseFit)
     return 1;
 }
 
-OPTION_PARSER(ParsePaperOption)
+int ParsePaperOption(const HostOption *option, const wchar_t *value, int negated,
+                     HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     if (!ParsePaper(value, &choices->paperShort, &choices->paperLong))
@@ -313,7 +327,8 @@ OPTION_PARSER(ParsePaperOption)
 
 // [N=]centre|top|bottom|left|right|X%,Y%|auto: every page's focus, or the
 // year's page N's.
-OPTION_PARSER(ParseFocusOption)
+int ParseFocusOption(const HostOption *option, const wchar_t *value, int negated,
+                     HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int month = 0;
@@ -338,7 +353,8 @@ OPTION_PARSER(ParseFocusOption)
 
 // Pixels into the record (its range), or millimetres worked out at the
 // page's dpi once every option is read (FinishPageChoices).
-OPTION_PARSER(ParseMargin)
+int ParseMargin(const HostOption *option, const wchar_t *value, int negated,
+                HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int tenths = 0;
@@ -361,7 +377,8 @@ static const Word bindingSides[] = {{L"top", BindTop}, {L"bottom", BindBottom},
                                     {L"left", BindLeft}, {L"right", BindRight}, {NULL, 0}};
 
 // Nmm[,top|bottom|left|right]: the strip's width and its side (top).
-OPTION_PARSER(ParseBinding)
+int ParseBinding(const HostOption *option, const wchar_t *value, int negated,
+                 HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     wchar_t length[32];
@@ -390,7 +407,8 @@ OPTION_PARSER(ParseBinding)
     return 1;
 }
 
-OPTION_PARSER(ParseBleed)
+int ParseBleed(const HostOption *option, const wchar_t *value, int negated,
+               HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int tenths = 0;
@@ -400,14 +418,16 @@ OPTION_PARSER(ParseBleed)
     return 1;
 }
 
-OPTION_PARSER(ParseOrientation)
+int ParseOrientation(const HostOption *option, const wchar_t *value, int negated,
+                     HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     choices->orientation = option->flagValue;
     return 1;
 }
 
-OPTION_PARSER(ParseDpi)
+int ParseDpi(const HostOption *option, const wchar_t *value, int negated,
+             HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int dpi = 0;
@@ -419,7 +439,8 @@ OPTION_PARSER(ParseDpi)
 }
 
 // A word into an ini key, spelt as the ini spells it.
-OPTION_PARSER(ParseIniWord)
+int ParseIniWord(const HostOption *option, const wchar_t *value, int negated,
+                 HostArguments *arguments, char *message, int size)
 {
     PageChoices *choices = &arguments->page;
     int found = 0;
@@ -431,7 +452,8 @@ OPTION_PARSER(ParseIniWord)
 }
 
 // An integer key of kv_calen.ini within the key table's range.
-OPTION_PARSER(ParseIniNumber)
+int ParseIniNumber(const HostOption *option, const wchar_t *value, int negated,
+                   HostArguments *arguments, char *message, int size)
 {
     const IniKey *key = IniKeyOfOption(option);
     int number = 0;
@@ -444,7 +466,8 @@ OPTION_PARSER(ParseIniNumber)
 }
 
 // A text key of kv_calen.ini, as it is in the system's code page.
-OPTION_PARSER(ParseIniText)
+int ParseIniText(const HostOption *option, const wchar_t *value, int negated,
+                 HostArguments *arguments, char *message, int size)
 {
     char text[IniValueSize];
     BOOL lossy = FALSE;
