@@ -3,9 +3,9 @@
 #include "host/commands/command_table.h"
 #include "host/base/console_text.h"
 #include "host/cli/version.h"
+#include "host/cli/year_words.h"
 #include <wchar.h>
 
-static int CheckYearWords(const HostArguments *arguments, int words, char *message, int size);
 static int CheckApplyFocus(const HostArguments *arguments, int words, char *message, int size);
 
 const HostCommand hostCommands[] = {
@@ -50,36 +50,6 @@ const HostCommand hostCommands[] = {
      "prints kvhost's version", NULL, NULL, NULL},
 };
 const int hostCommandCount = sizeof hostCommands / sizeof hostCommands[0];
-
-// A word of digits only: what a YEAR looks like, whatever its range.
-static int LooksLikeYear(const wchar_t *word)
-{
-    for (const wchar_t *c = word; *c; c++)
-        if (*c < L'0' || *c > L'9')
-            return 0;
-    return *word != 0;
-}
-
-// One photo for every month or twelve, after YEAR or with --from (never
-// both); any other count is told by number, as is a YEAR beside --from.
-// The cover's words need the cover.
-static int CheckYearWords(const HostArguments *arguments, int words, char *message, int size)
-{
-    if (arguments->coverText && !arguments->cover)
-        return FormatText(message, size, "--cover-text letters the cover: give --cover PHOTO "
-                                         "too"), 0;
-    if (arguments->from && words > 0 && LooksLikeYear(arguments->positional[0]))
-        return FormatText(message, size, "--from replaces YEAR: leave out %ls or --from %ls",
-                          arguments->positional[0], arguments->from), 0;
-    int photos = arguments->from ? words : words - 1;
-    if (photos < 0 || photos == 1 || photos == 12)
-        return 1;
-    if (photos == 0)
-        return FormatText(message, size, "give one photo for every month or twelve, one per "
-                                         "month (none given)"), 0;
-    return FormatText(message, size, "give one photo for every month or twelve, one per month "
-                                     "(%d given)", photos), 0;
-}
 
 // apply paints one page: a focus for a year's page by its place would be
 // dropped without a word.

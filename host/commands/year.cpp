@@ -9,7 +9,6 @@
 // Every page is written under a partial name of its own, and the pages, the
 // sheet, the PDF and the list take their names in one commit at the end: a
 // failure or an interrupt leaves every folder as it was.
-#include "settings/settings_fields.h"
 #include "host/base/console_text.h"
 #include "host/page/cover.h"
 #include "host/commands/command_table.h"
@@ -33,6 +32,7 @@
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/year_list.h"
+#include "host/cli/year_words.h"
 #include "host/commands/apply_report.h"
 #include "frame/cell_text_room.h"
 #include "host/pictures/sheet.h"
@@ -83,40 +83,9 @@ static void MonthOfPage(const YearJob *job, int index, int *year, int *month)
     *month = months % 12 + 1;
 }
 
-// "YYYY-MM" with a year the settings allow: 1; 0 when it is not that; -1
-// when the twelve pages from it would run past the last year allowed.
-static int ParseFrom(const wchar_t *text, int *year, int *month)
-{
-    const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
-    wchar_t *end = NULL;
-    long y = wcstol(text, &end, 10);
-    if (end == text || *end != L'-' || !iswdigit(end[1]))
-        return 0;
-    long m = wcstol(end + 1, &end, 10);
-    if (*end || wcslen(text) != 7 || m < 1 || m > 12 || y < field->minimum || y > field->maximum)
-        return 0;
-    // The last page's year must be one the settings allow too.
-    if (y + (m > 1) > field->maximum)
-        return -1;
-    *year = (int)y;
-    *month = (int)m;
-    return 1;
-}
-
 static int Fail(const char *message, const wchar_t *what)
 {
     return CommandFail("year", message, what);
-}
-
-static int ParseYear(const wchar_t *text, int *year)
-{
-    const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
-    wchar_t *end = NULL;
-    long value = wcstol(text, &end, 10);
-    if (!*text || *end || value < field->minimum || value > field->maximum)
-        return 0;
-    *year = (int)value;
-    return 1;
 }
 
 static int OpenChildOutput(YearJob *job, const wchar_t *name)
@@ -591,21 +560,9 @@ static int PrepareYear(const HostArguments *arguments, YearJob *job)
     // paint is refused before any file is looked at.
     if (!PaperPageFits(&arguments->page, MaxYearPagePixels, message, sizeof message))
         return Fail(message, NULL);
-    job->firstMonth = 1;
-    int from = arguments->from ? ParseFrom(arguments->from, &job->year, &job->firstMonth) : 1;
-    if (from < 0) {
-        const SettingsField *field = FindSettingsField(offsetof(CalendarSettings, year));
-        FormatText(message, sizeof message,
-                   "--from %ls would run past %d: its twelve pages end in %d (the latest --from "
-                   "is %d-01)",
-                   arguments->from, field->maximum, field->maximum + 1, field->maximum);
-        return Fail(message, NULL);
-    }
-    if (!from)
-        return Fail("--from takes YYYY-MM, a year from 100 to 2500 and a month 01 to 12",
-                    arguments->from);
-    if (!arguments->from && !ParseYear(arguments->positional[0], &job->year))
-        return Fail("the year must be a number from 100 to 2500", arguments->positional[0]);
+    const wchar_t *refused = NULL;
+    if (!ReadYearStart(arguments, &job->year, &job->firstMonth, message, sizeof message, &refused))
+        return Fail(message, refused);
     job->coverPhoto = arguments->cover;
     job->coverText = arguments->coverText;
     if (photoCount != 1 && photoCount != 12)
