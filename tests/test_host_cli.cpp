@@ -916,6 +916,13 @@ TEST_F(HostCli, HolidayPlanNamesTheYearsPainted)
         {"lists given", "apply " + Q(photo) + out + Q(user) + " --locale pl-PL --holidays jp", ""},
         {"no locale, no auto", "apply " + Q(photo) + out + Q(user), ""},
         {"a line refused", "apply " + Q(photo) + out + Q(user) + " --locale pl-PL --month 13", ""},
+        // YEAR and --from as the run reads them: none for one it refuses.
+        {"a --from past the last year", "year --from 2500-02 " + Q(photo) + " --out " + Q(root + "o") +
+         " --dir " + Q(user) + " --locale pl-PL", ""},
+        {"a --from without its month's zero", "year --from 2027-9 " + Q(photo) + " --out " +
+         Q(root + "o") + " --dir " + Q(user) + " --locale pl-PL", ""},
+        {"the last --from", "year --from 2500-01 " + Q(photo) + " --out " + Q(root + "o") + " --dir " +
+         Q(user) + " --locale pl-PL", "PL pl 2500"},
     };
     for (const auto &c : cases) {
         std::string output;

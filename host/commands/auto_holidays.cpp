@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/this_month.h"
+#include "host/cli/year_words.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -147,20 +148,6 @@ void ResolveAutoHolidays(const PageChoices *page, const char *userDirectory, Aut
     }
 }
 
-// The first year and month of `year`'s pages, from YEAR or --from.
-static int YearCommandStart(const HostArguments *arguments, int *year, int *month)
-{
-    const wchar_t *text = arguments->from ? arguments->from : arguments->positional[0];
-    wchar_t *end = NULL;
-    if (!text)
-        return 0;
-    *year = (int)wcstol(text, &end, 10);
-    *month = 1;
-    if (arguments->from && end && *end == L'-')
-        *month = (int)wcstol(end + 1, &end, 10);
-    return end && *end == 0 && *year >= 100 && *year <= 2500 && *month >= 1 && *month <= 12;
-}
-
 void PrintHolidayPlan(const HostArguments *arguments, unsigned commandBit)
 {
     char userDirectory[HostPathSize];
@@ -174,7 +161,10 @@ void PrintHolidayPlan(const HostArguments *arguments, unsigned commandBit)
         return;
     int first = 0, month = 1, last = 0;
     if (commandBit & ForYear) {
-        if (!YearCommandStart(arguments, &first, &month))
+        // No plan for a YEAR or --from the run refuses.
+        char refusal[256];
+        const wchar_t *word = NULL;
+        if (!ReadYearStart(arguments, &first, &month, refusal, sizeof refusal, &word))
             return;
         last = month > 1 ? first + 1 : first;
     } else {
