@@ -5,7 +5,7 @@
 // is checked before any file is read or written, and no command writes any
 // file but the output it was given (a mistake gives the usage and exit 2).
 #include "host/base/console_text.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "host/cli/command_line.h"
 #include "host/cli/option_table.h"
 #include "host/commands/auto_holidays.h"

@@ -5,10 +5,10 @@
 // the sweep of a killed run's journal.
 #include "host/pictures/sheet.h"
 #include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
 #include "host/commands/page_writer.h"
 #include "host/base/paths.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"

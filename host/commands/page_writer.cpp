@@ -1,8 +1,8 @@
 #include "host/commands/page_writer.h"
 #include "host/pictures/image_io.h"
 #include "host/pictures/sheet.h"
-#include "host/cleanup/output.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/output.h"
+#include "host/commit/cleanup.h"
 #include "host/commands/page_pdf.h"
 #include "raster/dib.h"
 #include <objbase.h>

@@ -7,9 +7,9 @@
 #include "host/commands/settings_folder.h"
 #include "host/commands/settings_stamp.h"
 #include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
 #include "host/pictures/photo_details.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "raster/dib.h"
 #include <commdlg.h>
 #include <stdio.h>

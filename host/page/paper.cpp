@@ -3,7 +3,7 @@
 // are rounded once, from the tenths and the resolution.
 #include "host/page/paper.h"
 #include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
 #include "host/base/console_text.h"
 #include "raster/dib.h"
 #include <string.h>

@@ -1,8 +1,8 @@
 #include "host/base/console_text.h"
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
 #include "host/pictures/image_internal.h"
 #include "host/base/paths.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "raster/dib.h"
 #include <shlwapi.h>
 #include <stdio.h>
