@@ -9,8 +9,9 @@
 #include "bench/timing.h"
 #include "bench/photo.h"
 #include "host/pictures/image_io.h"
+#include "host/pictures/picture_write.h"
+#include "host/pictures/scale.h"
 #include "host/page/paper.h"
-#include "host/pictures/image_internal.h"
 #include "raster/dib.h"
 #include <objbase.h>
 #include <wincodec.h>

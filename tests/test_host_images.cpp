@@ -2,8 +2,11 @@
 // pixels (greys, palettes, transparency onto white, EXIF turned upright),
 // damaged files say why, down-scaling keeps thin lines, and pages go out as
 // PNG exactly and as JPEG closely.
-#include "host/pictures/sheet.h"
 #include "host/pictures/image_io.h"
+#include "host/pictures/sheet.h"
+#include "host/pictures/picture_write.h"
+#include "host/pictures/sample.h"
+#include "host/pictures/scale.h"
 #include "raster/dib.h"
 #include "tests/support/host_files.h"
 #include "tests/support/picture_maker.h"

@@ -9,10 +9,11 @@
 // its name; a failure or an interrupt leaves the folder as it was. With
 // --pdf the page goes into a PDF as well, checked, written and committed
 // with OUT.
+#include "host/pictures/image_io.h"
 #include "host/commands/apply_report.h"
 #include "host/base/console_text.h"
 #include "host/commands/command_table.h"
-#include "host/pictures/image_io.h"
+#include "host/pictures/sample.h"
 #include "host/commit/output.h"
 #include "host/commands/page_pdf.h"
 #include "raster/dib.h"

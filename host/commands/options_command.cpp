@@ -1,5 +1,6 @@
 // kvhost options: the plug-in's settings dialog, as an editor opens it, and
 // whether it ended with OK and the settings were saved.
+#include "host/pictures/image_io.h"
 #include "host/commands/command_table.h"
 #include "host/base/console_text.h"
 #include "host/base/paths.h"
@@ -7,7 +8,6 @@
 #include "host/commands/settings_folder.h"
 #include "host/commands/settings_stamp.h"
 #include "host/plugin/plugin.h"
-#include "host/pictures/image_io.h"
 #include "settings/settings_record.h"
 #include <stdio.h>
 #include <string.h>

@@ -1,5 +1,4 @@
 #include "host/commands/page_writer.h"
-#include "host/pictures/image_io.h"
 #include "host/pictures/sheet.h"
 #include "host/commit/output.h"
 #include "host/commit/cleanup.h"

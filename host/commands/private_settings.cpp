@@ -1,3 +1,4 @@
+#include "host/pictures/image_io.h"
 #include "host/base/console_text.h"
 #include "host/commands/private_settings.h"
 #include "settings/calendar_ini.h"
@@ -5,7 +6,6 @@
 #include "host/base/paths.h"
 #include "host/commands/private_holidays.h"
 #include "settings/ini_keys.h"
-#include "host/pictures/image_io.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>

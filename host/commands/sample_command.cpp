@@ -2,7 +2,7 @@
 #include "host/commit/cleanup.h"
 #include "host/commit/output.h"
 #include "host/commands/command_messages.h"
-#include "host/pictures/image_io.h"
+#include "host/pictures/sample.h"
 #include "host/pictures/quality_note.h"
 
 // The sample goes out as every output does: whole under its name or not

@@ -10,10 +10,10 @@
 // sheet, the PDF and the list take their names in one commit at the end: a
 // failure or an interrupt leaves every folder as it was.
 #include "settings/settings_fields.h"
+#include "host/pictures/image_io.h"
 #include "host/base/console_text.h"
 #include "host/page/cover.h"
 #include "host/commands/command_table.h"
-#include "host/pictures/image_io.h"
 #include "host/commit/output.h"
 #include "host/page/paper.h"
 #include "host/commands/page_writer.h"

@@ -1,6 +1,6 @@
 #include "host/base/console_text.h"
 #include "host/commit/output.h"
-#include "host/pictures/image_internal.h"
+#include "host/pictures/picture_write.h"
 #include "host/base/paths.h"
 #include "host/commit/cleanup.h"
 #include "raster/dib.h"

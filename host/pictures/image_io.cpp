@@ -1,5 +1,5 @@
-#include "host/pictures/image_io.h"
-#include "host/pictures/image_internal.h"
+#include "host/pictures/host_dib.h"
+#include "host/pictures/orientation.h"
 #include "raster/dib.h"
 #include <wincodec.h>
 #include <stdio.h>
