@@ -15,6 +15,7 @@
 #include "host/page/cover.h"
 #include "host/commands/command_table.h"
 #include "host/commit/output.h"
+#include "host/pictures/picture_bytes.h"
 #include "host/page/paper.h"
 #include "host/commands/page_writer.h"
 #include "host/commands/page_pdf.h"

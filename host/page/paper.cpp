@@ -4,7 +4,7 @@
 #include "host/pictures/host_dib.h"
 #include "host/page/paper.h"
 #include "host/pictures/scale.h"
-#include "host/commit/output.h"
+#include "host/pictures/picture_bytes.h"
 #include "host/base/console_text.h"
 #include "raster/dib.h"
 #include <string.h>
