@@ -68,7 +68,7 @@ int CommandOptions(Plugin *plugin, const HostArguments *arguments)
     int changed = SettingsSaved(directory, had ? &before : NULL);
     Say(stdout, "result: %d\n", result);
     char folder[HostPathSize * 3], reason[ReasonBytes * 2];
-    AnsiPathToText(directory, folder, sizeof folder);
+    AnsiToText(directory, folder, sizeof folder, AnsiPath);
     if (watched && !shown) {
         Say(stdout, "dialog: the settings dialog could not be opened, nothing saved\n");
         return 2;

@@ -93,7 +93,7 @@ void ShownListName(const PrivateSettings *settings, const char *copy, char *show
             FormatText(shown, size, "%ls", settings->handed[i].shown);
             return;
         }
-    AnsiPathToText(copy, shown, size);
+    AnsiToText(copy, shown, size, AnsiPath);
 }
 
 // What the copy's keys are meant to hold: the user's own values, then each
@@ -266,8 +266,8 @@ static void WarnOfMissingFace(const char *face)
     char used[LF_FACESIZE], faceText[LF_FACESIZE * 3], usedText[LF_FACESIZE * 3];
     if (FaceIsInstalled(face, used))
         return;
-    AnsiToText(face, faceText, sizeof faceText);
-    AnsiToText(used, usedText, sizeof usedText);
+    AnsiToText(face, faceText, sizeof faceText, AnsiWords);
+    AnsiToText(used, usedText, sizeof usedText, AnsiWords);
     Say(stderr, "kvhost: warning: --font %s: no such TrueType face here; the lettering is in "
         "%s instead\n", faceText, usedText);
 }
