@@ -25,7 +25,7 @@ int wmain(int argc, wchar_t **argv)
     }
     // Likewise the phone pictures it turns into PNG first.
     if (argc == 2 && wcscmp(argv[1], L"--list-formats") == 0) {
-        ListFormats();
+        ListPhonePictures();
         return 0;
     }
     static CommandLine line;

@@ -33,7 +33,7 @@ const PhonePicture *PhonePictureOf(const BYTE *head, DWORD got)
     return NULL;
 }
 
-void ListFormats()
+void ListPhonePictures()
 {
     for (int i = 0; i < phonePictureCount; i++) {
         const PictureBox *box = &pictureBoxes[phonePictures[i].box];

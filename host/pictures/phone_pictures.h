@@ -29,4 +29,4 @@ extern const int phonePictureCount;
 const PhonePicture *PhonePictureOf(const BYTE *head, DWORD got);
 // Every row, one "phone CONTAINER TAGAT TAG BRANDAT BRAND" line, for
 // scripts/kvhost (not in --help).
-void ListFormats();
+void ListPhonePictures();
