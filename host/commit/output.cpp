@@ -357,19 +357,36 @@ static HANDLE CreatePartial(OutputFile *output, DWORD share)
     return INVALID_HANDLE_VALUE;
 }
 
-// kind: an Image* format, or 0 for raw bytes.
-static int WritePartial(OutputFile *output, const void *data, DWORD size, int format, int quality)
+// The partial file of an earlier try is dropped: removed, and no longer
+// remembered for the clean-up.
+static void ForgetPartial(OutputFile *output)
 {
-    if (output->partial) {
-        RemoveRemembered(output->partial);
-        FreePath(output->partial);
-        output->partial = NULL;
-    }
+    if (!output->partial)
+        return;
+    RemoveRemembered(output->partial);
+    FreePath(output->partial);
+    output->partial = NULL;
+}
+
+// A new partial file's start: the earlier one forgotten and the clean-up
+// held off (ReleaseCleanup after); 0 when an interrupt's clean-up is under
+// way.
+static int BeginPartial(OutputFile *output)
+{
+    ForgetPartial(output);
     output->cause = OutputSystemError;
     if (!HoldCleanup()) {
         output->error = ERROR_OPERATION_ABORTED;
         return 0;
     }
+    return 1;
+}
+
+// kind: an Image* format, or 0 for raw bytes.
+static int WritePartial(OutputFile *output, const void *data, DWORD size, int format, int quality)
+{
+    if (!BeginPartial(output))
+        return 0;
     int ok = 0;
     HANDLE file = CreatePartial(output, 0);
     if (file != INVALID_HANDLE_VALUE) {
@@ -383,11 +400,8 @@ static int WritePartial(OutputFile *output, const void *data, DWORD size, int fo
             ok = 0;
             output->error = GetLastError();
         }
-        if (!ok) {
-            RemoveRemembered(output->partial);
-            FreePath(output->partial);
-            output->partial = NULL;
-        }
+        if (!ok)
+            ForgetPartial(output);
     }
     ReleaseCleanup();
     return ok;
@@ -405,16 +419,8 @@ int WritePartialBytes(OutputFile *output, const void *bytes, DWORD size)
 
 HANDLE OpenPartialStream(OutputFile *output)
 {
-    if (output->partial) {
-        RemoveRemembered(output->partial);
-        FreePath(output->partial);
-        output->partial = NULL;
-    }
-    output->cause = OutputSystemError;
-    if (!HoldCleanup()) {
-        output->error = ERROR_OPERATION_ABORTED;
+    if (!BeginPartial(output))
         return INVALID_HANDLE_VALUE;
-    }
     // Shared for deletion: an interrupt's clean-up takes the file while the
     // writer still holds it open.
     HANDLE file = CreatePartial(output, FILE_SHARE_READ | FILE_SHARE_DELETE);
@@ -437,11 +443,8 @@ int ClosePartialStream(OutputFile *output, HANDLE file, int whole)
         whole = 0;
         output->error = GetLastError();
     }
-    if (!whole && output->partial) {
-        RemoveRemembered(output->partial);
-        FreePath(output->partial);
-        output->partial = NULL;
-    }
+    if (!whole)
+        ForgetPartial(output);
     return whole;
 }
 
