@@ -5,7 +5,7 @@
 // of the folders involved (names and bytes) before and after; the
 // temporary folder is the fixture's own, so that the journals and private
 // folders are among them.
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "host/commands/private_settings.h"
 #include "host/pictures/picture_formats.h"
 #include "settings/settings.h"

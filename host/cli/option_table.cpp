@@ -4,7 +4,6 @@
 #include "host/cli/option_parsers.h"
 #include "host/base/console_text.h"
 #include "host/page/paper.h"
-#include "host/pictures/image_io.h"
 #include "host/pictures/quality_note.h"
 #include "settings/settings_record.h"
 #include <stdio.h>

@@ -10,11 +10,12 @@
 // sheet, the PDF and the list take their names in one commit at the end: a
 // failure or an interrupt leaves every folder as it was.
 #include "settings/settings_fields.h"
+#include "host/pictures/image_io.h"
 #include "host/base/console_text.h"
 #include "host/page/cover.h"
 #include "host/commands/command_table.h"
-#include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
+#include "host/pictures/picture_bytes.h"
 #include "host/page/paper.h"
 #include "host/page/year_shape.h"
 #include "host/page/page_frame.h"
@@ -29,7 +30,7 @@
 #include "host/commands/temp_room.h"
 #include "host/commands/list_limits.h"
 #include "host/commands/list_years.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/year_list.h"

@@ -1,9 +1,10 @@
 // Paper sizes and the photo cut to them. Sizes are kept in tenths of a
 // millimetre so that the inch papers (215.9 x 279.4 mm) are exact; pixels
 // are rounded once, from the tenths and the resolution.
+#include "host/pictures/host_dib.h"
 #include "host/page/paper.h"
-#include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/pictures/scale.h"
+#include "host/pictures/picture_bytes.h"
 #include "host/base/console_text.h"
 #include "raster/cut_focus.h"
 #include "raster/dib.h"

@@ -1,6 +1,8 @@
 #include "tests/support/host_files.h"
-#include "host/commands/year_list.h"
 #include "host/pictures/image_io.h"
+#include "host/commands/year_list.h"
+#include "host/pictures/picture_write.h"
+#include "host/pictures/sample.h"
 #include "tests/support/support.h"
 
 bool WriteSamplePhoto(const std::string &path, int width, int height)

@@ -65,10 +65,6 @@ int CheckFolderTakesFiles(const wchar_t *folder, char *message, int size);
 // An existing file at path could be replaced: not read-only, not held open
 // against deletion. 1 also when there is none.
 int CheckReplaceable(const wchar_t *path, char *message, int size);
-// The bytes a page from a photo of that size takes at least in the format:
-// fitted into fitWidth x fitHeight (0: as it is) whichever way its EXIF
-// turns it; BMP exactly, PNG and JPEG a fraction that photos stay above.
-ULONGLONG EstimatedBytes(int width, int height, int fitWidth, int fitHeight, int format);
 // The folder's volume has room for needed bytes, as far as it can be known.
 int CheckFreeSpace(const wchar_t *folder, ULONGLONG needed, const char *what, char *message,
                    int size);

@@ -8,7 +8,7 @@
 // output it placed goes only while it is as the run left it.
 #include "host/base/console_text.h"
 #include "host/base/paths.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

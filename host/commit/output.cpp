@@ -1,8 +1,8 @@
 #include "host/base/console_text.h"
-#include "host/cleanup/output.h"
-#include "host/pictures/image_internal.h"
+#include "host/commit/output.h"
+#include "host/pictures/picture_write.h"
 #include "host/base/paths.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "raster/dib.h"
 #include <shlwapi.h>
 #include <stdio.h>
@@ -211,31 +211,6 @@ int CheckOutputPath(const wchar_t *path, int format, const wchar_t *const *input
     return CheckOutputPlace(path, inputs, inputCount, message, size);
 }
 
-static ULONGLONG EncodedBytes(int width, int height, int format)
-{
-    ULONGLONG raw = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
-                    (ULONGLONG)DibStride(24, width) * height;
-    const PictureFormat *row = PictureFormatOf(format);
-    return row && row->leastFraction ? raw / row->leastFraction : raw;
-}
-
-ULONGLONG EstimatedBytes(int width, int height, int fitWidth, int fitHeight, int format)
-{
-    ULONGLONG least = 0;
-    for (int turn = 0; turn < 2; turn++) {
-        int w = turn ? height : width, h = turn ? width : height, fitW = w, fitH = h;
-        if (fitWidth && (w > fitWidth || h > fitHeight)) {
-            double scale = (double)fitWidth / w < (double)fitHeight / h ? (double)fitWidth / w
-                                                                         : (double)fitHeight / h;
-            fitW = (int)(w * scale) > 0 ? (int)(w * scale) : 1;
-            fitH = (int)(h * scale) > 0 ? (int)(h * scale) : 1;
-        }
-        ULONGLONG bytes = EncodedBytes(fitW, fitH, format);
-        least = turn == 0 || bytes < least ? bytes : least;
-    }
-    return least;
-}
-
 static void SizeText(ULONGLONG bytes, char *text, int size)
 {
     if (bytes < 10ull * 1024 * 1024)
@@ -382,19 +357,36 @@ static HANDLE CreatePartial(OutputFile *output, DWORD share)
     return INVALID_HANDLE_VALUE;
 }
 
-// kind: an Image* format, or 0 for raw bytes.
-static int WritePartial(OutputFile *output, const void *data, DWORD size, int format, int quality)
+// The partial file of an earlier try is dropped: removed, and no longer
+// remembered for the clean-up.
+static void ForgetPartial(OutputFile *output)
 {
-    if (output->partial) {
-        RemoveRemembered(output->partial);
-        FreePath(output->partial);
-        output->partial = NULL;
-    }
+    if (!output->partial)
+        return;
+    RemoveRemembered(output->partial);
+    FreePath(output->partial);
+    output->partial = NULL;
+}
+
+// A new partial file's start: the earlier one forgotten and the clean-up
+// held off (ReleaseCleanup after); 0 when an interrupt's clean-up is under
+// way.
+static int BeginPartial(OutputFile *output)
+{
+    ForgetPartial(output);
     output->cause = OutputSystemError;
     if (!HoldCleanup()) {
         output->error = ERROR_OPERATION_ABORTED;
         return 0;
     }
+    return 1;
+}
+
+// kind: an Image* format, or 0 for raw bytes.
+static int WritePartial(OutputFile *output, const void *data, DWORD size, int format, int quality)
+{
+    if (!BeginPartial(output))
+        return 0;
     int ok = 0;
     HANDLE file = CreatePartial(output, 0);
     if (file != INVALID_HANDLE_VALUE) {
@@ -408,11 +400,8 @@ static int WritePartial(OutputFile *output, const void *data, DWORD size, int fo
             ok = 0;
             output->error = GetLastError();
         }
-        if (!ok) {
-            RemoveRemembered(output->partial);
-            FreePath(output->partial);
-            output->partial = NULL;
-        }
+        if (!ok)
+            ForgetPartial(output);
     }
     ReleaseCleanup();
     return ok;
@@ -430,16 +419,8 @@ int WritePartialBytes(OutputFile *output, const void *bytes, DWORD size)
 
 HANDLE OpenPartialStream(OutputFile *output)
 {
-    if (output->partial) {
-        RemoveRemembered(output->partial);
-        FreePath(output->partial);
-        output->partial = NULL;
-    }
-    output->cause = OutputSystemError;
-    if (!HoldCleanup()) {
-        output->error = ERROR_OPERATION_ABORTED;
+    if (!BeginPartial(output))
         return INVALID_HANDLE_VALUE;
-    }
     // Shared for deletion: an interrupt's clean-up takes the file while the
     // writer still holds it open.
     HANDLE file = CreatePartial(output, FILE_SHARE_READ | FILE_SHARE_DELETE);
@@ -462,11 +443,8 @@ int ClosePartialStream(OutputFile *output, HANDLE file, int whole)
         whole = 0;
         output->error = GetLastError();
     }
-    if (!whole && output->partial) {
-        RemoveRemembered(output->partial);
-        FreePath(output->partial);
-        output->partial = NULL;
-    }
+    if (!whole)
+        ForgetPartial(output);
     return whole;
 }
 

@@ -4,7 +4,7 @@
 // that the list and the journal never disagree.
 #include "host/base/console_text.h"
 #include "host/base/paths.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

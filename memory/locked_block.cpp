@@ -1,5 +1,5 @@
 // The handle is never kept: GlobalHandle finds it again from the pointer.
-#include "raster/locked_block.h"
+#include "memory/locked_block.h"
 
 static void *AllocLocked(UINT flags, DWORD bytes)
 {
