@@ -16,6 +16,17 @@ bool WriteSamplePhoto(const std::string &path, int width, int height)
     return ok;
 }
 
+bool WriteNoisePhoto(const std::string &path, int width, int height)
+{
+    if (!WriteSamplePhoto(path, width, height))
+        return false;
+    std::vector<unsigned char> bytes = ReadFileBytes(path);
+    unsigned seed = 12345;
+    for (size_t i = 54; i < bytes.size(); i++)
+        bytes[i] = (unsigned char)((seed = seed * 1103515245u + 12345u) >> 16);
+    return WriteFileBytes(path, bytes.data(), bytes.size());
+}
+
 bool WriteTintedPhoto(const std::string &path, int width, int height, int format, int tint)
 {
     HGLOBAL picture = MakeSamplePicture(width, height);
