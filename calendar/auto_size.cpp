@@ -6,7 +6,7 @@
 // and the height rule; the rule is bounded by the cells so that a very
 // tall picture never measures fonts no cell could show.
 #include "calendar/auto_size.h"
-#include "calendar/calendar_math.h"
+#include "dates/calendar_math.h"
 #include "calendar/cell_notes.h"
 #include "calendar/lettering.h"
 #include "calendar/page_parts.h"

@@ -11,11 +11,11 @@
 // day's texts stop at the first that no longer fits the height left. The
 // texts' shadow is half the numbers'.
 #include "calendar/cell_notes.h"
-#include "calendar/calendar_math.h"
+#include "dates/calendar_math.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
-#include "calendar/month_texts.h"
-#include "calendar/week_numbers.h"
+#include "dates/month_texts.h"
+#include "dates/week_numbers.h"
 #include "text/text_raster.h"
 #include <stdio.h>
 #include <wchar.h>

@@ -8,7 +8,7 @@
 // text. All the texts of a page share one drawing surface, which lives
 // from the start of DrawLettering to its end.
 #include "calendar/lettering.h"
-#include "calendar/calendar_math.h"
+#include "dates/calendar_math.h"
 #include "calendar/caption.h"
 #include "calendar/mini_months.h"
 #include "calendar/auto_size.h"
@@ -16,7 +16,7 @@
 #include "calendar/auto_size.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
-#include "calendar/locale_names.h"
+#include "dates/locale_names.h"
 #include "calendar/stamp.h"
 #include <stdio.h>
 

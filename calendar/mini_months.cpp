@@ -3,11 +3,11 @@
 // high and never higher than wide, so it keeps a calendar's shape in any
 // box; every number takes one size, the largest at which "28" fits a cell.
 #include "calendar/mini_months.h"
-#include "calendar/calendar_math.h"
+#include "dates/calendar_math.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
 #include "calendar/lettering.h"
-#include "calendar/locale_names.h"
+#include "dates/locale_names.h"
 #include "text/text_raster.h"
 
 enum { MiniLines = 8, MiniGap = 4 };

@@ -28,7 +28,7 @@
 #include "host/commands/list_limits.h"
 #include "host/commands/list_years.h"
 #include "host/commands/this_month.h"
-#include "frame/cell_text_room.h"
+#include "calendar/cell_text_room.h"
 #include <stdio.h>
 #include <string.h>
 

@@ -1,5 +1,5 @@
 #include "host/commands/auto_holidays.h"
-#include "calendar/locale_names.h"
+#include "dates/locale_names.h"
 #include "settings/calendar_ini.h"
 #include "host/base/console_text.h"
 #include "host/commands/private_settings.h"

@@ -30,7 +30,7 @@
 #include "host/commands/settings_folder.h"
 #include "host/commands/year_list.h"
 #include "host/commands/apply_report.h"
-#include "frame/cell_text_room.h"
+#include "calendar/cell_text_room.h"
 #include "host/pictures/sheet.h"
 #include "host/pictures/photo_details.h"
 #include "host/pictures/quality_note.h"

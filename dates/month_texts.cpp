@@ -8,9 +8,9 @@
 // text. A yearly note or birthday on 29 February shows on 28 February in a
 // common year; a holiday list's 29 February is no holiday then, so its
 // name shows nowhere.
-#include "calendar/month_texts.h"
-#include "calendar/full_path.h"
-#include "calendar/calendar_math.h"
+#include "dates/month_texts.h"
+#include "dates/full_path.h"
+#include "dates/calendar_math.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>

@@ -9,9 +9,9 @@
 // list keeps only its month's). A line counts when it ends within those
 // bytes (its line end may be the first byte past them) or its file ends
 // there; a line that the limit cuts is dropped.
-#include "calendar/holidays.h"
-#include "calendar/full_path.h"
-#include "calendar/calendar_math.h"
+#include "dates/holidays.h"
+#include "dates/full_path.h"
+#include "dates/calendar_math.h"
 
 enum {
     ListFieldBytes = 11,        // "YYYY-MM-DD" and the byte that ends it
