@@ -8,14 +8,13 @@
 // text. All the texts of a page share one drawing surface, which lives
 // from the start of DrawLettering to its end.
 #include "calendar/lettering.h"
-#include "dates/calendar_math.h"
 #include "calendar/caption.h"
 #include "calendar/mini_months.h"
 #include "calendar/auto_size.h"
 #include "calendar/cell_notes.h"
-#include "calendar/auto_size.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
+#include "calendar/month_layout.h"
 #include "dates/locale_names.h"
 #include "calendar/stamp.h"
 #include <stdio.h>
@@ -120,21 +119,19 @@ static int DrawDayNumbersOn(LetterSurface *surface, PackedDib *dib,
 {
     CalendarExtras defaults;
     extras = ExtrasOrDefaults(extras, &defaults);
-    int firstWeekday = FirstWeekdayOf(settings->year, settings->month);
-    int dayCount = MonthLength(settings->year, settings->month);
+    MonthLayout layout;
     int stamped = 0;
-    if (firstWeekday < 0)
+    if (!LayOutMonth(settings->year, settings->month, extras->firstDay, &layout))
         return 0;
-    int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
     // Centred numbers over notes stand at the top of their cells.
     int boxHeight = DayNumberBoxHeightOn(surface, settings, extras, g->cellHeight);
-    for (int day = 1; day <= dayCount; day++) {
+    for (int day = 1; day <= layout.days; day++) {
         char text[256];
         int column, row;
         sprintf(text, "%d", day);
-        DayCell(firstColumn, day, &column, &row);
+        MonthDayCell(&layout, day, &column, &row);
         int holiday = (extras->monthHolidays >> (day - 1)) & 1;
-        InkColour ink = DayInk(extras, (column + extras->firstDay) % 7, holiday);
+        InkColour ink = DayInk(extras, ColumnWeekday(column, layout.firstDay), holiday);
         stamped += StampWithShadow(surface, dib, settings, text,
                                    column * g->cellWidth + g->margin + 1,
                                    g->gridTop + (row + 1) * g->cellHeight + 1, g->cellWidth,
@@ -152,7 +149,7 @@ static int DrawWeekdayHeaderOn(LetterSurface *surface, PackedDib *dib,
     extras = ExtrasOrDefaults(extras, &defaults);
     int stamped = 0;
     for (int column = 0; column < 7; column++) {
-        int weekday = (column + extras->firstDay) % 7;
+        int weekday = ColumnWeekday(column, extras->firstDay);
         InkColour ink = HeaderInk(extras, weekday);
         wchar_t name[80];
         int length = LocaleWeekday(extras, weekday, name, 80);
