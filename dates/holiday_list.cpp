@@ -98,8 +98,6 @@ int ReadHolidayListFile(HolidayList *list, const char *path)
 static int LoadHolidaySource(HolidayList *list, const char *name, int length, const char *directory,
                              int *skipped, int *dated, int *cut)
 {
-    if (length == 0)
-        return 0;
     if (IsJapanSource(name, length)) {
         list->japanese = 1;
         return 1;
@@ -110,41 +108,39 @@ static int LoadHolidaySource(HolidayList *list, const char *name, int length, co
     return ReadListFile(list, path, skipped, dated, cut);
 }
 
+// The sources of one list and where their reports go.
+struct HolidaySources {
+    HolidayList *list;
+    const char *directory;
+    HolidaySourceReport *reports;
+    int maxReports;
+};
+
+static int LoadReportedSource(void *owner, const char *name, int length, int index)
+{
+    HolidaySources *sources = (HolidaySources *)owner;
+    HolidayList *list = sources->list;
+    int skipped = 0, dated = 0, cut = ListWhole;
+    DWORD bytesBefore = list->bytesRead;
+    int found = LoadHolidaySource(list, name, length, sources->directory, &skipped, &dated, &cut);
+    if (sources->reports && index < sources->maxReports) {
+        HolidaySourceReport *r = &sources->reports[index];
+        KeepSourceName(r->name, sizeof r->name, name, length);
+        r->found = found;
+        r->dates = dated;
+        r->skipped = skipped;
+        r->bytes = list->bytesRead - bytesBefore;
+        r->cut = cut;
+    }
+    return found;
+}
+
 // Every source into list as it stands (cleared, its filter set).
 static int LoadSourcesInto(HolidayList *list, const char *sources, const char *directory,
                            HolidaySourceReport *reports, int maxReports, int *seen)
 {
-    if (seen)
-        *seen = 0;
-    if (!sources)
-        return 0;
-    int loaded = 0, index = 0;
-    const char *s = sources;
-    while (*s) {
-        const char *first = NULL;
-        int length = 0;
-        s = NextListSource(s, &first, &length);
-        int skipped = 0, dated = 0, cut = ListWhole;
-        DWORD bytesBefore = list->bytesRead;
-        int found = LoadHolidaySource(list, first, length, directory, &skipped, &dated, &cut);
-        loaded += found;
-        if (length > 0 && reports && index < maxReports) {
-            HolidaySourceReport *r = &reports[index];
-            int kept = length < (int)sizeof r->name - 1 ? length : (int)sizeof r->name - 1;
-            for (int i = 0; i < kept; i++)
-                r->name[i] = first[i];
-            r->name[kept] = 0;
-            r->found = found;
-            r->dates = dated;
-            r->skipped = skipped;
-            r->bytes = list->bytesRead - bytesBefore;
-            r->cut = cut;
-        }
-        index += length > 0;
-    }
-    if (seen)
-        *seen = index;
-    return loaded;
+    HolidaySources walk = {list, directory, reports, maxReports};
+    return WalkListSources(sources, LoadReportedSource, &walk, seen);
 }
 
 int LoadHolidaySourcesReported(HolidayList *list, const char *sources, const char *directory,

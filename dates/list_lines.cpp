@@ -98,6 +98,29 @@ const char *NextListSource(const char *s, const char **name, int *length)
     return *end ? end + 1 : end;
 }
 
+int WalkListSources(const char *sources, ListSourceLoader load, void *owner, int *seen)
+{
+    int loaded = 0, index = 0;
+    for (const char *s = sources; s && *s;) {
+        const char *name = NULL;
+        int length = 0;
+        s = NextListSource(s, &name, &length);
+        if (length > 0)
+            loaded += load(owner, name, length, index++);
+    }
+    if (seen)
+        *seen = index;
+    return loaded;
+}
+
+void KeepSourceName(char *out, int size, const char *name, int length)
+{
+    int kept = length < size - 1 ? length : size - 1;
+    for (int i = 0; i < kept; i++)
+        out[i] = name[i];
+    out[kept] = 0;
+}
+
 int BuildListPath(char *path, int size, const char *name, int length, const char *directory)
 {
     int directoryLength = 0;

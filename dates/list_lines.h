@@ -55,6 +55,14 @@ HANDLE OpenListFile(const char *path);
 // *name and *length the name without the blanks around it (length 0 for an
 // empty one); answers where the next name starts (the end when none).
 const char *NextListSource(const char *s, const char **name, int *length);
+// One source of a list, its name (never empty) and its place among the
+// names, loaded by the owner; 1 when it was found.
+typedef int (*ListSourceLoader)(void *owner, const char *name, int length, int index);
+// Each name of sources handed to load in turn; answers the sources found,
+// *seen (may be null) the names seen. Null sources have none.
+int WalkListSources(const char *sources, ListSourceLoader load, void *owner, int *seen);
+// A source's name as a report keeps it, cut to size - 1 bytes.
+void KeepSourceName(char *out, int size, const char *name, int length);
 // directory + name (or name alone when it is a full path) into path; 0 when
 // it does not fit.
 int BuildListPath(char *path, int size, const char *name, int length, const char *directory);

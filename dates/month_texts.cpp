@@ -231,6 +231,34 @@ static int LoadSource(MonthTexts *texts, const char *name, int length, const cha
     return ReadTextsFile(texts, path, holiday, entries, skipped, bytes, cut);
 }
 
+// The sources of one kind and where their reports go.
+struct TextSources {
+    MonthTexts *texts;
+    const char *directory;
+    int holiday, japanese;
+    NoteSourceReport *reports;
+    int maxReports;
+};
+
+static int LoadReportedSource(void *owner, const char *name, int length, int index)
+{
+    TextSources *sources = (TextSources *)owner;
+    int entries = 0, skipped = 0, cut = ListWhole;
+    DWORD bytes = 0;
+    int found = LoadSource(sources->texts, name, length, sources->directory, sources->holiday,
+                           sources->japanese, &entries, &skipped, &bytes, &cut);
+    if (sources->reports && index < sources->maxReports) {
+        NoteSourceReport *r = &sources->reports[index];
+        KeepSourceName(r->name, sizeof r->name, name, length);
+        r->found = found;
+        r->entries = entries;
+        r->skipped = skipped;
+        r->bytes = bytes;
+        r->cut = cut;
+    }
+    return found;
+}
+
 int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory, int holiday,
                    int japanese, NoteSourceReport *reports, int maxReports, int *seen)
 {
@@ -238,33 +266,8 @@ int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory
         *seen = 0;
     if (!texts || !sources)
         return 0;
-    int loaded = 0, index = 0;
-    const char *s = sources;
-    while (*s) {
-        const char *first = NULL;
-        int length = 0;
-        s = NextListSource(s, &first, &length);
-        int entries = 0, skipped = 0, cut = ListWhole;
-        DWORD bytes = 0;
-        int found = length > 0 && LoadSource(texts, first, length, directory, holiday, japanese,
-                                             &entries, &skipped, &bytes, &cut);
-        loaded += found;
-        if (length > 0 && reports && index < maxReports) {
-            NoteSourceReport *r = &reports[index];
-            int kept = length < (int)sizeof r->name - 1 ? length : (int)sizeof r->name - 1;
-            memcpy(r->name, first, kept);
-            r->name[kept] = 0;
-            r->found = found;
-            r->entries = entries;
-            r->skipped = skipped;
-            r->bytes = bytes;
-            r->cut = cut;
-        }
-        index += length > 0;
-    }
-    if (seen)
-        *seen = index;
-    return loaded;
+    TextSources walk = {texts, directory, holiday, japanese, reports, maxReports};
+    return WalkListSources(sources, LoadReportedSource, &walk, seen);
 }
 
 int DayTexts(const MonthTexts *texts, int day, const MonthText **found, int max)
