@@ -8,7 +8,7 @@
 #include "calendar/auto_size.h"
 #include "dates/calendar_math.h"
 #include "calendar/cell_notes.h"
-#include "calendar/lettering.h"
+#include "calendar/month_words.h"
 #include "calendar/page_parts.h"
 #include "settings/settings_fields.h"
 #include "text/text_raster.h"

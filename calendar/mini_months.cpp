@@ -5,7 +5,7 @@
 #include "calendar/mini_months.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
-#include "calendar/lettering.h"
+#include "calendar/month_words.h"
 #include "calendar/month_layout.h"
 #include "dates/locale_names.h"
 #include "text/text_raster.h"
