@@ -29,8 +29,8 @@
 #include "host/commands/list_limits.h"
 #include "host/commands/list_years.h"
 #include "host/commands/this_month.h"
-#include "frame/cell_text_room.h"
-#include "frame/page_photo_area.h"
+#include "calendar/cell_text_room.h"
+#include "calendar/page_photo_area.h"
 #include "host/page/page_frame.h"
 #include <stdio.h>
 #include <string.h>

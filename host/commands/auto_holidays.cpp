@@ -1,6 +1,6 @@
 #include "host/commands/auto_holidays.h"
 #include "host/plan/plan_file.h"
-#include "calendar/locale_names.h"
+#include "dates/locale_names.h"
 #include "settings/calendar_ini.h"
 #include "host/base/console_text.h"
 #include "host/commands/stored_record.h"

@@ -6,9 +6,9 @@
 // The record comes through the plug-in's own reader and guard, the keys of
 // kv_calen.ini through its own checks and holiday list reader, so that what
 // the plug-in ignores is marked so.
-#include "calendar/holidays.h"
-#include "calendar/locale_names.h"
-#include "calendar/month_texts.h"
+#include "dates/holidays.h"
+#include "dates/locale_names.h"
+#include "dates/month_texts.h"
 #include "settings/calendar_ini.h"
 #include "settings/ini_keys.h"
 #include "settings/settings_fields.h"
@@ -18,7 +18,7 @@
 #include "host/commands/private_settings.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/list_limits.h"
-#include "frame/page_extras.h"
+#include "calendar/page_extras.h"
 #include "host/commands/this_month.h"
 #include <stdio.h>
 #include <string.h>

@@ -3,7 +3,7 @@
 // years before 1601 while the settings allow 100 on: M and MM are the
 // month's number, MMM and MMMM its abbreviated and full name, y the year,
 // quoted text is kept as written, everything else as it stands.
-#include "calendar/locale_names.h"
+#include "dates/locale_names.h"
 #include <string.h>
 #include <wchar.h>
 

@@ -1,6 +1,6 @@
 // The margin is the one PreparePage gives the page (PageMargin), so the
 // rectangle is the renderers' own without measuring a single font.
-#include "frame/page_photo_area.h"
+#include "calendar/page_photo_area.h"
 #include "calendar/auto_size.h"
 #include "calendar/page_parts.h"
 #include "raster/dib.h"

@@ -1,4 +1,4 @@
-#include "calendar/full_path.h"
+#include "dates/full_path.h"
 
 int IsFullPath(const char *name, int length)
 {

@@ -6,8 +6,8 @@
 // The easy thing to get wrong is the month's edges: a holiday at the end of
 // one month can make a day off in the next (30 April 2019 lies between two
 // holidays of two months), so the rules see a week on either side.
-#include "calendar/holidays.h"
-#include "calendar/calendar_math.h"
+#include "dates/holidays.h"
+#include "dates/calendar_math.h"
 
 enum HolidayKind {
     HolidayFixed,       // month, day

@@ -5,7 +5,7 @@
 // has a fixed capacity and owns no memory.
 #pragma once
 #include <windows.h>
-#include "calendar/holidays.h"
+#include "dates/holidays.h"
 
 // Lists are read up to HolidayListByteLimit bytes over all the sources of
 // one kind; only the painted month's texts are kept, so the record's

@@ -1,6 +1,6 @@
-// The month's texts. List files stream through a line state that keeps a
-// line's first MaxLineBytes bytes, so neither a huge file nor a line of any
-// length costs memory; the byte limit is the holiday lists'. Every line
+// The month's texts. List files stream through the list reader
+// (list_lines.cpp), which keeps a line's first MaxLineBytes bytes; the
+// byte limit is the holiday lists'. Every line
 // within it is read, and only those that fall in the painted month are
 // kept, so a long list in date order loses none of a later month's.
 // A line: the list's date, blanks, for a note an optional "*YYYY" (the
@@ -8,14 +8,11 @@
 // text. A yearly note or birthday on 29 February shows on 28 February in a
 // common year; a holiday list's 29 February is no holiday then, so its
 // name shows nowhere.
-#include "calendar/month_texts.h"
-#include "calendar/full_path.h"
-#include "calendar/calendar_math.h"
+#include "dates/month_texts.h"
+#include "dates/calendar_math.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
-
-enum { ChunkBytes = 4096 };
 
 struct LineState {
     MonthTexts *texts;
@@ -23,8 +20,7 @@ struct LineState {
     int holiday;
     int *skipped;
     int entries;
-    int atStart;
-    int length;
+    ListLines lines;
     char line[MaxLineBytes];
 };
 
@@ -122,11 +118,6 @@ static void AddText(MonthTexts *texts, int day, int holiday, const wchar_t *text
     texts->used += length;
 }
 
-static int IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 static int BirthYear(const char *at, int length)
 {
     if (length < 5 || at[0] != '*')
@@ -137,25 +128,23 @@ static int BirthYear(const char *at, int length)
             return 0;
         year = year * 10 + (at[i] - '0');
     }
-    return length == 5 || IsBlank(at[5]) ? year : 0;
+    return length == 5 || IsListBlank(at[5]) ? year : 0;
 }
 
 // A whole line: its date, then the note's birth year and text.
-static void EndLine(LineState *s)
+static void EndLine(void *owner, const char *line, int length)
 {
-    const char *line = s->line;
-    int length = s->length;
-    s->length = 0;
-    if (length == 0 || line[0] == '#' || line[0] == ';')
+    LineState *s = (LineState *)owner;
+    if (IsListComment(line, length))
         return;
     HolidayDate date;
     int used = ParseListDate(line, length, &date);
     wchar_t text[MaxNoteLength + 16];
     int birth = 0;
-    while (used > 0 && used < length && IsBlank(line[used]))
+    while (used > 0 && used < length && IsListBlank(line[used]))
         used++;
     if (used > 0 && !s->holiday && (birth = BirthYear(line + used, length - used)) != 0)
-        for (used += 5; used < length && IsBlank(line[used]); used++)
+        for (used += 5; used < length && IsListBlank(line[used]); used++)
             ;
     int textLength = used > 0 ? WideFromUtf8(line + used, length - used, text, MaxNoteLength) : 0;
     while (textLength > 0 && text[textLength - 1] == L' ')
@@ -180,34 +169,6 @@ static void EndLine(LineState *s)
     AddText(s->texts, day, s->holiday, text, textLength);
 }
 
-static void FeedBytes(LineState *s, const char *bytes, DWORD count)
-{
-    DWORD i = 0;
-    if (s->atStart && count >= 3 && (BYTE)bytes[0] == 0xEF && (BYTE)bytes[1] == 0xBB &&
-        (BYTE)bytes[2] == 0xBF)
-        i = 3;
-    if (count > 0)
-        s->atStart = 0;
-    for (; i < count; i++) {
-        char c = bytes[i];
-        if (c == '\n' || c == '\r')
-            EndLine(s);
-        else if (s->length == 0 && IsBlank(c))
-            continue;
-        else if (s->length < MaxLineBytes)
-            s->line[s->length++] = c;
-    }
-}
-
-static DWORD TakeBytes(MonthTextBudget *budget, DWORD count)
-{
-    DWORD left = HolidayListByteLimit - budget->bytesRead;
-    if (count > left)
-        count = left;
-    budget->bytesRead += count;
-    return count;
-}
-
 static void StartLines(LineState *s, MonthTexts *texts, int holiday, int *skipped)
 {
     s->texts = texts;
@@ -215,16 +176,7 @@ static void StartLines(LineState *s, MonthTexts *texts, int holiday, int *skippe
     s->holiday = holiday;
     s->skipped = skipped;
     s->entries = 0;
-    s->atStart = 1;
-    s->length = 0;
-}
-
-// The last line counts unless the byte limit cut it short.
-static void StopLines(LineState *s, int next)
-{
-    if (next < 0 || next == '\n' || next == '\r')
-        EndLine(s);
-    s->length = 0;
+    StartListLines(&s->lines, s->line, MaxLineBytes, &s->budget->bytesRead, EndLine, s);
 }
 
 int ParseMonthTexts(MonthTexts *texts, const char *bytes, DWORD length, int holiday, int *skipped)
@@ -234,9 +186,7 @@ int ParseMonthTexts(MonthTexts *texts, const char *bytes, DWORD length, int holi
     LineState state;
     LineState *s = &state;
     StartLines(s, texts, holiday, skipped);
-    DWORD taken = TakeBytes(s->budget, length);
-    FeedBytes(s, bytes, taken);
-    StopLines(s, taken < length ? (BYTE)bytes[taken] : -1);
+    ReadListText(&s->lines, bytes, length);
     return s->entries;
 }
 
@@ -244,32 +194,12 @@ int ParseMonthTexts(MonthTexts *texts, const char *bytes, DWORD length, int holi
 static int ReadTextsFile(MonthTexts *texts, const char *path, int holiday, int *entries,
                          int *skipped, DWORD *bytes, int *cut)
 {
-    HANDLE file = OpenListFile(path);
-    if (file == INVALID_HANDLE_VALUE)
-        return 0;
     LineState s;
     StartLines(&s, texts, holiday, skipped);
-    char chunk[ChunkBytes];
-    int next = -1, dropped = texts->dropped;
+    int dropped = texts->dropped;
     DWORD before = s.budget->bytesRead;
-    *cut = ListWhole;
-    for (;;) {
-        // One byte past the limit tells a line that ends there from one cut.
-        DWORD left = HolidayListByteLimit - s.budget->bytesRead;
-        DWORD wanted = left < sizeof chunk ? left + 1 : sizeof chunk;
-        DWORD got = 0;
-        if (!ReadFile(file, chunk, wanted, &got, 0) || got == 0)
-            break;
-        DWORD taken = TakeBytes(s.budget, got);
-        FeedBytes(&s, chunk, taken);
-        if (taken < got) {
-            next = (BYTE)chunk[taken];
-            *cut = ListCutByBytes;
-            break;
-        }
-    }
-    StopLines(&s, next);
-    CloseHandle(file);
+    if (!ReadListFileLines(&s.lines, path, cut))
+        return 0;
     *entries = s.entries;
     *bytes = s.budget->bytesRead - before;
     if (*cut == ListWhole && texts->dropped > dropped)
@@ -291,18 +221,42 @@ static int LoadSource(MonthTexts *texts, const char *name, int length, const cha
                       int holiday, int japanese, int *entries, int *skipped, DWORD *bytes,
                       int *cut)
 {
-    if (holiday && length == 2 && (name[0] | 0x20) == 'j' && (name[1] | 0x20) == 'p') {
+    if (holiday && IsJapanSource(name, length)) {
         AddJapaneseNames(texts, japanese);
         return 1;
     }
     char path[MAX_PATH];
-    int directoryLength = directory && !IsFullPath(name, length) ? lstrlenA(directory) : 0;
-    if (directoryLength + length >= (int)sizeof path)
+    if (!BuildListPath(path, sizeof path, name, length, directory))
         return 0;
-    memcpy(path, directory, directoryLength);
-    memcpy(path + directoryLength, name, length);
-    path[directoryLength + length] = 0;
     return ReadTextsFile(texts, path, holiday, entries, skipped, bytes, cut);
+}
+
+// The sources of one kind and where their reports go.
+struct TextSources {
+    MonthTexts *texts;
+    const char *directory;
+    int holiday, japanese;
+    NoteSourceReport *reports;
+    int maxReports;
+};
+
+static int LoadReportedSource(void *owner, const char *name, int length, int index)
+{
+    TextSources *sources = (TextSources *)owner;
+    int entries = 0, skipped = 0, cut = ListWhole;
+    DWORD bytes = 0;
+    int found = LoadSource(sources->texts, name, length, sources->directory, sources->holiday,
+                           sources->japanese, &entries, &skipped, &bytes, &cut);
+    if (sources->reports && index < sources->maxReports) {
+        NoteSourceReport *r = &sources->reports[index];
+        KeepSourceName(r->name, sizeof r->name, name, length);
+        r->found = found;
+        r->entries = entries;
+        r->skipped = skipped;
+        r->bytes = bytes;
+        r->cut = cut;
+    }
+    return found;
 }
 
 int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory, int holiday,
@@ -312,33 +266,8 @@ int LoadMonthTexts(MonthTexts *texts, const char *sources, const char *directory
         *seen = 0;
     if (!texts || !sources)
         return 0;
-    int loaded = 0, index = 0;
-    const char *s = sources;
-    while (*s) {
-        const char *first = NULL;
-        int length = 0;
-        s = NextListSource(s, &first, &length);
-        int entries = 0, skipped = 0, cut = ListWhole;
-        DWORD bytes = 0;
-        int found = length > 0 && LoadSource(texts, first, length, directory, holiday, japanese,
-                                             &entries, &skipped, &bytes, &cut);
-        loaded += found;
-        if (length > 0 && reports && index < maxReports) {
-            NoteSourceReport *r = &reports[index];
-            int kept = length < (int)sizeof r->name - 1 ? length : (int)sizeof r->name - 1;
-            memcpy(r->name, first, kept);
-            r->name[kept] = 0;
-            r->found = found;
-            r->entries = entries;
-            r->skipped = skipped;
-            r->bytes = bytes;
-            r->cut = cut;
-        }
-        index += length > 0;
-    }
-    if (seen)
-        *seen = index;
-    return loaded;
+    TextSources walk = {texts, directory, holiday, japanese, reports, maxReports};
+    return WalkListSources(sources, LoadReportedSource, &walk, seen);
 }
 
 int DayTexts(const MonthTexts *texts, int day, const MonthText **found, int max)

@@ -1,11 +1,11 @@
 // The cells' texts as FilterProc would letter them on dib, measured and
 // built but blended nowhere, on a record of their own (the module-wide one
 // is the exports' and stays as it was).
-#include "frame/cell_text_room.h"
+#include "calendar/cell_text_room.h"
 #include "calendar/auto_size.h"
 #include "calendar/cell_notes.h"
 #include "calendar/page_parts.h"
-#include "frame/page_extras.h"
+#include "calendar/page_extras.h"
 #include "raster/dib_check.h"
 #include "settings/calendar_ini.h"
 #include "settings/settings.h"

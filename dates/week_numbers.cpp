@@ -1,6 +1,6 @@
 // Week numbers by day counts: a row's first day is the month's first less
 // its column, plus seven days a row.
-#include "calendar/week_numbers.h"
+#include "dates/week_numbers.h"
 
 long DayNumber(int year, int month, int day)
 {

@@ -4,11 +4,11 @@
 // call rather than from the host's stack or module-wide memory. Both are
 // read only as far as their counts say, so their blocks are not zeroed
 // first (some 300 KiB a page for the texts): clearing sets the counts.
-#include "frame/page_extras.h"
+#include "calendar/page_extras.h"
 #include "calendar/auto_size.h"
-#include "calendar/holidays.h"
-#include "calendar/locale_names.h"
-#include "calendar/month_texts.h"
+#include "dates/holidays.h"
+#include "dates/locale_names.h"
+#include "dates/month_texts.h"
 #include "settings/settings_fields.h"
 #include "raster/dib.h"
 #include "raster/dib_check.h"

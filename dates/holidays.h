@@ -4,22 +4,13 @@
 // caller can keep it on the stack or in a static and forget it.
 #pragma once
 #include <windows.h>
+#include "dates/list_lines.h"
 
-// Both limits count over all the list files of one record together; the
-// rest is ignored. A line that the byte limit cuts is dropped. A page's
+// Both limits, the entries kept and HolidayListByteLimit, count over all
+// the list files of one record together; the rest is ignored. A page's
 // list keeps only the entries that can fall in its month, so the entry
 // limit never cuts the page's own dates before the byte limit does.
-enum {
-    HolidayListCapacity = 4096,           // entries kept
-    HolidayListByteLimit = 4 * 1024 * 1024 // list bytes read
-};
-
-// One entry of a list: year 0 stands for every year.
-struct HolidayDate {
-    WORD year;
-    BYTE month;
-    BYTE day;
-};
+enum { HolidayListCapacity = 4096 };
 
 struct HolidayList {
     int japanese;          // 1: the built-in Japanese national holidays too
@@ -37,17 +28,6 @@ DWORD JapaneseHolidayMask(int year, int month);
 // English form; null for a day that is none.
 const wchar_t *JapaneseHolidayName(int year, int month, int day, int japanese);
 
-// The date at the start of a list line's first length bytes, by the list
-// rules below; answers the bytes the date takes (5 or 10), 0 for none.
-int ParseListDate(const char *field, int length, HolidayDate *date);
-// A list file (holidays, notes) opened for reading: only a file on a disk,
-// never a folder or a device (CON, COM1, a pipe could block a read for
-// ever); INVALID_HANDLE_VALUE otherwise.
-HANDLE OpenListFile(const char *path);
-// One name of a comma-separated list of sources (holidays, notes) from s:
-// *name and *length the name without the blanks around it (length 0 for an
-// empty one); answers where the next name starts (the end when none).
-const char *NextListSource(const char *s, const char **name, int *length);
 
 // The national holidays' table alone, before the substitute and citizens'
 // holidays that the rules add (for tests and listings).
@@ -72,9 +52,6 @@ int ParseHolidayList(HolidayList *list, const char *text, DWORD length);
 // trailing backslash) unless it is a full path. Sets list->japanese for
 // "jp". Starts from an empty list; answers the sources that were read.
 int LoadHolidaySources(HolidayList *list, const char *sources, const char *directory);
-
-// Why a list file was not read to its end.
-enum ListCut { ListWhole = 0, ListCutByBytes = 1, ListCutByEntries = 2 };
 
 // What one source of a Holidays= value gave, for listings.
 struct HolidaySourceReport {

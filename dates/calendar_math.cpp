@@ -1,7 +1,7 @@
 // Calendar arithmetic. WeekdayOf goes through the C runtime's local-time
 // conversion, which only answers for 1970-2035; GregorianWeekday answers for
 // any year of the proleptic Gregorian calendar by plain arithmetic.
-#include "calendar/calendar_math.h"
+#include "dates/calendar_math.h"
 #include <time.h>
 
 const int DaysInMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
