@@ -11,6 +11,7 @@
 #include "host/commands/page_writer.h"
 #include "host/base/paths.h"
 #include "host/commit/cleanup.h"
+#include "host/commit/run_journal.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"

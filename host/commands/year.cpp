@@ -31,6 +31,7 @@
 #include "host/commands/list_limits.h"
 #include "host/commands/list_years.h"
 #include "host/commit/cleanup.h"
+#include "host/commit/run_journal.h"
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/year_list.h"

@@ -5,6 +5,8 @@
 #include "host/base/console_text.h"
 #include "host/base/paths.h"
 #include "host/commit/cleanup.h"
+#include "host/commit/run_journal.h"
+#include "host/commit/undo.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,6 +39,19 @@ static void Drop(int i)
     memmove(remembered + i, remembered + i + 1, (rememberedCount - i) * sizeof *remembered);
 }
 
+// A run that ends with things still remembered leaves its journal for the
+// next one to undo.
+static void CloseJournalAtExit() { CloseJournal(rememberedCount > 0); }
+
+// Before the first line, which opens the journal: the journal is closed at
+// the run's end however far it got.
+static void ArrangeJournalClose()
+{
+    static int registered;
+    if (!registered)
+        registered = atexit(CloseJournalAtExit) == 0;
+}
+
 // The journal's line first: a run killed after it undoes a step that may
 // not have been taken, which every undo copes with; one killed before it
 // has not taken the step.
@@ -53,6 +68,8 @@ static int Add(const wchar_t *path, const wchar_t *other, int kind)
         entry->other = other ? AllocJoined(other, NULL) : NULL;
         entry->kind = kind;
         ok = entry->path && (!other || entry->other);
+        if (ok)
+            ArrangeJournalClose();
         if (ok && !JournalAdd(kind, path, other)) {
             ok = 0;
             error = JournalError();
@@ -93,6 +110,8 @@ int RememberPlaced(const wchar_t *path, const wchar_t *from)
 int KeepPlaced()
 {
     EnterCriticalSection(&cleanupLock);
+    if (!interrupted)
+        ArrangeJournalClose();
     int ok = !interrupted && JournalKeepPlaced();
     DWORD error = interrupted ? ERROR_OPERATION_ABORTED : JournalError();
     for (int i = rememberedCount - 1; ok && i >= 0; i--) {
@@ -218,25 +237,11 @@ static BOOL WINAPI OnConsoleEvent(DWORD event)
     for (DWORD start = GetTickCount(); holders > 0 && GetTickCount() - start < patience;)
         Sleep(10);
     CleanUpRemembered();
-    CloseJournal();
+    CloseJournal(rememberedCount > 0);
     Say(stderr, "kvhost: interrupted; the files of this run are removed\n");
     fflush(stderr);
     TerminateProcess(GetCurrentProcess(), InterruptedExit);
     return TRUE;
-}
-
-void TestStopPoint(int where)
-{
-    static const char *const variables[] = {"KVHOST_TEST_STOP_AT", "KVHOST_TEST_STOP_SWEEP_AT"};
-    static volatile LONG steps[2];
-    static LONG stopAt[2] = {-1, -1};
-    if (stopAt[where] < 0) {
-        char text[16] = "";
-        DWORD got = GetEnvironmentVariableA(variables[where], text, sizeof text);
-        stopAt[where] = got > 0 && got < sizeof text ? atol(text) : 0;
-    }
-    if (stopAt[where] > 0 && InterlockedIncrement(&steps[where]) == stopAt[where])
-        TerminateProcess(GetCurrentProcess(), TestStopExit);
 }
 
 void InstallInterruptHandler()

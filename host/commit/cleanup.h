@@ -1,7 +1,7 @@
 // The clean-up registry: what a run has made or moved, to take back when it
-// fails or is interrupted (Ctrl+C, Ctrl+Break, the console closed), and the
-// run's journal of it.
+// fails or is interrupted (Ctrl+C, Ctrl+Break, the console closed).
 #pragma once
+#include "host/commit/cleanup_kinds.h"
 #include <windows.h>
 
 // What a run has made or moved, to take back when it is interrupted or
@@ -13,13 +13,7 @@
 // BeginCleanupStep and EndCleanupStep (the interrupt waits for the step).
 // HoldCleanup, BeginCleanupStep and Remember answer 0 once the run is
 // interrupted; the caller then stops as on any other failure.
-enum {
-    CleanupFile = 0,         // a file the run made (a unique name): deleted
-    CleanupFolder = 1,       // a folder the run made, with the files in it
-    CleanupEmptyFolder = 2,  // a folder the run made for outputs: removed if empty
-    CleanupPlaced = 3,       // an output put in place by a commit: deleted
-    CleanupRestore = 4,      // an earlier file moved aside: put back under its name
-};
+
 // Remembering writes the journal's line first: 0 (the system's reason in
 // GetLastError) when it cannot, and then the step must not be taken.
 int Remember(const wchar_t *path, int kind);
@@ -64,33 +58,3 @@ void AwaitAnyEvent();
 void InstallInterruptHandler();
 enum { InterruptedExit = 130 };
 
-// The tests' stops, each counted through the process: where the variable
-// KVHOST_TEST_STOP_AT (a commit's steps) or KVHOST_TEST_STOP_SWEEP_AT (the
-// things a sweep has undone) says N, the Nth call ends the process
-// outright with TestStopExit, no clean-up, as a kill would.
-enum { StopInCommit = 0, StopInSweep = 1, TestStopExit = 137 };
-void TestStopPoint(int where);
-
-// The journal (run_journal.cpp): every change to the remembered list as a
-// line of the run's own file, held open while the run lives. Each line is
-// written whole or not at all: 0 when it could not be (JournalError says
-// why).
-int JournalAdd(int kind, const wchar_t *path, const wchar_t *other);
-int JournalForget(const wchar_t *path);
-int JournalClear();
-int JournalKeepPlaced();
-DWORD JournalError();
-// "the run's journal in FOLDER cannot be written: REASON".
-void JournalFailure(char *message, int size);
-// The run is over: the journal goes (also from the interrupt handler).
-void CloseJournal();
-// Undoes the journals of runs that are no longer alive.
-void SweepDeadRuns();
-// Deletes or renames as the clean-up does, for the sweep too (undo.cpp): a
-// placed output only while it is as the run left it (size and write time).
-void UndoPath(int kind, const wchar_t *path, const wchar_t *other);
-// The order of an undo, in passes of kinds: files first (a placed output
-// frees the name its earlier file takes back), then the earlier files, then
-// the folders. Each pass goes newest first (a folder may hold folders).
-enum { UndoPasses = 3 };
-int UndoPassOf(int kind);

@@ -3,6 +3,8 @@
 #include "host/pictures/picture_write.h"
 #include "host/base/paths.h"
 #include "host/commit/cleanup.h"
+#include "host/commit/run_journal.h"
+#include "host/commit/test_stops.h"
 #include "raster/dib.h"
 #include <shlwapi.h>
 #include <stdio.h>

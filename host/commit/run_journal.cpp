@@ -8,9 +8,11 @@
 // output it placed goes only while it is as the run left it.
 #include "host/base/console_text.h"
 #include "host/base/paths.h"
-#include "host/commit/cleanup.h"
+#include "host/commit/cleanup_kinds.h"
+#include "host/commit/run_journal.h"
+#include "host/commit/test_stops.h"
+#include "host/commit/undo.h"
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
 
@@ -39,11 +41,8 @@ static FILETIME ProcessCreated(HANDLE process)
     return created;
 }
 
-static void JournalAtExit()
+void CloseJournal(int keep)
 {
-    // A run that ends with things still remembered leaves its journal for
-    // the next one to undo.
-    int keep = RememberedCount() > 0;
     if (journal != INVALID_HANDLE_VALUE)
         CloseHandle(journal);
     journal = INVALID_HANDLE_VALUE;
@@ -83,7 +82,6 @@ static int OpenJournal()
     if (journal == INVALID_HANDLE_VALUE)
         return 0;
     journalEnd = 0;
-    atexit(JournalAtExit);
     return 1;
 }
 
@@ -148,11 +146,6 @@ void JournalFailure(char *message, int size)
     const wchar_t *folder = RunsFolder();
     FormatText(message, size, "the run's journal in %ls cannot be written: %s",
                folder ? folder : L"the temporary folder", reason);
-}
-
-void CloseJournal()
-{
-    JournalAtExit();
 }
 
 // One line of a journal: the mark, the path, the other field, cut in place.

@@ -5,7 +5,7 @@
 // moved aside yet, no output placed yet) and then changes nothing; undoing
 // twice is undoing once.
 #include "host/base/paths.h"
-#include "host/commit/cleanup.h"
+#include "host/commit/undo.h"
 #include <wchar.h>
 
 static void RemoveFolderAndFiles(const wchar_t *folder)
