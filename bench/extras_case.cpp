@@ -2,9 +2,9 @@
 // that a slow drift of the machine falls on both sides alike.
 #include "bench/extras_case.h"
 #include "bench/paired_calls.h"
-#include "calendar/holidays.h"
+#include "dates/holidays.h"
 #include "settings/calendar_ini.h"
-#include "frame/page_extras.h"
+#include "calendar/page_extras.h"
 #include "settings/settings.h"
 #include <stdlib.h>
 #include <string.h>

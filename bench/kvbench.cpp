@@ -43,7 +43,7 @@
 #include "text/font_catalogue.h"
 #include "text/letter_surface.h"
 #include "text/text_raster.h"
-#include "tests/support/plugin_dll.h"
+#include "host/plugin/plugin.h"
 #include <emmintrin.h>
 #include <psapi.h>
 #include <stdio.h>
@@ -451,9 +451,11 @@ int main(int argc, char **argv)
     }
     if (runs < 1 || runs > 64)
         runs = 5;
-    PluginDll dll;
-    if (!LoadPluginDll(&dll)) {
-        fprintf(stderr, "kvbench: cannot load the exports of %s\n", PluginDllPath().c_str());
+    Plugin dll;
+    if (!LoadWholePlugin(&dll)) {
+        wchar_t path[PluginPathSize];
+        PluginPath(path);
+        fprintf(stderr, "kvbench: cannot load the exports of %ls\n", path);
         return 2;
     }
     decltype(&FilterProc) filterProc = dll.proc;

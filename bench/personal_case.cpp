@@ -8,7 +8,7 @@
 #include "calendar/auto_size.h"
 #include "calendar/cell_notes.h"
 #include "calendar/page_parts.h"
-#include "frame/page_extras.h"
+#include "calendar/page_extras.h"
 #include "settings/calendar_ini.h"
 #include "settings/settings.h"
 #include "text/font_catalogue.h"

@@ -6,9 +6,9 @@
 // and the height rule; the rule is bounded by the cells so that a very
 // tall picture never measures fonts no cell could show.
 #include "calendar/auto_size.h"
-#include "calendar/calendar_math.h"
+#include "dates/calendar_math.h"
 #include "calendar/cell_notes.h"
-#include "calendar/lettering.h"
+#include "calendar/month_words.h"
 #include "calendar/page_parts.h"
 #include "settings/settings_fields.h"
 #include "text/text_raster.h"

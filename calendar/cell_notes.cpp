@@ -11,11 +11,11 @@
 // day's texts stop at the first that no longer fits the height left. The
 // texts' shadow is half the numbers'.
 #include "calendar/cell_notes.h"
-#include "calendar/calendar_math.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
-#include "calendar/month_texts.h"
-#include "calendar/week_numbers.h"
+#include "calendar/month_layout.h"
+#include "dates/month_texts.h"
+#include "dates/week_numbers.h"
 #include "text/text_raster.h"
 #include <stdio.h>
 #include <wchar.h>
@@ -286,19 +286,18 @@ static int DayTextsLargest(LetterSurface *surface, const CalendarSettings *setti
 
 // The page's cells, rows and week numbers' first columns, worked out once.
 struct CellPlan {
-    int firstColumn, rows, dayCount;
+    MonthLayout layout;
     int numberHeight, boxHeight;
     CellBox weekBox[6];
     int week[6];
 };
 
 static void DayBox(LetterSurface *surface, const CalendarSettings *settings,
-                   const PageGeometry *g, const CellPlan *plan, int day, int *column,
+                   const PageGeometry *g, const CellPlan *plan, int day, int *column, int *row,
                    CellBox *box)
 {
-    int row;
-    DayCell(plan->firstColumn, day, column, &row);
-    WorkOutCell(surface, settings, g, *column, row, day, plan->numberHeight, plan->boxHeight, 0,
+    MonthDayCell(&plan->layout, day, column, row);
+    WorkOutCell(surface, settings, g, *column, *row, day, plan->numberHeight, plan->boxHeight, 0,
                 box);
 }
 
@@ -310,21 +309,20 @@ static int ChooseTextSize(LetterSurface *surface, const CalendarSettings *settin
 {
     int top, bottom;
     TextSizes(settings, extras, &top, &bottom);
-    for (int row = 0; row < plan->rows && extras->weekNumbers; row++) {
+    for (int row = 0; row < plan->layout.rows && extras->weekNumbers; row++) {
         int size = WeekNumberLargest(surface, texts, &plan->weekBox[row], plan->week[row], top,
                                      bottom);
         if (size)
             top = size;
     }
     // The indents at this size are the widest the week numbers take.
-    for (int row = 0; row < plan->rows && extras->weekNumbers; row++)
+    for (int row = 0; row < plan->layout.rows && extras->weekNumbers; row++)
         weekWidth[row] = DrawWeekNumber(surface, NULL, texts, &plan->weekBox[row],
                                         plan->week[row], top, 0);
-    for (int day = 1; day <= plan->dayCount && extras->monthTexts; day++) {
-        int column;
+    for (int day = 1; day <= plan->layout.days && extras->monthTexts; day++) {
+        int column, row;
         CellBox box;
-        DayBox(surface, settings, g, plan, day, &column, &box);
-        int row = (plan->firstColumn + day - 1) / 7;
+        DayBox(surface, settings, g, plan, day, &column, &row, &box);
         int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
         top = DayTextsLargest(surface, texts, extras, &box, indent, day, top, bottom);
     }
@@ -334,20 +332,16 @@ static int ChooseTextSize(LetterSurface *surface, const CalendarSettings *settin
 static int WorkOutPlan(LetterSurface *surface, const CalendarSettings *settings,
                        const PageGeometry *g, const CalendarExtras *extras, CellPlan *plan)
 {
-    int firstWeekday = FirstWeekdayOf(settings->year, settings->month);
-    plan->dayCount = MonthLength(settings->year, settings->month);
-    if (firstWeekday < 0 || plan->dayCount <= 0)
+    if (!LayOutMonth(settings->year, settings->month, extras->firstDay, &plan->layout))
         return 0;
-    plan->firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
-    plan->rows = (plan->firstColumn + plan->dayCount + 6) / 7;
     plan->numberHeight = DayNumberHeightOn(surface, settings);
     plan->boxHeight = NumberBoxHeight(settings, extras, g->cellHeight, plan->numberHeight);
-    for (int row = 0; row < plan->rows && extras->weekNumbers; row++) {
-        int day = row == 0 ? (plan->firstColumn == 0 ? 1 : 0) : 7 * row - plan->firstColumn + 1;
+    for (int row = 0; row < plan->layout.rows && extras->weekNumbers; row++) {
+        int day = MonthCellDay(&plan->layout, 0, row);
         WorkOutCell(surface, settings, g, 0, row, day, plan->numberHeight, plan->boxHeight, 1,
                     &plan->weekBox[row]);
-        plan->week[row] = RowWeekNumber(settings->year, settings->month, plan->firstColumn, row,
-                                        extras->firstDay);
+        plan->week[row] = RowWeekNumber(settings->year, settings->month,
+                                        plan->layout.firstColumn, row, extras->firstDay);
     }
     return 1;
 }
@@ -374,23 +368,22 @@ int DrawCellTextsOn(LetterSurface *surface, PackedDib *dib, const CalendarSettin
     if (!WorkOutPlan(surface, settings, g, extras, &plan))
         return 0;
     if (g->cellWidth <= 2 || g->cellHeight <= 2)
-        return MonthTextCount(extras->monthTexts, plan.dayCount);
+        return MonthTextCount(extras->monthTexts, plan.layout.days);
     CalendarSettings texts = *settings;
     TextShadow(settings, &texts);
     int weekWidth[6] = {};
     int size = ChooseTextSize(surface, settings, &texts, g, extras, &plan, weekWidth);
-    for (int row = 0; row < plan.rows && extras->weekNumbers; row++)
+    for (int row = 0; row < plan.layout.rows && extras->weekNumbers; row++)
         weekWidth[row] = DrawWeekNumber(surface, dib, &texts, &plan.weekBox[row], plan.week[row],
                                         size, 1);
     int unplaced = 0;
-    for (int day = 1; day <= plan.dayCount && extras->monthTexts; day++) {
-        int column;
+    for (int day = 1; day <= plan.layout.days && extras->monthTexts; day++) {
+        int column, row;
         CellBox box;
-        DayBox(surface, settings, g, &plan, day, &column, &box);
-        int row = (plan.firstColumn + day - 1) / 7;
+        DayBox(surface, settings, g, &plan, day, &column, &row, &box);
         int indent = column == 0 && weekWidth[row] ? weekWidth[row] + 2 : 0;
         unplaced += DrawDayTexts(surface, dib, &texts, extras, &box, indent, day,
-                                 (column + extras->firstDay) % 7, size, 1);
+                                 ColumnWeekday(column, plan.layout.firstDay), size, 1);
     }
     return unplaced;
 }

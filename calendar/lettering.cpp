@@ -8,32 +8,16 @@
 // text. All the texts of a page share one drawing surface, which lives
 // from the start of DrawLettering to its end.
 #include "calendar/lettering.h"
-#include "calendar/calendar_math.h"
 #include "calendar/caption.h"
 #include "calendar/mini_months.h"
 #include "calendar/auto_size.h"
 #include "calendar/cell_notes.h"
-#include "calendar/auto_size.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
-#include "calendar/locale_names.h"
+#include "calendar/month_layout.h"
+#include "calendar/month_words.h"
 #include "calendar/stamp.h"
 #include <stdio.h>
-
-static const char *const englishWeekdayNames[7] = {
-    "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
-// 日 月 火 水 木 金 土
-static const char *const kanjiWeekdayNames[7] = {
-    "\x93\xFA", "\x8C\x8E", "\x89\xCE", "\x90\x85", "\x96\xD8", "\x8B\xE0", "\x93\x79"};
-
-static const char *const englishMonthNames[12] = {
-    "January", "February", "March", "April", "May", "June",
-    "July", "August", "September", "October", "November", "December"};
-
-// "%d月", and with the year "%d年%d月"
-static const char kanjiTitleFormat[] = "%d\x8C\x8E";
-static const char kanjiYearTitleFormat[] = "%d\x94\x4E%d\x8C\x8E";
 
 // extras, or the defaults in the caller's record when there are none.
 static const CalendarExtras *ExtrasOrDefaults(const CalendarExtras *extras,
@@ -90,29 +74,6 @@ static int StampLocaleName(LetterSurface *surface, PackedDib *dib,
     return LetterFittedOn(surface, dib, settings, &request) ? 1 : 0;
 }
 
-int LocaleWeekday(const CalendarExtras *extras, int weekday, wchar_t *name, int size)
-{
-    if (!extras || !extras->locale[0])
-        return 0;
-    return LocaleWeekdayName(extras->locale, weekday, name, size);
-}
-
-int LocaleTitle(const CalendarSettings *settings, const CalendarExtras *extras, wchar_t *title,
-                int size)
-{
-    if (!extras || !extras->locale[0])
-        return 0;
-    return LocaleMonthTitle(extras->locale, settings->year, settings->month, extras->titleYear,
-                            title, size);
-}
-
-const char *WeekdayName(int language, int weekday)
-{
-    if (weekday < 0 || weekday > 6)
-        return "";
-    return language ? kanjiWeekdayNames[weekday] : englishWeekdayNames[weekday];
-}
-
 // The days run from the first's column on, row by row under the header.
 static int DrawDayNumbersOn(LetterSurface *surface, PackedDib *dib,
                             const CalendarSettings *settings, const PageGeometry *g,
@@ -120,21 +81,19 @@ static int DrawDayNumbersOn(LetterSurface *surface, PackedDib *dib,
 {
     CalendarExtras defaults;
     extras = ExtrasOrDefaults(extras, &defaults);
-    int firstWeekday = FirstWeekdayOf(settings->year, settings->month);
-    int dayCount = MonthLength(settings->year, settings->month);
+    MonthLayout layout;
     int stamped = 0;
-    if (firstWeekday < 0)
+    if (!LayOutMonth(settings->year, settings->month, extras->firstDay, &layout))
         return 0;
-    int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
     // Centred numbers over notes stand at the top of their cells.
     int boxHeight = DayNumberBoxHeightOn(surface, settings, extras, g->cellHeight);
-    for (int day = 1; day <= dayCount; day++) {
+    for (int day = 1; day <= layout.days; day++) {
         char text[256];
         int column, row;
         sprintf(text, "%d", day);
-        DayCell(firstColumn, day, &column, &row);
+        MonthDayCell(&layout, day, &column, &row);
         int holiday = (extras->monthHolidays >> (day - 1)) & 1;
-        InkColour ink = DayInk(extras, (column + extras->firstDay) % 7, holiday);
+        InkColour ink = DayInk(extras, ColumnWeekday(column, layout.firstDay), holiday);
         stamped += StampWithShadow(surface, dib, settings, text,
                                    column * g->cellWidth + g->margin + 1,
                                    g->gridTop + (row + 1) * g->cellHeight + 1, g->cellWidth,
@@ -152,7 +111,7 @@ static int DrawWeekdayHeaderOn(LetterSurface *surface, PackedDib *dib,
     extras = ExtrasOrDefaults(extras, &defaults);
     int stamped = 0;
     for (int column = 0; column < 7; column++) {
-        int weekday = (column + extras->firstDay) % 7;
+        int weekday = ColumnWeekday(column, extras->firstDay);
         InkColour ink = HeaderInk(extras, weekday);
         wchar_t name[80];
         int length = LocaleWeekday(extras, weekday, name, 80);
@@ -168,23 +127,6 @@ static int DrawWeekdayHeaderOn(LetterSurface *surface, PackedDib *dib,
                                    g->cellWidth, g->cellHeight, ink.red, ink.green, ink.blue);
     }
     return stamped;
-}
-
-int MonthTitleText(const CalendarSettings *settings, const CalendarExtras *extras, char *text)
-{
-    int month = settings->month, year = settings->year;
-    int withYear = extras && extras->titleYear;
-    if (settings->language && withYear)
-        sprintf(text, kanjiYearTitleFormat, year, month);
-    else if (settings->language)
-        sprintf(text, kanjiTitleFormat, month);
-    else if (month < 1 || month > 12)
-        return 0;  // no name for it in the table
-    else if (withYear)
-        sprintf(text, "%s %d", englishMonthNames[month - 1], year);
-    else
-        sprintf(text, "%s", englishMonthNames[month - 1]);
-    return 1;
 }
 
 // A caller without extras gets the design's title ink.

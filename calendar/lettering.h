@@ -29,15 +29,3 @@ int DrawWeekdayHeader(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
 int DrawMonthTitle(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
                    const CalendarSettings *settings, int x, int y,
                    const CalendarExtras *extras = 0);
-
-// The texts as the lettering spells them: a weekday's name (0 Sunday) in
-// the record's language, and the month's title into text (256 bytes; 0
-// when the month has no name).
-const char *WeekdayName(int language, int weekday);
-int MonthTitleText(const CalendarSettings *settings, const CalendarExtras *extras, char *text);
-// With a Locale in extras (null: none) the system's name of a weekday and
-// the month's title as wide text, their length answered; 0 without a
-// Locale or such a name, where the byte texts above stand.
-int LocaleWeekday(const CalendarExtras *extras, int weekday, wchar_t *name, int size);
-int LocaleTitle(const CalendarSettings *settings, const CalendarExtras *extras, wchar_t *title,
-                int size);

@@ -3,11 +3,11 @@
 // high and never higher than wide, so it keeps a calendar's shape in any
 // box; every number takes one size, the largest at which "28" fits a cell.
 #include "calendar/mini_months.h"
-#include "calendar/calendar_math.h"
 #include "calendar/day_inks.h"
 #include "calendar/fitted_text.h"
-#include "calendar/lettering.h"
-#include "calendar/locale_names.h"
+#include "calendar/month_words.h"
+#include "calendar/month_layout.h"
+#include "dates/locale_names.h"
 #include "text/text_raster.h"
 
 enum { MiniLines = 8, MiniGap = 4 };
@@ -100,8 +100,8 @@ static int DrawMiniMonth(LetterSurface *surface, PackedDib *dib, const CalendarS
                          const CalendarExtras *extras, const MiniGrid *grid, int year, int month,
                          DWORD holidays)
 {
-    int firstWeekday = FirstWeekdayOf(year, month), dayCount = MonthLength(year, month);
-    if (firstWeekday < 0 || dayCount <= 0)
+    MonthLayout layout;
+    if (!LayOutMonth(year, month, extras->firstDay, &layout))
         return 0;
     // A fifth of the column keeps the numbers apart.
     FittedText probe = {L"28", 2, {0, 0, grid->column - grid->column / 5, grid->line}, grid->line, 2,
@@ -116,7 +116,7 @@ static int DrawMiniMonth(LetterSurface *surface, PackedDib *dib, const CalendarS
     if (length > 0)
         LetterIn(surface, dib, settings, name, length, nameBox, size, nameInk);
     for (int column = 0; column < 7; column++) {
-        int weekday = (column + extras->firstDay) % 7;
+        int weekday = ColumnWeekday(column, layout.firstDay);
         wchar_t initial[80];
         int got = LocaleWeekday(extras, weekday, initial, 80);
         if (got <= 0)
@@ -129,10 +129,9 @@ static int DrawMiniMonth(LetterSurface *surface, PackedDib *dib, const CalendarS
         if (got > 0)
             LetterIn(surface, dib, settings, initial, letters, box, size, HeaderInk(extras, weekday));
     }
-    int firstColumn = WeekdayColumn(firstWeekday, extras->firstDay);
-    for (int day = 1; day <= dayCount; day++) {
+    for (int day = 1; day <= layout.days; day++) {
         int column, row;
-        DayCell(firstColumn, day, &column, &row);
+        MonthDayCell(&layout, day, &column, &row);
         wchar_t digits[4];
         int count = day >= 10 ? 2 : 1;
         digits[0] = (wchar_t)(day >= 10 ? L'0' + day / 10 : L'0' + day);
@@ -142,7 +141,7 @@ static int DrawMiniMonth(LetterSurface *surface, PackedDib *dib, const CalendarS
                     grid->top + (row + 3) * grid->line};
         int holiday = (holidays >> (day - 1)) & 1;
         LetterIn(surface, dib, settings, digits, count, box, size,
-                 DayInk(extras, (column + extras->firstDay) % 7, holiday));
+                 DayInk(extras, ColumnWeekday(column, layout.firstDay), holiday));
     }
     return 1;
 }

@@ -1,42 +1,13 @@
 // Text stamping: the text's raster, softened for a shadow, blended into the
-// image by raster's coverage blend. The entry points without a surface make
-// one for the one text; the lettering hands its shared one to the ...On
-// forms, where a text and its shadow share one raster (the shadow blurs a
-// copy of it).
+// image by raster's coverage blend. StampText opens a surface for the one
+// text and stamps on it as the lettering does on its shared one, where a
+// text and its shadow share one raster (the shadow blurs a copy of it).
 #include "calendar/stamp.h"
 #include "raster/blend.h"
-#include "raster/blur.h"
 #include "raster/soft_blur.h"
 #include "text/text_raster.h"
 #include "text/wide_text.h"
 #include <string.h>
-
-// Bytes of each of the three blur rows kept on the stack; wider rasters get
-// rows of their own.
-enum { BlurRowBytes = 64000 };
-
-// passes rounds of the shadow blur; rows wider than the stack rows hold
-// come from one block sized for the raster.
-static void SoftenRaster(PackedDib *raster, int width, int height, int passes)
-{
-    BYTE rows[3][BlurRowBytes];
-    BYTE *above = rows[0], *middle = rows[1], *below = rows[2];
-    BYTE *block = NULL;
-    if (passes <= 0)
-        return;
-    if (3LL * width > BlurRowBytes) {
-        DWORD rowBytes = (DWORD)RowBufferBytes(width);
-        block = (BYTE *)AllocLockedBlock(3 * rowBytes);
-        if (!block)
-            return;
-        above = block;
-        middle = block + rowBytes;
-        below = block + 2 * rowBytes;
-    }
-    for (int pass = 0; pass < passes; pass++)
-        BlurRasterOnce(raster, above, middle, below, width, height);
-    FreeLockedBlock(block);
-}
 
 // Where a raster of width x height goes for the box at (x, y).
 static POINT PlaceRaster(const CalendarSettings *settings, int x, int y, int boxWidth,
@@ -161,33 +132,22 @@ int StampWideWithShadowOn(LetterSurface *surface, PackedDib *dib,
     return s != 0 ? 2 : 1;
 }
 
-void StampRaster(PackedDib *dib, const CalendarSettings *settings, PackedDib *raster, int x,
-                 int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft)
-{
-    int width = 0, height = 0, bitCount = 0;
-    GetDibInfo(raster, &width, &height, &bitCount);
-    POINT at = PlaceRaster(settings, x, y, boxWidth, boxHeight, width, height);
-    if (soft)
-        SoftenRaster(raster, width, height, settings->shadowBlur);
-    BlendRaster(dib, raster, at.x, at.y, red, green, blue);
-}
-
 int StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
               int boxHeight, int red, int green, int blue, int soft)
 {
     LetterSurface surface;
-    OpenLetterSurface(fonts, NULL, &surface);
-    int landed = LandsOnImageOn(&surface, dib, settings, text, x, y, boxWidth, boxHeight);
+    OpenLetterSurface(fonts, owner, &surface);
+    int stamped = 0;
+    if (LandsOnImageOn(&surface, dib, settings, text, x, y, boxWidth, boxHeight)) {
+        PackedDib *raster = BuildTextRasterOn(&surface, settings->fontSize, settings->bold,
+                                              settings->italic, text, settings->faceName, -1);
+        if (raster) {
+            StampRasterOn(&surface, dib, settings, raster, x, y, boxWidth, boxHeight, red, green,
+                          blue, soft);
+            stamped = 1;
+        }
+    }
     CloseLetterSurface(&surface);
-    if (!landed)
-        return 0;
-    PackedDib *raster =
-        BuildTextRasterInCharSet(fonts, owner, settings->fontSize, settings->bold,
-                                 settings->italic, text, 0, settings->faceName, 0, 0xFFFFFF, -1);
-    if (!raster)
-        return 0;
-    StampRaster(dib, settings, raster, x, y, boxWidth, boxHeight, red, green, blue, soft);
-    FreePackedDib(raster);
-    return 1;
+    return stamped;
 }

@@ -13,14 +13,11 @@
 // numberPosition not 0, the text's top-left is (x, y); otherwise it is
 // centred in the box. soft blurs it shadowBlur times. 1 when a raster was
 // built and blended; 0 when it could not be built or would land wholly off
-// the image (then none is built).
+// the image (then none is built). On a surface of its own (owner: the
+// parent of the "0" box), closed before it returns.
 int StampText(const FontCatalogue *fonts, HWND owner, PackedDib *dib,
               const CalendarSettings *settings, const char *text, int x, int y, int boxWidth,
               int boxHeight, int red, int green, int blue, int soft);
-
-// A raster already built, placed by StampText's rule and blended.
-void StampRaster(PackedDib *dib, const CalendarSettings *settings, PackedDib *raster, int x,
-                 int y, int boxWidth, int boxHeight, int red, int green, int blue, int soft);
 
 // On the lettering's shared surface: the shadow (when the settings' offset
 // is not 0) soft in the shadow colour at (x + offset, y + offset), then the
@@ -41,8 +38,8 @@ int StampWideWithShadowOn(LetterSurface *surface, PackedDib *dib,
 // when there was room for the copy.
 int StampShadowOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
                   const PackedDib *raster, int x, int y, int boxWidth, int boxHeight);
-// StampRaster for a raster of the surface (AllocPackedDib's layout), blurred in its
-// own rows.
+// A raster of the surface (AllocPackedDib's layout) placed by StampText's
+// rule, blurred in its own rows when soft, and blended.
 void StampRasterOn(LetterSurface *surface, PackedDib *dib, const CalendarSettings *settings,
                    PackedDib *raster, int x, int y, int boxWidth, int boxHeight, int red,
                    int green, int blue, int soft);

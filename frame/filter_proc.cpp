@@ -7,7 +7,7 @@
 #include "calendar/pages.h"
 #include "settings/calendar_ini.h"
 #include "frame/module.h"
-#include "frame/page_extras.h"
+#include "calendar/page_extras.h"
 #include "settings/settings.h"
 #include "text/font_catalogue.h"
 

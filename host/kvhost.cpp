@@ -5,11 +5,12 @@
 // is checked before any file is read or written, and no command writes any
 // file but the output it was given (a mistake gives the usage and exit 2).
 #include "host/base/console_text.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "host/cli/command_line.h"
 #include "host/cli/option_table.h"
 #include "host/commands/auto_holidays.h"
 #include "host/commands/command_table.h"
+#include "host/pictures/phone_pictures.h"
 #include "host/plugin/plugin.h"
 #include <objbase.h>
 #include <stdio.h>
@@ -20,6 +21,11 @@ int wmain(int argc, wchar_t **argv)
     // For scripts/kvhost, which maps the paths among the values; not in --help.
     if (argc == 2 && wcscmp(argv[1], L"--list-options") == 0) {
         ListOptions();
+        return 0;
+    }
+    // Likewise the phone pictures it turns into PNG first.
+    if (argc == 2 && wcscmp(argv[1], L"--list-formats") == 0) {
+        ListPhonePictures();
         return 0;
     }
     static CommandLine line;

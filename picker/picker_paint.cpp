@@ -5,7 +5,7 @@
 #include "picker/picker_ids.h"
 #include "picker/picker_ops.h"
 #include "picker/screen_row.h"
-#include "raster/locked_block.h"
+#include "memory/locked_block.h"
 #include "raster/crt_math.h"
 #include "raster/dib.h"
 

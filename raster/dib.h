@@ -5,7 +5,7 @@
 // 24-bit images whose rows start right behind the 40-byte header.
 #pragma once
 #include <windows.h>
-#include "raster/locked_block.h"
+#include "memory/locked_block.h"
 
 typedef BYTE PackedDib;
 

@@ -11,6 +11,23 @@
 // without its reduced copy.
 enum { TempDirectoryBytes = 200 };
 
+// The backup stage both reductions begin with: a new "pix" file in the
+// temporary directory (directoryLength as GetTempPathA answered), its path
+// in backup, and the picture's size bytes written to it. 1 only when every
+// byte went; *named says a file was made, which the caller deletes whatever
+// the answer.
+static int BackUpPicture(const char *directory, DWORD directoryLength, char *backup,
+                         const PackedDib *dib, DWORD *size, int *named)
+{
+    // A path that did not fit the buffer is not a usable directory.
+    *named = directoryLength != 0 && directoryLength < TempDirectoryBytes &&
+             GetTempFileNameA(directory, "pix", 0, backup) != 0;
+    if (!*named)
+        return 0;
+    *size = PackedDibSize(dib);
+    return WriteBackup(backup, dib, *size);
+}
+
 // Everything taken is given back on the one way out. Once the backup is
 // written in full the scaling runs, and its result stands whatever the
 // read-back gives: the destination is complete by then.
@@ -30,14 +47,7 @@ int ResizeImage(PackedDib *dst, PackedDib *src)
     block = AllocLockedBlock(ResizeWorkBytes);
     if (!block)
         goto done;
-
-    // A path that did not fit the buffer is not a usable directory.
-    named = directoryLength != 0 && directoryLength < sizeof directory &&
-            GetTempFileNameA(directory, "pix", 0, backup) != 0;
-    if (!named)
-        goto done;
-    size = PackedDibSize(src);
-    if (!WriteBackup(backup, src, size))
+    if (!BackUpPicture(directory, directoryLength, backup, src, &size, &named))
         goto done;
 
     // The wait cursor is a shared system cursor: set, never destroyed.
@@ -122,12 +132,7 @@ int ReduceIntoImage(PackedDib *dib, int width, int height, int x, int y, const B
     deferred = (BYTE *)AllocLockedBlock((DWORD)InImageDeferredRows(&g, y) * 3 * (DWORD)width);
     if (!block || !deferred)
         goto done;
-    named = directoryLength != 0 && directoryLength < sizeof directory &&
-            GetTempFileNameA(directory, "pix", 0, backup) != 0;
-    if (!named)
-        goto done;
-    size = PackedDibSize(dib);
-    if (!WriteBackup(backup, dib, size))
+    if (!BackUpPicture(directory, directoryLength, backup, dib, &size, &named))
         goto done;
 
     previousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));

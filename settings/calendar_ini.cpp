@@ -9,7 +9,7 @@
 #include "settings/calendar_ini.h"
 #include "settings/ini_keys.h"
 #include "settings/settings.h"
-#include "raster/dib.h"
+#include "memory/locked_block.h"
 #include "raster/cut_focus.h"
 #include <windows.h>
 #include <stddef.h>

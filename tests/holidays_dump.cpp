@@ -7,8 +7,8 @@
 // usage: holidays_dump list LISTFILE YEAR OUTPUT
 //   the list file read by the plug-in's reader: "entries N", then every
 //   holiday of YEAR that the list gives, "YYYY-MM-DD".
-#include "calendar/holidays.h"
-#include "calendar/calendar_math.h"
+#include "dates/holidays.h"
+#include "dates/calendar_math.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -5,7 +5,7 @@
 // (shadow included, centred as stamped), the size is never above the one
 // without the locale, and below it where a name would not have fitted.
 #include "calendar/auto_size.h"
-#include "calendar/locale_names.h"
+#include "dates/locale_names.h"
 #include "calendar/page_parts.h"
 #include "settings/settings.h"
 #include "text/wide_text.h"

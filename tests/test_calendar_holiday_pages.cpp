@@ -7,7 +7,7 @@
 #include "calendar/page_parts.h"
 #include "calendar/pages.h"
 #include "calendar/auto_size.h"
-#include "frame/page_extras.h"
+#include "calendar/page_extras.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"
 #include "tests/support/robust_settings.h"

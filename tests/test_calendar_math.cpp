@@ -1,5 +1,5 @@
 // Weekdays, leap years, month lengths and day colours.
-#include "calendar/calendar_math.h"
+#include "dates/calendar_math.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>

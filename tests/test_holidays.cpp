@@ -2,8 +2,8 @@
 // the edges of their eras, the list file's line forms, its limits and files
 // that cannot be read, the sources of a Holidays= value and the month mask.
 // Every day 1948-2099 against two independent sources: holidays_compare.py.
-#include "calendar/holidays.h"
-#include "calendar/calendar_math.h"
+#include "dates/holidays.h"
+#include "dates/calendar_math.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <stdio.h>

@@ -511,14 +511,8 @@ TEST_F(HostFiles, FullDisk)
     if (!GetEnvironmentVariableA("KV_FULL_DISK", folder, MAX_PATH))
         GTEST_SKIP() << "KV_FULL_DISK names no small volume";
     std::string full = std::string(folder) + "\\";
-    // A photo of noise: PNG cannot make it much smaller than its pixels.
     std::string noise = root + "noise.bmp";
-    ASSERT_TRUE(WriteSamplePhoto(noise, 400, 300));
-    std::vector<unsigned char> bytes = ReadFileBytes(noise);
-    unsigned seed = 12345;
-    for (size_t i = 54; i < bytes.size(); i++)
-        bytes[i] = (unsigned char)((seed = seed * 1103515245u + 12345u) >> 16);
-    ASSERT_TRUE(WriteFileBytes(noise, bytes.data(), bytes.size()));
+    ASSERT_TRUE(WriteNoisePhoto(noise, 400, 300));
     ASSERT_TRUE(WriteFileBytes(full + "earlier.png", "earlier", 7));
     ASSERT_TRUE(WriteFileBytes(root + "page.png", "earlier", 7));
     const struct {

@@ -5,7 +5,8 @@
 // of the folders involved (names and bytes) before and after; the
 // temporary folder is the fixture's own, so that the journals and private
 // folders are among them.
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
+#include "host/commit/run_journal.h"
 #include "host/commands/private_settings.h"
 #include "host/pictures/picture_formats.h"
 #include "settings/settings.h"
@@ -259,6 +260,6 @@ TEST_F(HostCommit, APrivateFolderNeverTakesAnothersName)
     for (const std::string &folder : theirs)
         EXPECT_NE(folder, made);
     RemovePrivateSettings(&settings);
-    CloseJournal();   // as the run's end does
+    CloseJournal(RememberedCount() > 0);   // as the run's end does
     EXPECT_EQ("", StateChanges(before, FolderState(root)));
 }

@@ -6,6 +6,7 @@
 #include "host/cli/month_values.h"
 #include "host/page/paper.h"
 #include "host/pictures/image_io.h"
+#include "host/pictures/picture_write.h"
 #include "raster/attention.h"
 #include "raster/cut_focus.h"
 #include "settings/settings.h"

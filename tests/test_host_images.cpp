@@ -2,8 +2,11 @@
 // pixels (greys, palettes, transparency onto white, EXIF turned upright),
 // damaged files say why, down-scaling keeps thin lines, and pages go out as
 // PNG exactly and as JPEG closely.
-#include "host/pictures/sheet.h"
 #include "host/pictures/image_io.h"
+#include "host/pictures/sheet.h"
+#include "host/pictures/picture_write.h"
+#include "host/pictures/sample.h"
+#include "host/pictures/scale.h"
 #include "raster/dib.h"
 #include "tests/support/host_files.h"
 #include "tests/support/picture_maker.h"
@@ -413,6 +416,12 @@ TEST(HostImages, DamagedFilesSayWhy)
          noWebp},
         {"HEIC", folder + "photo.heic",
          [&] { return bytes("photo.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24) + std::string(16, '\0')); },
+         "HEIC picture: this system has no decoder for it", "HEIC picture: this system has no decoder for it"},
+        {"HEIC sequence (msf1)", folder + "clip.heic",
+         [&] { return bytes("clip.heic", std::string("\0\0\0\x18" "ftypmsf1\0\0\0\0msf1heic", 24) + std::string(16, '\0')); },
+         "HEIC picture: this system has no decoder for it", "HEIC picture: this system has no decoder for it"},
+        {"HEIC layers (heim)", folder + "layers.heic",
+         [&] { return bytes("layers.heic", std::string("\0\0\0\x18" "ftypheim\0\0\0\0mif1heic", 24) + std::string(16, '\0')); },
          "HEIC picture: this system has no decoder for it", "HEIC picture: this system has no decoder for it"},
         {"AVIF", folder + "photo.avif",
          [&] { return bytes("photo.avif", std::string("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1miaf", 28) + std::string(16, '\0')); },

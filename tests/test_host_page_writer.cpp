@@ -3,12 +3,15 @@
 // together; a commit that cannot finish puts every earlier file back; the
 // run's clean-up takes back what the run made and nothing else, and so does
 // the sweep of a killed run's journal.
-#include "host/pictures/sheet.h"
+#include "host/pictures/picture_formats.h"
 #include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/pictures/sheet.h"
+#include "host/pictures/sample.h"
+#include "host/commit/output.h"
 #include "host/commands/page_writer.h"
 #include "host/base/paths.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
+#include "host/commit/run_journal.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"

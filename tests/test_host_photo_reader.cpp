@@ -3,6 +3,7 @@
 // more than the room allows in hand, and a photo that cannot be read is
 // told at its own place while the others stay as they are. And the probe
 // of a JPEG reads its header alone.
+#include "host/pictures/picture_formats.h"
 #include "host/pictures/image_io.h"
 #include "host/page/paper.h"
 #include "host/page/photo_reader.h"

@@ -2,6 +2,7 @@
 // year, the margin in millimetres, the binding strip, the bleed, and the
 // page's dpi in every page file.
 #include "host/pictures/image_io.h"
+#include "host/pictures/picture_write.h"
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"

@@ -4,7 +4,6 @@
 // limit made, and a picture past the side limit refused for that reason.
 #include "host/page/paper.h"
 #include "host/pictures/host_dib.h"
-#include "host/pictures/image_io.h"
 #include "raster/dib.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"

@@ -1,7 +1,6 @@
 // kvhost year: twelve pages equal to twelve single applications of the same
 // months, the user's settings file never written, and clean failures.
 #include "settings/settings.h"
-#include "host/pictures/image_io.h"
 #include "tests/support/host_files.h"
 #include "tests/support/host_settings_folder.h"
 #include "tests/support/support.h"

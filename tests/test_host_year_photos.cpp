@@ -3,8 +3,8 @@
 // cannot be read fails the run at its own month with the plain reason and
 // leaves nothing, and an interrupt while photos are being decoded takes
 // everything back.
+#include "host/pictures/picture_formats.h"
 #include "settings/settings.h"
-#include "host/pictures/image_io.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
 #include "tests/support/host_settings_folder.h"

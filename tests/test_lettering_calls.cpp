@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(WriteLetteringLook(dir, c.look));
         ASSERT_TRUE(WriteFileBytes(dir + "notes.txt", notesList, sizeof notesList - 1));
     }
-    std::vector<unsigned char> Paint(const PluginDll *dll, int i)
+    std::vector<unsigned char> Paint(const Plugin *dll, int i)
     {
         return PaintedStripedPage(dll, host, pageWidth, pageHeight, folders[i]);
     }
@@ -84,13 +84,15 @@ TEST_F(LetteringCalls, EveryPageIsItsOwnFreshPageAndNoObjectIsKept)
 {
     std::vector<std::vector<unsigned char>> fresh;
     for (int i = 0; i < caseCount; i++) {
-        PluginDll alone = {};
+        Plugin alone = {};
         ASSERT_TRUE(LoadRobustPlugin(&alone));
         fresh.push_back(Paint(&alone, i));
-        FreePluginDll(&alone);
-        ASSERT_EQ(NULL, GetModuleHandleA(PluginDllPath().c_str())) << "the DLL stayed loaded";
+        UnloadPlugin(&alone);
+        wchar_t path[PluginPathSize];
+        PluginPath(path);
+        ASSERT_EQ(NULL, GetModuleHandleW(path)) << "the DLL stayed loaded";
     }
-    PluginDll dll = {};
+    Plugin dll = {};
     ASSERT_TRUE(LoadRobustPlugin(&dll));
     ResourceCounts before = CountResources();
     for (int round = 0; round < 3; round++)
@@ -98,7 +100,7 @@ TEST_F(LetteringCalls, EveryPageIsItsOwnFreshPageAndNoObjectIsKept)
             EXPECT_EQ("", FirstDifference(Paint(&dll, i), fresh[i], pageWidth, pageHeight))
                 << callCases[i].label << ", round " << round + 1;
     ResourceCounts after = CountResources();
-    FreePluginDll(&dll);
+    UnloadPlugin(&dll);
     EXPECT_EQ(before.gdiFree, after.gdiFree)
         << "GDI objects kept over the rounds: " << DescribeCounts(before) << " -> "
         << DescribeCounts(after);

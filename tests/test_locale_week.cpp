@@ -4,8 +4,8 @@
 // included, still wins, and a locale the system does not know leaves
 // Sunday. The answers are the system's own, asked here, never a copied
 // table.
-#include "calendar/locale_names.h"
-#include "frame/page_extras.h"
+#include "dates/locale_names.h"
+#include "calendar/page_extras.h"
 #include "settings/calendar_ini.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"

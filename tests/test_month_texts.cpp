@@ -1,9 +1,9 @@
 // The month's texts as the cells get them: note lists (yearly, one-off,
 // birthdays with the age turned), holiday lists' names, the built-in
 // Japanese names, and what bad bytes and sizes become.
-#include "calendar/full_path.h"
-#include "calendar/month_texts.h"
-#include "calendar/week_numbers.h"
+#include "dates/full_path.h"
+#include "dates/month_texts.h"
+#include "dates/week_numbers.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string>

@@ -4,8 +4,8 @@
 // each inside its cell and clear of the day numbers. References are drawn
 // here with the system's wide text calls, not with the plug-in's code.
 #include "calendar/auto_size.h"
-#include "calendar/locale_names.h"
-#include "calendar/month_texts.h"
+#include "dates/locale_names.h"
+#include "dates/month_texts.h"
 #include "calendar/page_parts.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/robust_host_test.h"

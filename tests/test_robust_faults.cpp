@@ -57,7 +57,7 @@ protected:
         RestoreTempFolder();
         EXPECT_TRUE(ListFolder(cleanTemp).empty()) << "a file was left in the temporary folder";
         DestroyWindow(host);
-        FreePluginDll(&plugin);
+        UnloadPlugin(&plugin);
         for (const std::string &folder : {settingsFolder, referenceFolder, cleanTemp, scratch}) {
             ClearAttributes(folder);
             RemoveFolder(folder);
@@ -95,7 +95,7 @@ protected:
         return Paint(referenceFolder.c_str(), white);
     }
 
-    PluginDll plugin = {};
+    Plugin plugin = {};
     HWND host = NULL;
     std::string settingsFolder, referenceFolder, cleanTemp, scratch;
 };

@@ -180,7 +180,7 @@ protected:
         RemoveFolder(faultFolder);
         SetCurrentDirectoryA(savedDirectory);
         DestroyWindow(host);
-        FreePluginDll(&plugin);
+        UnloadPlugin(&plugin);
         RemoveFolder(settingsFolder);
         RemoveFolder(workFolder);
         RemoveFolder(tempFolder);
@@ -229,7 +229,7 @@ protected:
         return count;
     }
 
-    PluginDll plugin = {};
+    Plugin plugin = {};
     std::string settingsFolder, workFolder, tempFolder, faultFolder;
     BoxCloser closer;
     GdiHoard gdi;

@@ -71,7 +71,7 @@ protected:
         FreeHostImage(&picture);
         FreeHostImage(&refused);
         DestroyWindow(host);
-        FreePluginDll(&plugin);
+        UnloadPlugin(&plugin);
         for (const std::string &f : folders)
             RemoveFolder(f);
         RemoveFolder(cleanTemp);
@@ -97,7 +97,7 @@ protected:
             ADD_FAILURE() << p.label << ": FilterProc returned " << result;
     }
 
-    PluginDll plugin = {};
+    Plugin plugin = {};
     HWND host = NULL;
     std::string folders[3], cleanTemp, scratch;
     HostImage picture = {}, refused = {};

@@ -257,7 +257,7 @@ TEST_F(Stamp, ShadowIsBlurredOnlyWhenSoft)
     FreePackedDib(hard);
 }
 
-TEST_F(Stamp, ShadowWiderThanTheBlurRowsIsStillBlurred)
+TEST_F(Stamp, ShadowOfAVeryWideTextIsStillBlurred)
 {
     calendarSettings.fontSize = 100;
     calendarSettings.shadowBlur = 1;
@@ -266,11 +266,11 @@ TEST_F(Stamp, ShadowWiderThanTheBlurRowsIsStillBlurred)
     ASSERT_TRUE(raster != NULL);
     int w, h;
     DibSize(raster, &w, &h);
-    ASSERT_GT(w, 21333 + 250) << "the text does not outgrow the blur rows";
+    ASSERT_GT(w, 21333 + 250) << "the text is not wider than 64,000 bytes a row";
     size_t rowBytes = (size_t)RowBufferBytes(w);
     std::vector<BYTE> rows(3 * rowBytes);
     BlurRasterOnce(raster, &rows[0], &rows[rowBytes], &rows[2 * rowBytes], w, h);
-    // The image sees the text's end, past what 64,000-byte rows hold.
+    // The image sees the text's end, past the first 64,000 bytes of each row.
     const int x = -(w - 250);
     PackedDib *want = FilledImage(200, 90, marker);
     BlendRaster(want, raster, x, 0, 0, 0, 0);

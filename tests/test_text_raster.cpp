@@ -427,14 +427,14 @@ TEST_F(TextRaster, RefusesEmptyAndOverlongText)
 
 TEST_F(TextRaster, SurfaceIsTopDownAndFilledWithTheBackground)
 {
-    TextSurface surface;
-    ASSERT_EQ(1, CreateTextSurface(NULL, 37, 23, &surface, RGB(10, 20, 30)));
+    LetterSurface surface;
+    OpenLetterSurface(&fontCatalogue, NULL, &surface);
+    ASSERT_TRUE(FillSurfaceArea(&surface, 37, 23, RGB(10, 20, 30)) != NULL);
     GdiFlush();
-    int stride = DibStride(24, 37);
     int wrong = 0;
     for (int y = 0; y < 23; y++)
         for (int x = 0; x < 37; x++) {
-            const BYTE *p = surface.bits + y * stride + 3 * x;
+            const BYTE *p = surface.bits + y * surface.stride + 3 * x;
             wrong += p[0] != 30 || p[1] != 20 || p[2] != 10;
         }
     EXPECT_EQ(0, wrong) << "pixels not in the background colour";
@@ -443,13 +443,15 @@ TEST_F(TextRaster, SurfaceIsTopDownAndFilledWithTheBackground)
     EXPECT_EQ(50, surface.bits[15]) << "row 0 is not at the lowest address";
     EXPECT_EQ(100, surface.bits[16]);
     EXPECT_EQ(200, surface.bits[17]);
-    ReleaseTextSurface(&surface);
+    CloseLetterSurface(&surface);
 }
 
 TEST_F(TextRaster, SurfaceTooLargeIsRefusedWithTheMessage)
 {
-    TextSurface surface;
-    EXPECT_EQ(0, CreateTextSurface(NULL, 40000, 40000, &surface, 0xFFFFFF));
+    LetterSurface surface;
+    OpenLetterSurface(&fontCatalogue, NULL, &surface);
+    EXPECT_TRUE(FillSurfaceArea(&surface, 40000, 40000, 0xFFFFFF) == NULL);
+    CloseLetterSurface(&surface);
 
     BoxCatch box;
     StartBoxCatch(&box, "test");

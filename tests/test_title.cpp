@@ -1,7 +1,7 @@
 // The title export, called the way a host calls it, and the title loader's
 // failure message.
 #include "frame/module.h"
-#include "tests/support/plugin_dll.h"
+#include "host/plugin/plugin.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ static std::string ExpectedTitle()
 
 TEST(Title, ExportFillsBufferAndFlags)
 {
-    PluginDll dll;
-    ASSERT_TRUE(LoadPluginDll(&dll));
+    Plugin dll;
+    ASSERT_TRUE(LoadWholePlugin(&dll));
     char title[250];
     memset(title, 0xCC, sizeof title);
     int first = 7, second = 7;
@@ -26,7 +26,7 @@ TEST(Title, ExportFillsBufferAndFlags)
     EXPECT_EQ((char)0xCC, title[expected.size() + 1]) << "wrote past the terminator";
     EXPECT_EQ(1, first);
     EXPECT_EQ(0, second);
-    FreePluginDll(&dll);
+    UnloadPlugin(&dll);
 }
 
 TEST(Title, MissingStringShowsMessage)

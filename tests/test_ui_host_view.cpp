@@ -1,7 +1,6 @@
 // kvhost view, driven from outside as a person would: apply with F5, the
 // options opened and cancelled, the page saved through the save dialog,
 // another picture opened, and the window captured for the README.
-#include "host/pictures/image_io.h"
 #include "tests/support/dialog_picture.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"

@@ -7,7 +7,7 @@
 #include "raster/dib.h"
 #include "tests/support/dialog_drive.h"
 #include "tests/support/dialog_picture.h"
-#include "tests/support/plugin_dll.h"
+#include "host/plugin/plugin.h"
 #include "tests/support/record_compare.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
@@ -33,14 +33,14 @@ protected:
     {
         if (owner)
             DestroyWindow(owner);
-        FreePluginDll(&dll);
+        UnloadPlugin(&dll);
         RemoveFolder(folder);
     }
     // The DLL loaded anew: its record zero-filled again.
     void LoadFreshModule()
     {
-        FreePluginDll(&dll);
-        ASSERT_TRUE(LoadPluginDll(&dll));
+        UnloadPlugin(&dll);
+        ASSERT_TRUE(LoadWholePlugin(&dll));
         ASSERT_TRUE(GetModuleHandleA("KV_CALEN.dll") == dll.module);
     }
     // FilterOption with the script working its dialog; the export's result.
@@ -76,7 +76,7 @@ protected:
         CloseHandle(handle);
     }
     std::string folder, file;
-    PluginDll dll = {};
+    Plugin dll = {};
     HWND owner = NULL;
 };
 

@@ -8,7 +8,7 @@
 #include "text/font_catalogue.h"
 #include "tests/support/dialog_drive.h"
 #include "tests/support/dialog_template.h"
-#include "tests/support/plugin_dll.h"
+#include "host/plugin/plugin.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -140,8 +140,9 @@ TEST(SettingsDialogTemplate, ResourceHoldsTheTable)
     ASSERT_TRUE(LoadDialogTemplate(moduleInstance, "kv_zarovozo", &own));
     ExpectTemplateMatchesTable(own, "test program");
 
-    HMODULE dll = LoadLibraryExA(PluginDllPath().c_str(), NULL,
-                                 LOAD_LIBRARY_AS_DATAFILE);
+    wchar_t path[PluginPathSize];
+    PluginPath(path);
+    HMODULE dll = LoadLibraryExW(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(dll != NULL);
     std::vector<std::string> names;
     EnumResourceNamesA(dll, (LPCSTR)RT_DIALOG, CollectName, (LONG_PTR)&names);

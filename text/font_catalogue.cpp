@@ -4,7 +4,7 @@
 // stores past the block, and a block that cannot be had leaves the
 // catalogue empty.
 #include "text/font_catalogue.h"
-#include "raster/locked_block.h"
+#include "memory/locked_block.h"
 #include <string.h>
 
 FontCatalogue fontCatalogue;

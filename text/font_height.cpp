@@ -32,27 +32,6 @@ static void ApplyProbe(const TEXTMETRICA *metrics, LOGFONTA *font)
         font->lfHeight = -1;
 }
 
-void KeepOnePixelPerEm(HDC dc, LOGFONTA *font)
-{
-    if (!IsTinyRequest(font))
-        return;
-    LOGFONTA probe;
-    DescribeProbe(font, &probe);
-    HFONT probeFont = CreateFontIndirectA(&probe);
-    if (!probeFont)
-        return;
-    TEXTMETRICA metrics;
-    int measured = 0;
-    HGDIOBJ previous = SelectObject(dc, probeFont);
-    if (previous) {
-        measured = GetTextMetricsA(dc, &metrics) && metrics.tmHeight > 0;
-        SelectObject(dc, previous);
-    }
-    DeleteObject(probeFont);
-    if (measured)
-        ApplyProbe(&metrics, font);
-}
-
 // The probe font is one of the surface's, made once for all the texts of
 // the face.
 void KeepOnePixelPerEmOn(LetterSurface *surface, LOGFONTA *font)
@@ -65,4 +44,12 @@ void KeepOnePixelPerEmOn(LetterSurface *surface, LOGFONTA *font)
     if (SelectSurfaceFont(surface, SurfaceFontA(surface, &probe)) &&
         GetTextMetricsA(surface->dc, &metrics) && metrics.tmHeight > 0)
         ApplyProbe(&metrics, font);
+}
+
+void KeepOnePixelPerEm(HDC dc, LOGFONTA *font)
+{
+    LetterSurface surface;
+    OpenLetterSurfaceOn(NULL, dc, &surface);
+    KeepOnePixelPerEmOn(&surface, font);
+    CloseLetterSurface(&surface);
 }

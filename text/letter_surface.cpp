@@ -2,9 +2,9 @@
 // when the first text is drawn and replaced by a larger one only when a
 // text does not fit, so a page's texts cost one or two DIB sections rather
 // than one each. A text's area is whitened by its bytes before it is drawn
-// (the same white FillRect would give), so what an earlier, larger text
-// left elsewhere on the DIB never reaches a raster: a raster is only ever
-// copied from the area just whitened and drawn.
+// (the same white FillRect would give; another background by its pixels),
+// so what an earlier, larger text left elsewhere on the DIB never reaches a
+// raster: a raster is only ever copied from the area just filled and drawn.
 #include "text/letter_surface.h"
 #include <string.h>
 
@@ -110,6 +110,17 @@ BYTE *ClearSurfaceArea(LetterSurface *surface, int width, int height)
     for (int y = 0; y < height; y++)
         memset(surface->bits + (size_t)y * surface->stride, 0xFF, 3 * (size_t)width);
     return surface->bits;
+}
+
+BYTE *FillSurfaceArea(LetterSurface *surface, int width, int height, COLORREF background)
+{
+    BYTE *bits = ClearSurfaceArea(surface, width, height);
+    if (!bits || background == RGB(255, 255, 255))
+        return bits;
+    for (int y = 0; y < height; y++)
+        FillBgr(bits + (size_t)y * surface->stride, width, GetRValue(background),
+                GetGValue(background), GetBValue(background));
+    return bits;
 }
 
 // The block grown to hold bytes; its contents are not kept.

@@ -82,6 +82,8 @@ void ForgetSurfaceExtents(LetterSurface *surface, HFONT font);
 // The DIB section's top-left width x height turned white, the DIB grown to
 // hold it first; the bits, or null when no DIB that large can be had.
 BYTE *ClearSurfaceArea(LetterSurface *surface, int width, int height);
+// The same area in background (a COLORREF) instead of white.
+BYTE *FillSurfaceArea(LetterSurface *surface, int width, int height, COLORREF background);
 
 // A 24-bit packed DIB of width x height in the surface's block (its pixels
 // unset); valid until the block is asked for again or the surface closes.

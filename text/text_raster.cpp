@@ -1,8 +1,8 @@
-// The text raster builder. The text is measured on the owner window's DC,
-// drawn on a top-down DIB section (row 0 at the lowest address, unlike the
-// bottom-up packed DIB it is copied into) and handed back as a packed DIB.
-// Both fonts start from the stock system font's description, which is
-// borrowed and never deleted.
+// The text raster builder. The text is measured and drawn on a letter
+// surface (text/letter_surface.cpp): a caller without one of its own gets
+// one for the one text, so that every text is made the way the lettering
+// makes it. Both fonts start from the stock system font's description,
+// which is borrowed and never deleted.
 #include "text/text_raster.h"
 #include "text/font_catalogue.h"
 #include "text/default_face.h"
@@ -72,172 +72,8 @@ static int IsDrawableText(const char *text)
     return text && text[0] && strlen(text) <= MaxTextLength;
 }
 
-static int MeasureTextIn(const FontCatalogue *fonts, HDC dc, int size, const char *text,
-                         const char *face, int charSet, SIZE *extent)
-{
-    if (!IsDrawableText(text))
-        return 0;
-    LOGFONTA description;
-    DescribeFont(fonts, &description, size, face, charSet);
-    KeepOnePixelPerEm(dc, &description);
-    HFONT font = CreateFontIndirectA(&description);
-    if (!font)
-        return 0;
-    HGDIOBJ previous = SelectObject(dc, font);
-    int measured = 0;
-    if (previous) {
-        char spaced[256];
-        sprintf(spaced, "%s ", text);
-        measured = GetTextExtentPoint32A(dc, spaced, (int)strlen(spaced), extent) != 0;
-        SelectObject(dc, previous);
-    }
-    DeleteObject(font);
-    return measured;
-}
-
-int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, const char *face,
-                SIZE *extent)
-{
-    return MeasureTextIn(fonts, dc, size, text, face, -1, extent);
-}
-
-HBITMAP CreateTopDownDibSection(HDC dc, int width, int height, int bitCount, BYTE **bits)
-{
-    BITMAPINFO info;
-    memset(&info, 0, sizeof info);
-    SetDibHeader(&info.bmiHeader, width, -height, bitCount);
-    void *pixels = NULL;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, NULL, 0);
-    *bits = (BYTE *)pixels;
-    return bitmap;
-}
-
-// Whatever was made before a failure is released on the one way out.
-int CreateTextSurface(HWND owner, int width, int height, TextSurface *surface,
-                      COLORREF background)
-{
-    HBRUSH brush = NULL;
-    RECT whole = {0, 0, width + 1, height + 1};
-    surface->dc = NULL;
-    surface->bitmap = NULL;
-    surface->previousBitmap = NULL;
-    surface->bits = NULL;
-    HDC ownerDc = GetDC(owner);
-    if (!ownerDc)
-        return 0;
-    surface->dc = CreateCompatibleDC(ownerDc);
-    if (surface->dc)
-        surface->bitmap = CreateTopDownDibSection(ownerDc, width, height, 24, &surface->bits);
-    ReleaseDC(owner, ownerDc);
-    if (!surface->bitmap)
-        goto failed;
-    surface->previousBitmap = SelectObject(surface->dc, surface->bitmap);
-    if (!surface->previousBitmap)
-        goto failed;
-    brush = CreateSolidBrush(background);
-    if (!brush)
-        goto failed;
-    FillRect(surface->dc, &whole, brush);
-    DeleteObject(brush);
-    return 1;
-
-failed:
-    ReleaseTextSurface(surface);
-    return 0;
-}
-
-// Takes apart a surface made in full or in part.
-void ReleaseTextSurface(TextSurface *surface)
-{
-    if (surface->previousBitmap)
-        SelectObject(surface->dc, surface->previousBitmap);
-    if (surface->bitmap)
-        DeleteObject(surface->bitmap);
-    if (surface->dc)
-        DeleteDC(surface->dc);
-    surface->dc = NULL;
-    surface->bitmap = NULL;
-    surface->previousBitmap = NULL;
-    surface->bits = NULL;
-}
-
-// Draws text so that its rotated bounding box starts at (0, 0); only the
-// glyphs are painted, the background stays as filled.
-static void DrawTextOnSurfaceIn(const FontCatalogue *fonts, HDC dc, int size, int bold,
-                                int italic, const char *text, COLORREF colour, const char *face,
-                                int angle, int charSet)
-{
-    SIZE extent;
-    if (!MeasureTextIn(fonts, dc, size, text, face, charSet, &extent))
-        return;
-    TextBounds bounds;
-    ExtentBounds(extent, angle, &bounds);
-    SetBkMode(dc, TRANSPARENT);
-    LOGFONTA description;
-    DescribeDrawingFontIn(fonts, &description, size, bold, italic, face, angle, charSet);
-    KeepOnePixelPerEm(dc, &description);
-    HFONT font = CreateFontIndirectA(&description);
-    if (!font)
-        return;
-    HGDIOBJ previous = SelectObject(dc, font);
-    if (previous) {
-        SetTextColor(dc, colour);
-        TextOutA(dc, -bounds.minX, -bounds.minY, text, (int)strlen(text));
-        SelectObject(dc, previous);
-    }
-    DeleteObject(font);
-}
-
-void DrawTextOnSurface(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
-                       const char *text, COLORREF colour, const char *face, int angle)
-{
-    DrawTextOnSurfaceIn(fonts, dc, size, bold, italic, text, colour, face, angle, -1);
-}
-
-PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold, int italic,
-                           const char *text, COLORREF colour, const char *face, int angle,
-                           COLORREF background)
-{
-    return BuildTextRasterInCharSet(fonts, owner, size, bold, italic, text, colour, face, angle,
-                                    background, -1);
-}
-
-PackedDib *BuildTextRasterInCharSet(const FontCatalogue *fonts, HWND owner, int size, int bold,
-                                    int italic, const char *text, COLORREF colour,
-                                    const char *face, int angle, COLORREF background, int charSet)
-{
-    if (!IsDrawableText(text))
-        return NULL;
-    SIZE extent;
-    HDC ownerDc = GetDC(owner);
-    if (!ownerDc)
-        return NULL;
-    int measured = MeasureTextIn(fonts, ownerDc, size, text, face, charSet, &extent);
-    ReleaseDC(owner, ownerDc);
-    if (!measured)
-        return NULL;
-
-    TextBounds bounds;
-    ExtentBounds(extent, angle, &bounds);
-    int width = bounds.maxX - bounds.minX + 1;
-    int height = bounds.maxY - bounds.minY + 1;
-    TextSurface surface;
-    if (!CreateTextSurface(owner, width, height, &surface, background)) {
-        MessageBoxA(owner, "0", "test", MB_OK);
-        return NULL;
-    }
-    DrawTextOnSurfaceIn(fonts, surface.dc, size, bold, italic, text, colour, face, angle, charSet);
-    GdiFlush();
-
-    PackedDib *raster = AllocPackedDib(width, height, 24);
-    if (raster)
-        CopyTopDownRows(raster, surface.bits, width, height);
-    ReleaseTextSurface(&surface);
-    return raster;
-}
-
-// The request as MeasureTextIn and DrawTextOnSurfaceIn make it, its font
-// the surface's and selected.
+// The request as the measuring and the drawing fonts make it, its font the
+// surface's and selected.
 static int SelectRequestOn(LetterSurface *surface, LOGFONTA *description)
 {
     KeepOnePixelPerEmOn(surface, description);
@@ -258,28 +94,76 @@ int MeasureTextOn(LetterSurface *surface, int size, const char *text, const char
     return GetTextExtentPoint32A(surface->dc, spaced, (int)strlen(spaced), extent) != 0;
 }
 
-// Measured once: the surface's DC answers as the owner's and the fresh
-// surface's would. The text is drawn into the top-left of the DIB, which
-// may be larger than the raster; ink past the measured extent lands
-// outside the part copied, as it would be cut at a surface of the
-// raster's own size.
-PackedDib *BuildTextRasterOn(LetterSurface *surface, int size, int bold, int italic,
-                             const char *text, const char *face, int charSet)
+int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, const char *face,
+                SIZE *extent)
+{
+    LetterSurface surface;
+    OpenLetterSurfaceOn(fonts, dc, &surface);
+    int measured = MeasureTextOn(&surface, size, text, face, -1, extent);
+    CloseLetterSurface(&surface);
+    return measured;
+}
+
+// Measured once: the surface's DC answers as the owner's would. The text is
+// drawn so that its rotated bounding box starts at the DIB's top-left,
+// which may be larger than the raster; ink past the measured extent lands
+// outside the part copied, cut as at a surface of the raster's own size.
+static PackedDib *DrawTextRasterOn(LetterSurface *surface, int size, int bold, int italic,
+                                   const char *text, COLORREF colour, const char *face,
+                                   int angle, COLORREF background, int charSet)
 {
     SIZE extent;
     if (!MeasureTextOn(surface, size, text, face, charSet, &extent))
         return NULL;
     TextBounds bounds;
-    ExtentBounds(extent, 0, &bounds);
+    ExtentBounds(extent, angle, &bounds);
     int width = bounds.maxX - bounds.minX + 1;
     int height = bounds.maxY - bounds.minY + 1;
-    if (!ClearSurfaceArea(surface, width, height)) {
+    if (!FillSurfaceArea(surface, width, height, background)) {
         MessageBoxA(surface->owner, "0", "test", MB_OK);
         return NULL;
     }
     LOGFONTA description;
-    DescribeDrawingFontIn(surface->fonts, &description, size, bold, italic, face, 0, charSet);
-    if (SelectRequestOn(surface, &description))
+    DescribeDrawingFontIn(surface->fonts, &description, size, bold, italic, face, angle, charSet);
+    if (SelectRequestOn(surface, &description)) {
+        SetTextColor(surface->dc, colour);
         TextOutA(surface->dc, -bounds.minX, -bounds.minY, text, (int)strlen(text));
+        SetTextColor(surface->dc, 0);  // the stamps' ink
+    }
     return SurfaceAreaRaster(surface, width, height);
+}
+
+PackedDib *BuildTextRasterOn(LetterSurface *surface, int size, int bold, int italic,
+                             const char *text, const char *face, int charSet)
+{
+    return DrawTextRasterOn(surface, size, bold, italic, text, 0, face, 0, 0xFFFFFF, charSet);
+}
+
+PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold, int italic,
+                           const char *text, COLORREF colour, const char *face, int angle,
+                           COLORREF background)
+{
+    return BuildTextRasterInCharSet(fonts, owner, size, bold, italic, text, colour, face, angle,
+                                    background, -1);
+}
+
+// The surface's raster is its own until it closes: the caller gets a copy.
+PackedDib *BuildTextRasterInCharSet(const FontCatalogue *fonts, HWND owner, int size, int bold,
+                                    int italic, const char *text, COLORREF colour,
+                                    const char *face, int angle, COLORREF background, int charSet)
+{
+    LetterSurface surface;
+    OpenLetterSurface(fonts, owner, &surface);
+    PackedDib *drawn = DrawTextRasterOn(&surface, size, bold, italic, text, colour, face, angle,
+                                        background, charSet);
+    PackedDib *raster = NULL;
+    if (drawn) {
+        int width = 0, height = 0, bitCount = 0;
+        GetDibInfo(drawn, &width, &height, &bitCount);
+        raster = AllocPackedDib(width, height, 24);
+        if (raster)
+            memcpy(raster, drawn, PackedDibSize(drawn));
+    }
+    CloseLetterSurface(&surface);
+    return raster;
 }

@@ -9,15 +9,6 @@
 #include "text/font_catalogue.h"
 #include "text/letter_surface.h"
 
-// The offscreen surface of one BuildTextRaster call: a top-down 24-bit DIB
-// section selected into a memory DC.
-struct TextSurface {
-    HBITMAP bitmap;
-    HGDIOBJ previousBitmap;     // selected back on release
-    BYTE *bits;                 // row y at bits + y * DibStride(24, width)
-    HDC dc;
-};
-
 // Integer bounding box of rotated points.
 struct TextBounds {
     int minX, minY, maxX, maxY;
@@ -33,8 +24,10 @@ void ChooseFace(const char *face, char used[LF_FACESIZE]);
 // Every routine here is handed the font catalogue (fonts) that the face's
 // character set and pitch are looked up in. colour and background are
 // COLORREFs; face null means the default face.
-// Null for an empty or too long text, a surface that cannot be made (after
-// the "0" message box) or memory that cannot be had.
+// Each is drawn on a letter surface of its own, opened and closed inside
+// the call (owner: the parent of the "0" box). Null for an empty or too
+// long text, a surface that cannot be made (after the "0" message box) or
+// memory that cannot be had.
 PackedDib *BuildTextRaster(const FontCatalogue *fonts, HWND owner, int size, int bold, int italic,
                            const char *text, COLORREF colour, const char *face, int angle,
                            COLORREF background);
@@ -52,21 +45,16 @@ void DescribeMeasuringFont(const FontCatalogue *fonts, LOGFONTA *font, int size,
 void DescribeDrawingFont(const FontCatalogue *fonts, LOGFONTA *font, int size, int bold, int italic,
                          const char *face, int angle);
 
-// Extent of text plus one space in the measuring font; 0 when there is none.
 // A cell height so small that the face would get no pixel per em becomes a
-// request for one pixel per em (see font_height.cpp); others stay as they are.
+// request for one pixel per em (see font_height.cpp); others stay as they
+// are. The first form measures on a surface over dc.
 void KeepOnePixelPerEm(HDC dc, LOGFONTA *font);
-
 void KeepOnePixelPerEmOn(LetterSurface *surface, LOGFONTA *font);
 
+// Extent of text plus one space in the measuring font; 0 when there is
+// none. MeasureTextOn on a surface over dc, in the face's own character set.
 int MeasureText(const FontCatalogue *fonts, HDC dc, int size, const char *text, const char *face,
                 SIZE *extent);
-void DrawTextOnSurface(const FontCatalogue *fonts, HDC dc, int size, int bold, int italic,
-                       const char *text, COLORREF colour, const char *face, int angle);
-int CreateTextSurface(HWND owner, int width, int height, TextSurface *surface,
-                      COLORREF background);
-void ReleaseTextSurface(TextSurface *surface);
-HBITMAP CreateTopDownDibSection(HDC dc, int width, int height, int bitCount, BYTE **bits);
 
 void RotatedBounds(const POINT corners[4], double angle, TextBounds *bounds);
 void RotatePoint(int x, int y, double angle, int *rotatedX, int *rotatedY);

@@ -176,24 +176,17 @@ void Say(FILE *stream, const char *format, ...)
     fflush(stream);
 }
 
-void AnsiToText(const char *ansi, char *text, int size)
+void AnsiToText(const char *ansi, char *text, int size, int kind)
 {
     wchar_t wide[SayBytes];
     int length = MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, SayBytes);
     if (length <= 0)
         wide[0] = 0;
     wide[SayBytes - 1] = 0;
-    WideToText(wide, -1, text, size);
-}
-
-void AnsiPathToText(const char *ansi, char *text, int size)
-{
-    wchar_t wide[SayBytes];
-    int length = MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, SayBytes);
-    if (length <= 0)
-        wide[0] = 0;
-    wide[SayBytes - 1] = 0;
-    FormatText(text, size, "%ls", wide);
+    if (kind == AnsiPath)
+        FormatText(text, size, "%ls", wide);
+    else
+        WideToText(wide, -1, text, size);
 }
 
 void SystemReason(DWORD error, char *text, int size)

@@ -18,10 +18,11 @@ int FormatTextV(char *text, int size, const char *format, va_list arguments);
 // The formatted text onto stream (stdout or stderr), flushed at once.
 void Say(FILE *stream, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // ANSI text (what the plug-in reads and writes: its folder, its face name)
-// as UTF-8 for a message.
-void AnsiToText(const char *ansi, char *text, int size);
-// An ANSI path as UTF-8, in the user's spelling as %ls shows paths.
-void AnsiPathToText(const char *ansi, char *text, int size);
+// as UTF-8 for a message. A path (AnsiPath) comes in the user's spelling, as
+// %ls shows paths; words (AnsiWords) as they are, even where they look like
+// a path (an ini value).
+enum { AnsiWords = 0, AnsiPath = 1 };
+void AnsiToText(const char *ansi, char *text, int size, int kind);
 // The system's own words for an error code (GetLastError), as UTF-8,
 // without the trailing line break; "error N" when it has none.
 void SystemReason(DWORD error, char *text, int size);

@@ -1,5 +1,4 @@
 #include "host/base/photo_copies.h"
-#include "host/base/paths.h"
 #include <wchar.h>
 
 enum { CopiesSize = 32768 };
@@ -18,11 +17,16 @@ wchar_t *AllocPhotoOriginal(const wchar_t *path,
         if (tab && tab > line && (!end || tab < end)) {
             *tab = 0;
             if (same(path, line))
-                original = AllocJoined(tab + 1, NULL);
+                original = tab + 1;
         }
         line = next;
     }
+    // The original moved to the block's start: the block is the answer.
+    if (original) {
+        wmemmove(pairs, original, wcslen(original) + 1);
+        return pairs;
+    }
     if (pairs)
         HeapFree(GetProcessHeap(), 0, pairs);
-    return original;
+    return NULL;
 }

@@ -5,7 +5,7 @@
 // ini key table.
 #include "host/cli/option_parsers.h"
 #include "host/base/console_text.h"
-#include "calendar/locale_names.h"
+#include "dates/locale_names.h"
 #include "host/cli/month_values.h"
 #include "host/page/paper.h"
 #include "raster/cut_focus.h"

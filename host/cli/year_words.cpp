@@ -2,6 +2,7 @@
 #include "host/cli/year_words.h"
 #include "host/base/console_text.h"
 #include "settings/settings_fields.h"
+#include "settings/settings_record.h"
 #include <wchar.h>
 #include <wctype.h>
 
@@ -68,9 +69,21 @@ static int LooksLikeYear(const wchar_t *word)
     return *word != 0;
 }
 
-// Any other count of photos is told by number, as is a YEAR beside --from.
+// One photo for every month or twelve, after YEAR or with --from (never
+// both); any other count is told by number, as is a YEAR beside --from.
+// The cover's words need the cover.
 int CheckYearWords(const HostArguments *arguments, int words, char *message, int size)
 {
+    // A plan names the year, its photos and its cover itself.
+    if (arguments->plan && (words || arguments->from || arguments->cover || arguments->coverText))
+        return FormatText(message, size, "--plan names the year, the photos and the cover: give "
+                                         "no YEAR, PHOTO, --from, --cover or --cover-text with "
+                                         "it"), 0;
+    if (arguments->plan)
+        return 1;
+    // YEAR is wanted without --from and --plan, as the command's first word.
+    if (!arguments->from && !words)
+        return FormatText(message, size, "an argument is missing"), 0;
     if (arguments->coverText && !arguments->cover)
         return FormatText(message, size, "--cover-text letters the cover: give --cover PHOTO "
                                          "too"), 0;
@@ -85,4 +98,18 @@ int CheckYearWords(const HostArguments *arguments, int words, char *message, int
                                          "month (none given)"), 0;
     return FormatText(message, size, "give one photo for every month or twelve, one per month "
                                      "(%d given)", photos), 0;
+}
+
+// A plan is made from a year and none, one or twelve photos; the year is
+// named once.
+int CheckPlanWords(const HostArguments *arguments, int words, char *message, int size)
+{
+    int photos = words - 1;
+    if (photos > 0 && photos != 1 && photos != 12)
+        return FormatText(message, size, "give one photo for every month or twelve, one per "
+                                         "month (%d given)", photos), 0;
+    for (int i = 0; i < arguments->page.changeCount; i++)
+        if (arguments->from && arguments->page.changes[i].offset == offsetof(CalendarSettings, year))
+            return FormatText(message, size, "give --year or --from, not both"), 0;
+    return 1;
 }

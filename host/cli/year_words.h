@@ -1,5 +1,6 @@
-// The words of `year` that are no option: YEAR, or --from's YYYY-MM in its
-// place, and the photos after it, one for every month or twelve. The
+// The words of `year` (and `plan`) that are no option: YEAR, or --from's
+// YYYY-MM in its place, and the photos after it, one for every month or
+// twelve. The
 // parser refuses a wrong count by the command's check, before any file is
 // read; the command takes its first page's year and month from here.
 #pragma once
@@ -15,5 +16,8 @@ int ParseFromMonth(const wchar_t *text, int *year, int *month);
 int ReadYearStart(const HostArguments *arguments, int *year, int *firstMonth, char *message,
                   int size, const wchar_t **word);
 // year's check (an ArgumentCheck): one photo for every month or twelve,
-// after YEAR or with --from (never both); the cover's words need the cover.
+// after YEAR or with --from (never both), or a plan alone; the cover's
+// words need the cover.
 int CheckYearWords(const HostArguments *arguments, int words, char *message, int size);
+// plan's check: a year and none, one or twelve photos, the year named once.
+int CheckPlanWords(const HostArguments *arguments, int words, char *message, int size);

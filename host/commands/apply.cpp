@@ -9,18 +9,19 @@
 // its name; a failure or an interrupt leaves the folder as it was. With
 // --pdf the page goes into a PDF as well, checked, written and committed
 // with OUT.
+#include "host/pictures/image_io.h"
 #include "host/commands/apply_report.h"
 #include "host/base/console_text.h"
 #include "host/commands/command_table.h"
-#include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/pictures/sample.h"
+#include "host/commit/output.h"
 #include "host/commands/page_pdf.h"
 #include "raster/dib.h"
 #include "host/page/paper.h"
 #include "host/base/paths.h"
 #include "host/pictures/photo_details.h"
 #include "host/pictures/quality_note.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/private_settings.h"
@@ -28,8 +29,8 @@
 #include "host/commands/list_limits.h"
 #include "host/commands/list_years.h"
 #include "host/commands/this_month.h"
-#include "frame/cell_text_room.h"
-#include "frame/page_photo_area.h"
+#include "calendar/cell_text_room.h"
+#include "calendar/page_photo_area.h"
 #include "host/page/page_frame.h"
 #include <stdio.h>
 #include <string.h>

@@ -1,10 +1,10 @@
 // The line after `result: N`. The values are the plug-in's own after its
 // guard, the size the written file's, so the line says what is in the file.
+#include "host/pictures/image_io.h"
 #include "host/commands/apply_report.h"
 #include "settings/calendar_ini.h"
 #include "settings/settings.h"
 #include "host/base/console_text.h"
-#include "host/pictures/image_io.h"
 #include "host/commands/private_settings.h"
 #include "host/commands/settings_folder.h"
 #include "host/base/paths.h"

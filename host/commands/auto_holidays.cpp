@@ -1,5 +1,6 @@
 #include "host/commands/auto_holidays.h"
-#include "calendar/locale_names.h"
+#include "host/plan/plan_file.h"
+#include "dates/locale_names.h"
 #include "settings/calendar_ini.h"
 #include "host/base/console_text.h"
 #include "host/commands/stored_record.h"
@@ -148,6 +149,24 @@ void ResolveAutoHolidays(const PageChoices *page, const char *userDirectory, Aut
     }
 }
 
+// The first year and month of `year`'s pages, from YEAR, --from or the plan.
+static int YearCommandStart(const HostArguments *arguments, int *year, int *month)
+{
+    if (arguments->plan) {
+        static YearPlan plan;
+        char message[1024];
+        if (!ReadPlanFile(arguments->plan, &plan, message, sizeof message))
+            return 0;
+        *year = plan.year;
+        *month = plan.firstMonth;
+        return 1;
+    }
+    // YEAR or --from as the run reads them: none for one it refuses.
+    char refusal[256];
+    const wchar_t *word = NULL;
+    return ReadYearStart(arguments, year, month, refusal, sizeof refusal, &word);
+}
+
 void PrintHolidayPlan(const HostArguments *arguments, unsigned commandBit)
 {
     char userDirectory[HostPathSize];
@@ -161,10 +180,7 @@ void PrintHolidayPlan(const HostArguments *arguments, unsigned commandBit)
         return;
     int first = 0, month = 1, last = 0;
     if (commandBit & ForYear) {
-        // No plan for a YEAR or --from the run refuses.
-        char refusal[256];
-        const wchar_t *word = NULL;
-        if (!ReadYearStart(arguments, &first, &month, refusal, sizeof refusal, &word))
+        if (!YearCommandStart(arguments, &first, &month))
             return;
         last = month > 1 ? first + 1 : first;
     } else {

@@ -1,6 +1,6 @@
 #include "host/commands/command_messages.h"
 #include "host/base/console_text.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include <stdarg.h>
 #include <stdio.h>
 

@@ -17,18 +17,26 @@ const HostCommand hostCommands[] = {
      "kvhost apply --sample sample-page.png --lines hv --numbers corner\n"
      "kvhost apply photo.jpg page.jpg --month=9 --paper A4 --locale fr-FR\n",
      CheckApplyFocus},
-    {L"year", ForYear, 1, 13, 1, CommandYear,
+    {L"year", ForYear, 0, 13, 1, CommandYear,
      "kvhost year YEAR PHOTO... --out FOLDER [--dir DIR] [PAGE OPTIONS] [--format F] "
      "[--quality N] [--sheet FILE] [--cover PHOTO] [--pdf FILE] [--overwrite]\n"
-     "       kvhost year --from YYYY-MM PHOTO... --out FOLDER [...]",
+     "       kvhost year --from YYYY-MM PHOTO... --out FOLDER [...]\n"
+     "       kvhost year --plan FILE --out FOLDER [...]",
      "twelve pages, YEAR-01 to YEAR-12 (or twelve months from --from), from one photo or "
      "twelve (one a month)",
      "kvhost year 2027 photo.jpg --out pages --format jpg --long-side 3000 --sheet sheet.png\n"
      "kvhost year --from 2027-09 photo.jpg --out pages --format jpg --paper A4 --photo-area "
      "top-half --cover cover.jpg\n",
      "kvhost year 2027 jan.jpg feb.jpg mar.jpg apr.jpg may.jpg jun.jpg jul.jpg aug.jpg sep.jpg "
-     "oct.jpg nov.jpg dec.jpg --out pages\n",
+     "oct.jpg nov.jpg dec.jpg --out pages\n"
+     "kvhost year --plan 2027.plan --out pages --paper A4 --pdf 2027.pdf\n",
      CheckYearWords},
+    {L"plan", ForPlan, 1, 13, 1, CommandPlan,
+     "kvhost plan FILE [--year Y | --from YYYY-MM] [PHOTO...] [--cover PHOTO] [--dir DIR]",
+     "a year's plan: which photo, focus, zoom and caption each page takes; made from the "
+     "photos given (none, one for every month or twelve) when FILE is not there",
+     "kvhost plan 2027.plan --year 2027 photos/*.jpg --cover photos/front.jpg\n",
+     "kvhost plan autumn.plan --from 2027-09 photo.jpg\n", CheckPlanWords},
     {L"options", ForOptions, 0, 0, 1, CommandOptions, "kvhost options [--dir DIR]",
      "opens the settings dialog; OK saves kv_calen.dat in the settings folder", NULL,
      "kvhost options --dir settings\n", NULL},

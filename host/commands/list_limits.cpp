@@ -1,8 +1,8 @@
 #include "host/commands/list_limits.h"
-#include "calendar/calendar_math.h"
-#include "calendar/holidays.h"
-#include "calendar/locale_names.h"
-#include "calendar/month_texts.h"
+#include "dates/calendar_math.h"
+#include "dates/holidays.h"
+#include "dates/locale_names.h"
+#include "dates/month_texts.h"
 #include "settings/calendar_ini.h"
 #include "host/base/console_text.h"
 #include <stdio.h>

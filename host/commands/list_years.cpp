@@ -1,5 +1,5 @@
 #include "host/commands/list_years.h"
-#include "calendar/holidays.h"
+#include "dates/holidays.h"
 #include "settings/calendar_ini.h"
 #include "host/base/console_text.h"
 #include <string.h>

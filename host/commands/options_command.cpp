@@ -1,5 +1,6 @@
 // kvhost options: the plug-in's settings dialog, as an editor opens it, and
 // whether it ended with OK and the settings were saved.
+#include "host/pictures/image_io.h"
 #include "host/commands/command_table.h"
 #include "host/base/console_text.h"
 #include "host/base/paths.h"
@@ -7,7 +8,6 @@
 #include "host/commands/settings_folder.h"
 #include "host/commands/settings_stamp.h"
 #include "host/plugin/plugin.h"
-#include "host/pictures/image_io.h"
 #include "settings/settings_record.h"
 #include <stdio.h>
 #include <string.h>
@@ -68,7 +68,7 @@ int CommandOptions(Plugin *plugin, const HostArguments *arguments)
     int changed = SettingsSaved(directory, had ? &before : NULL);
     Say(stdout, "result: %d\n", result);
     char folder[HostPathSize * 3], reason[ReasonBytes * 2];
-    AnsiPathToText(directory, folder, sizeof folder);
+    AnsiToText(directory, folder, sizeof folder, AnsiPath);
     if (watched && !shown) {
         Say(stdout, "dialog: the settings dialog could not be opened, nothing saved\n");
         return 2;

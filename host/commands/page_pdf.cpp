@@ -1,6 +1,6 @@
 #include "host/commands/page_pdf.h"
 #include "host/base/paths.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "host/page/paper.h"
 #include "host/pictures/picture_formats.h"
 

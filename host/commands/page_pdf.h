@@ -6,7 +6,7 @@
 // file of its own beside the PDF (so that the compression runs beside the
 // other pages' and memory holds no page longer than its writer does).
 #pragma once
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
 #include "host/page/page_choices.h"
 #include "host/pictures/pdf_file.h"
 

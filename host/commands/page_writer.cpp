@@ -1,8 +1,8 @@
 #include "host/commands/page_writer.h"
-#include "host/pictures/image_io.h"
 #include "host/pictures/sheet.h"
-#include "host/cleanup/output.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/output.h"
+#include "host/commit/cleanup.h"
+#include "host/base/worker_pool.h"
 #include "host/commands/page_pdf.h"
 #include "raster/dib.h"
 #include <objbase.h>
@@ -64,12 +64,7 @@ int StartPageWriterFor(PageWriter *writer, ULONGLONG pageBytes)
     writer->room = CreateSemaphoreW(NULL, inHand, inHand, NULL);
     if (!writer->queued || !writer->room)
         return 0;
-    for (int i = 0; i < workers; i++) {
-        writer->threads[i] = CreateThread(NULL, 0, PageWorker, writer, 0, NULL);
-        if (!writer->threads[i])
-            break;
-        writer->threadCount++;
-    }
+    writer->threadCount = StartWorkers(writer->threads, workers, PageWorker, writer);
     return writer->threadCount > 0;
 }
 
@@ -121,9 +116,7 @@ void StopPageWriter(PageWriter *writer)
 {
     if (writer->threadCount)
         ReleaseSemaphore(writer->queued, writer->threadCount, NULL);
-    WaitForMultipleObjects(writer->threadCount, writer->threads, TRUE, INFINITE);
-    for (int i = 0; i < writer->threadCount; i++)
-        CloseHandle(writer->threads[i]);
+    JoinWorkers(writer->threads, writer->threadCount);
     for (int i = 0; i < writer->submitted; i++)
         CloseHandle(writer->tasks[i].done);
     if (writer->queued) CloseHandle(writer->queued);

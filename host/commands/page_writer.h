@@ -5,7 +5,7 @@
 // order the workers finish; the caller reports them in page order and
 // commits them (CommitOutputs) when all are whole.
 #pragma once
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
 #include <windows.h>
 
 enum { MaxQueuedPages = 12, MaxPageWorkers = 4 };

@@ -1,3 +1,4 @@
+#include "host/pictures/image_io.h"
 #include "host/base/console_text.h"
 #include "host/commands/private_settings.h"
 #include "settings/calendar_ini.h"
@@ -5,7 +6,6 @@
 #include "host/base/paths.h"
 #include "host/commands/private_holidays.h"
 #include "settings/ini_keys.h"
-#include "host/pictures/image_io.h"
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
@@ -101,7 +101,7 @@ void ShownListName(const PrivateSettings *settings, const char *copy, char *show
             FormatText(shown, size, "%ls", settings->handed[i].shown);
             return;
         }
-    AnsiPathToText(copy, shown, size);
+    AnsiToText(copy, shown, size, AnsiPath);
 }
 
 // What the copy's keys are meant to hold: the user's own values, then each
@@ -274,8 +274,8 @@ static void WarnOfMissingFace(const char *face)
     char used[LF_FACESIZE], faceText[LF_FACESIZE * 3], usedText[LF_FACESIZE * 3];
     if (FaceIsInstalled(face, used))
         return;
-    AnsiToText(face, faceText, sizeof faceText);
-    AnsiToText(used, usedText, sizeof usedText);
+    AnsiToText(face, faceText, sizeof faceText, AnsiWords);
+    AnsiToText(used, usedText, sizeof usedText, AnsiWords);
     Say(stderr, "kvhost: warning: --font %s: no such TrueType face here; the lettering is in "
         "%s instead\n", faceText, usedText);
 }

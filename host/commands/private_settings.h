@@ -7,7 +7,7 @@
 #include "settings/settings.h"
 #include "host/page/page_choices.h"
 #include "host/base/paths.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "host/commands/auto_holidays.h"
 
 // A list copied into the private folder: its name there and as the user

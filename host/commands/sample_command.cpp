@@ -1,8 +1,8 @@
 #include "host/commands/command_table.h"
-#include "host/cleanup/cleanup.h"
-#include "host/cleanup/output.h"
+#include "host/commit/cleanup.h"
+#include "host/commit/output.h"
 #include "host/commands/command_messages.h"
-#include "host/pictures/image_io.h"
+#include "host/pictures/sample.h"
 #include "host/pictures/quality_note.h"
 
 // The sample goes out as every output does: whole under its name or not

@@ -6,9 +6,9 @@
 // The record comes through the plug-in's own reader and guard, the keys of
 // kv_calen.ini through its own checks and holiday list reader, so that what
 // the plug-in ignores is marked so.
-#include "calendar/holidays.h"
-#include "calendar/locale_names.h"
-#include "calendar/month_texts.h"
+#include "dates/holidays.h"
+#include "dates/locale_names.h"
+#include "dates/month_texts.h"
 #include "settings/calendar_ini.h"
 #include "settings/ini_keys.h"
 #include "settings/settings_fields.h"
@@ -18,7 +18,7 @@
 #include "host/commands/private_settings.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/list_limits.h"
-#include "frame/page_extras.h"
+#include "calendar/page_extras.h"
 #include "host/commands/this_month.h"
 #include <stdio.h>
 #include <string.h>
@@ -59,7 +59,7 @@ static const ListedField listedFields[] = {
 static void PrintFace(const CalendarSettings *stored, const CalendarSettings *used)
 {
     char face[sizeof used->faceName * 3], other[LF_FACESIZE], otherText[LF_FACESIZE * 3];
-    AnsiToText(used->faceName, face, sizeof face);
+    AnsiToText(used->faceName, face, sizeof face, AnsiWords);
     Say(stdout, "faceName: %s", face);
     const char *end = (const char *)memchr(stored->faceName, 0, sizeof stored->faceName);
     size_t length = end ? (size_t)(end - stored->faceName) : sizeof stored->faceName;
@@ -67,7 +67,7 @@ static void PrintFace(const CalendarSettings *stored, const CalendarSettings *us
         Say(stdout, " (the file holds %s%d bytes: the plug-in takes the first %d)",
             end ? "" : "no end within ", (int)length, (int)strlen(used->faceName));
     if (used->faceName[0] && !FaceIsInstalled(used->faceName, other)) {
-        AnsiToText(other, otherText, sizeof otherText);
+        AnsiToText(other, otherText, sizeof otherText, AnsiWords);
         Say(stdout, " (not installed: the lettering is in %s)", otherText);
     }
     Say(stdout, "\n");
@@ -93,7 +93,7 @@ static void PrintHolidaySources(const char *value, const char *directory)
     for (int i = 0; i < seen && i < MaxListed; i++) {
         const HolidaySourceReport &r = reports[i];
         char name[sizeof r.name * 3];
-        AnsiPathToText(r.name, name, sizeof name);
+        AnsiToText(r.name, name, sizeof name, AnsiPath);
         if (lstrcmpiA(r.name, "jp") == 0)
             Say(stdout, "  %s: the built-in Japanese holidays\n", name);
         else if (!r.found)
@@ -123,7 +123,7 @@ static void PrintNoteSources(const char *value, const char *directory)
     for (int i = 0; i < seen && i < MaxListed; i++) {
         const NoteSourceReport &r = reports[i];
         char name[sizeof r.name * 3];
-        AnsiToText(r.name, name, sizeof name);
+        AnsiToText(r.name, name, sizeof name, AnsiWords);
         if (!r.found)
             Say(stdout, "  %s: cannot be read: no notes from it\n", name);
         else
@@ -181,7 +181,7 @@ static void PrintIniKeys(const char *directory)
             continue;
         static char text[sizeof value * 3];
         const char *why = NULL;
-        AnsiToText(value, text, sizeof text);
+        AnsiToText(value, text, sizeof text, AnsiWords);
         int taken = CheckCalendarIniValue(key, value, &why);
         Say(stdout, "kv_calen.ini %s: %s", key, text);
         if (!taken)
@@ -240,7 +240,7 @@ int CommandSettings(Plugin *plugin, const HostArguments *arguments)
         return 2;
     }
     char folder[HostPathSize * 3];
-    AnsiPathToText(directory, folder, sizeof folder);
+    AnsiToText(directory, folder, sizeof folder, AnsiPath);
     Say(stdout, "folder: %s\n", folder);
     // The date apply would paint: today's where the folder has no record.
     static PageChoices choices;

@@ -1,5 +1,5 @@
 #include "host/commands/temp_room.h"
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
 #include "host/base/console_text.h"
 #include "host/base/paths.h"
 #include "settings/calendar_ini.h"

@@ -13,7 +13,7 @@ int CommandTitle(Plugin *plugin, const HostArguments *arguments)
     for (const char *p = title; *p; p++)
         Say(stdout, " %02X", (unsigned char)*p);
     char text[sizeof title * 3];
-    AnsiToText(title, text, sizeof text);
+    AnsiToText(title, text, sizeof text, AnsiWords);
     Say(stdout, "\ntext: %s\nfirst: %d\nsecond: %d\nresult: %d\n", text, first, second, result);
     return 0;
 }

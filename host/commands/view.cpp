@@ -1,15 +1,17 @@
 // kvhost view: a small window in which to try the plug-in the way an editor
 // uses it: a picture scaled to fit, and a menu to open a picture, apply the
 // calendar, change the options and save the page.
+#include "host/pictures/image_io.h"
 #include "host/base/console_text.h"
 #include "host/commands/command_table.h"
 #include "host/base/paths.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/settings_stamp.h"
-#include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/pictures/sample.h"
+#include "host/pictures/scale.h"
+#include "host/commit/output.h"
 #include "host/pictures/photo_details.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
 #include "raster/dib.h"
 #include <commdlg.h>
 #include <stdio.h>

@@ -9,15 +9,16 @@
 // Every page is written under a partial name of its own, and the pages, the
 // sheet, the PDF and the list take their names in one commit at the end: a
 // failure or an interrupt leaves every folder as it was.
+#include "host/pictures/image_io.h"
 #include "host/base/console_text.h"
 #include "host/page/cover.h"
 #include "host/commands/command_table.h"
-#include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
+#include "host/pictures/picture_bytes.h"
 #include "host/page/paper.h"
 #include "host/page/year_shape.h"
 #include "host/page/page_frame.h"
-#include "frame/page_photo_area.h"
+#include "calendar/page_photo_area.h"
 #include "settings/calendar_ini.h"
 #include "host/commands/page_writer.h"
 #include "host/commands/page_pdf.h"
@@ -28,13 +29,15 @@
 #include "host/commands/temp_room.h"
 #include "host/commands/list_limits.h"
 #include "host/commands/list_years.h"
-#include "host/cleanup/cleanup.h"
+#include "host/commit/cleanup.h"
+#include "host/commit/run_journal.h"
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/year_list.h"
 #include "host/cli/year_words.h"
+#include "host/commands/year_plan.h"
 #include "host/commands/apply_report.h"
-#include "frame/cell_text_room.h"
+#include "calendar/cell_text_room.h"
 #include "host/pictures/sheet.h"
 #include "host/pictures/photo_details.h"
 #include "host/pictures/quality_note.h"
@@ -683,6 +686,12 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     YearJob job = {};
     if (!plugin->proc)
         return Fail("the plug-in has no FilterProc export", NULL);
+    // A plan is read whole, and refused by its line, before any photo is.
+    static HostArguments planned;
+    if (arguments->plan && !PlannedArguments(arguments, &planned))
+        return 2;
+    if (arguments->plan)
+        arguments = &planned;
     int status = PrepareYear(arguments, &job);
     static char cutLists[4096];
     cutLists[0] = 0;

@@ -3,7 +3,7 @@
 // write time each had. A file listed and unchanged since is the year's own
 // to replace; any other file in the way of a page is the user's.
 #pragma once
-#include "host/cleanup/output.h"
+#include "host/commit/output.h"
 
 // The list's own name in folder (FreePath).
 wchar_t *AllocYearListPath(const wchar_t *folder);

@@ -1,9 +1,10 @@
 // Paper sizes and the photo cut to them. Sizes are kept in tenths of a
 // millimetre so that the inch papers (215.9 x 279.4 mm) are exact; pixels
 // are rounded once, from the tenths and the resolution.
+#include "host/pictures/host_dib.h"
 #include "host/page/paper.h"
-#include "host/pictures/image_io.h"
-#include "host/cleanup/output.h"
+#include "host/pictures/scale.h"
+#include "host/pictures/picture_bytes.h"
 #include "host/base/console_text.h"
 #include "raster/cut_focus.h"
 #include "raster/dib.h"
@@ -127,6 +128,11 @@ void PageFilePixels(const PageChoices *page, int photoWidth, int photoHeight, in
 
 HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus)
 {
+    return ZoomedCoverDib(dib, width, height, focus, 1);
+}
+
+HGLOBAL ZoomedCoverDib(const BYTE *dib, int width, int height, const char *focus, double zoom)
+{
     int w = 0, h = 0, bitCount = 0;
     GetDibInfo(dib, &w, &h, &bitCount);
     if (bitCount != 24 || w <= 0 || h <= 0 || width < 1 || height < 1)
@@ -137,6 +143,10 @@ HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus)
         cutW = (int)(((long long)h * width * 2 + height) / (2LL * height));
         if (cutW > w)
             cutW = w;
+    }
+    if (zoom > 1) {
+        cutW = (int)(cutW / zoom + 0.5);
+        cutH = (int)(cutH / zoom + 0.5);
     }
     if (cutW < 1)
         cutW = 1;
@@ -178,13 +188,15 @@ static HGLOBAL WithDpi(HGLOBAL image, const PageChoices *page)
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page, int month)
 {
     HGLOBAL fitted = FitImage(image, page->fitWidth, page->fitHeight);
-    if (!fitted || !page->paperShort)
+    double zoom = ZoomOfPage(page, month);
+    if (!fitted || (!page->paperShort && zoom <= 1))
         return WithDpi(fitted, page);
     const BYTE *dib = (const BYTE *)GlobalLock(fitted);
     int width = 0, height = 0, photoWidth = 0, photoHeight = 0, bitCount = 0;
     GetDibInfo(dib, &photoWidth, &photoHeight, &bitCount);
+    // Without paper a zoomed page keeps the photo's size.
     PaintedPagePixels(page, photoWidth, photoHeight, &width, &height);
-    HGLOBAL covered = CoverDib(dib, width, height, FocusOfPage(page, month));
+    HGLOBAL covered = ZoomedCoverDib(dib, width, height, FocusOfPage(page, month), zoom);
     GlobalUnlock(fitted);
     GlobalFree(fitted);
     return WithDpi(covered, page);

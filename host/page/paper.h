@@ -37,9 +37,10 @@ void PageFilePixels(const PageChoices *page, int photoWidth, int photoHeight, in
 
 // The photo made ready for the page in place month (FocusOfPage): fitted
 // (--fit, --long-side), then to the pixels the page is painted into
-// (PaintedPagePixels) when a paper is chosen, carrying the page's dpi
-// (PageDpi) in its header. Takes image; answers the new one, or null when
-// there was no memory (image is freed either way).
+// (PaintedPagePixels) when a paper is chosen, the cut enlarged by the page's
+// zoom (ZoomOfPage) when it has one, carrying the page's dpi (PageDpi) in
+// its header. Takes image; answers the new one, or null when there was no
+// memory (image is freed either way).
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page, int month);
 
 // The page's resolution when the page has one (--paper or --dpi given),
@@ -54,6 +55,9 @@ void SetDibDpi(BYTE *dib, int dpi);
 // spelling; null for the middle), enlarged by repeating pixels where the
 // picture is smaller, then averaged down. Null without memory.
 HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus);
+// The same with the cut zoom times smaller (zoom >= 1), so that what it
+// keeps is enlarged about the focus, as far as the picture's edges allow.
+HGLOBAL ZoomedCoverDib(const BYTE *dib, int width, int height, const char *focus, double zoom);
 
 // The bytes the page of a photo of photoWidth x photoHeight will take at
 // most in format (EstimatedBytes of its size).

@@ -1,6 +1,7 @@
 #include "host/page/photo_reader.h"
 #include "host/page/paper.h"
 #include "host/base/paths.h"
+#include "host/base/worker_pool.h"
 #include "raster/dib.h"
 #include <objbase.h>
 
@@ -77,12 +78,7 @@ int StartPhotoReader(PhotoReader *reader, const wchar_t *const *photos, int coun
     // More workers than photos, or than photos in hand, would only wait.
     int workers = reader->count < ahead ? reader->count : ahead;
     workers = workers < MaxPhotoWorkers ? workers : MaxPhotoWorkers;
-    for (int i = 0; i < workers; i++) {
-        reader->threads[i] = CreateThread(NULL, 0, PhotoWorker, reader, 0, NULL);
-        if (!reader->threads[i])
-            break;
-        reader->threadCount++;
-    }
+    reader->threadCount = StartWorkers(reader->threads, workers, PhotoWorker, reader);
     return reader->threadCount > 0;
 }
 
@@ -109,9 +105,7 @@ void StopPhotoReader(PhotoReader *reader)
     // Wakes every worker waiting for room; each one gives it back as it ends.
     if (reader->threadCount)
         ReleaseSemaphore(reader->room, reader->threadCount, NULL);
-    WaitForMultipleObjects(reader->threadCount, reader->threads, TRUE, INFINITE);
-    for (int i = 0; i < reader->threadCount; i++)
-        CloseHandle(reader->threads[i]);
+    JoinWorkers(reader->threads, reader->threadCount);
     for (int i = 0; i < reader->count; i++) {
         if (reader->reads[i].image)
             GlobalFree(reader->reads[i].image);

@@ -1,5 +1,7 @@
 #include "host/pictures/image_io.h"
-#include "host/pictures/image_internal.h"
+#include "host/pictures/host_dib.h"
+#include "host/pictures/orientation.h"
+#include "host/pictures/phone_pictures.h"
 #include "raster/dib.h"
 #include <wincodec.h>
 #include <stdio.h>
@@ -34,21 +36,8 @@ enum { HeadBytes = 16 };
 // lack, told by their leading bytes.
 static const char *KindWithoutDecoder(const BYTE *head, DWORD got)
 {
-    static const struct { const char *brand; const char *reason; } brands[] = {
-        {"heic", "HEIC picture: this system has no decoder for it"},
-        {"heix", "HEIC picture: this system has no decoder for it"},
-        {"hevc", "HEIC picture: this system has no decoder for it"},
-        {"mif1", "HEIC picture: this system has no decoder for it"},
-        {"avif", "AVIF picture: this system has no decoder for it"},
-        {"avis", "AVIF picture: this system has no decoder for it"},
-    };
-    if (got >= 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WEBP", 4) == 0)
-        return "WebP picture: this system has no decoder for it";
-    if (got >= 12 && memcmp(head + 4, "ftyp", 4) == 0)
-        for (const auto &b : brands)
-            if (memcmp(head + 8, b.brand, 4) == 0)
-                return b.reason;
-    return NULL;
+    const PhonePicture *kind = PhonePictureOf(head, got);
+    return kind ? kind->reason : NULL;
 }
 
 // The compression of a TIFF's first picture (tag 259), 0 when the file

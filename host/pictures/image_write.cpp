@@ -6,7 +6,8 @@
 // bytes afterwards (host/pictures/photo_details.cpp), and into a BMP by its
 // version 5 header.
 #include "host/pictures/image_write.h"
-#include "host/pictures/image_internal.h"
+#include "host/pictures/image_io.h"
+#include <wincodec.h>
 #include "raster/dib.h"
 #include <ocidl.h>
 #include <string.h>

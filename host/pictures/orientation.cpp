@@ -2,7 +2,9 @@
 // lying on their side and say so there), read through WIC's metadata query
 // reader, or from the file's own EXIF block where the decoder gives no
 // reader (Wine's JPEG decoder has none), and applied to the decoded DIB.
-#include "host/pictures/image_internal.h"
+#include "host/pictures/host_dib.h"
+#include "host/pictures/orientation.h"
+#include <wincodec.h>
 #include "raster/dib.h"
 #include <propidl.h>
 #include <string.h>

@@ -4,7 +4,8 @@
 // block of the few tags worth keeping, not the photo's: its orientation,
 // sizes and thumbnail would be wrong for the page.
 #include "host/pictures/photo_details.h"
-#include "host/pictures/image_internal.h"
+#include "host/pictures/image_io.h"
+#include <wincodec.h>
 #include <string.h>
 
 static void *Alloc(SIZE_T size) { return HeapAlloc(GetProcessHeap(), 0, size ? size : 1); }

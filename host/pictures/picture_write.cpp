@@ -1,6 +1,6 @@
 // Pictures written by their format: the row of the picture-format table
 // chooses the writer (host/pictures/image_write.cpp) and its encoder.
-#include "host/pictures/image_internal.h"
+#include "host/pictures/picture_write.h"
 #include "host/pictures/image_write.h"
 #include "raster/dib.h"
 #include <objbase.h>

@@ -1,6 +1,6 @@
 #include "host/pictures/quality_note.h"
 #include "host/base/console_text.h"
-#include "host/pictures/image_io.h"
+#include "host/pictures/picture_write.h"
 #include <stdio.h>
 
 void NoteQuality(const char *command, int quality, int format)

@@ -1,7 +1,8 @@
 // The built-in sample picture: a small landscape drawn pixel by pixel, with
 // a sky, a sun, two ranges of hills, a lake and a red house, so that a
 // calendar page made from it shows every part of the layout clearly.
-#include "host/pictures/image_io.h"
+#include "host/pictures/sample.h"
+#include "host/pictures/host_dib.h"
 #include "raster/dib.h"
 #include <math.h>
 

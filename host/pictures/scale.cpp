@@ -2,7 +2,8 @@
 // area it covers, counted by fractions of pixels at its edges, so a line one
 // pixel wide fades into its neighbours instead of vanishing (or staying whole
 // at random, as with sampling).
-#include "host/pictures/image_internal.h"
+#include "host/pictures/scale.h"
+#include "host/pictures/host_dib.h"
 #include "raster/dib.h"
 #include <string.h>
 

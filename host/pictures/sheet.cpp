@@ -2,7 +2,8 @@
 // comes first) scaled into cells of a grey sheet, four across and as many
 // rows down as they take, each keeping its proportions.
 #include "host/pictures/sheet.h"
-#include "host/pictures/image_io.h"
+#include "host/pictures/scale.h"
+#include "host/pictures/host_dib.h"
 #include "raster/dib.h"
 #include <string.h>
 

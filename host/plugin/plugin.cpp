@@ -14,25 +14,39 @@ void HostFolder(wchar_t *folder, int size)
     PathAddBackslashW(folder);
 }
 
-int LoadPlugin(Plugin *plugin)
+void PluginPath(wchar_t *path)
 {
-    wchar_t path[MAX_PATH + 32];
     HostFolder(path, MAX_PATH);
     wcscat(path, L"KV_CALEN.dll");
+}
+
+int LoadPlugin(Plugin *plugin)
+{
+    wchar_t path[PluginPathSize];
+    *plugin = Plugin();
+    PluginPath(path);
     plugin->module = LoadLibraryW(path);
     if (!plugin->module)
         return 0;
-    plugin->getTitle = (FilterGetTitleFunction)(void *)GetProcAddress(plugin->module, "FilterGetTitle");
-    plugin->proc = (FilterProcFunction)(void *)GetProcAddress(plugin->module, "FilterProc");
-    plugin->option = (FilterOptionFunction)(void *)GetProcAddress(plugin->module, "FilterOption");
+    plugin->getTitle = (decltype(plugin->getTitle))(void *)GetProcAddress(plugin->module, "FilterGetTitle");
+    plugin->proc = (decltype(plugin->proc))(void *)GetProcAddress(plugin->module, "FilterProc");
+    plugin->option = (decltype(plugin->option))(void *)GetProcAddress(plugin->module, "FilterOption");
     return 1;
+}
+
+int LoadWholePlugin(Plugin *plugin)
+{
+    if (LoadPlugin(plugin) && plugin->getTitle && plugin->proc && plugin->option)
+        return 1;
+    UnloadPlugin(plugin);
+    return 0;
 }
 
 void UnloadPlugin(Plugin *plugin)
 {
     if (plugin->module)
         FreeLibrary(plugin->module);
-    plugin->module = NULL;
+    *plugin = Plugin();
 }
 
 HWND CreateOwnerWindow()

@@ -2,7 +2,7 @@
 // copied from the screen into a 24-bit DIB section, whose rows are then
 // packed bottom-up. The window must be on top and painted.
 #include "tests/support/dialog_picture.h"
-#include "host/pictures/image_io.h"
+#include "host/pictures/picture_write.h"
 #include "raster/dib.h"
 #include "tests/support/support.h"
 #include <objbase.h>

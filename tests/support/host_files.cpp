@@ -1,6 +1,8 @@
 #include "tests/support/host_files.h"
-#include "host/commands/year_list.h"
 #include "host/pictures/image_io.h"
+#include "host/commands/year_list.h"
+#include "host/pictures/picture_write.h"
+#include "host/pictures/sample.h"
 #include "tests/support/support.h"
 
 bool WriteSamplePhoto(const std::string &path, int width, int height)
@@ -12,6 +14,17 @@ bool WriteSamplePhoto(const std::string &path, int width, int height)
     GlobalUnlock(image);
     GlobalFree(image);
     return ok;
+}
+
+bool WriteNoisePhoto(const std::string &path, int width, int height)
+{
+    if (!WriteSamplePhoto(path, width, height))
+        return false;
+    std::vector<unsigned char> bytes = ReadFileBytes(path);
+    unsigned seed = 12345;
+    for (size_t i = 54; i < bytes.size(); i++)
+        bytes[i] = (unsigned char)((seed = seed * 1103515245u + 12345u) >> 16);
+    return WriteFileBytes(path, bytes.data(), bytes.size());
 }
 
 bool WriteTintedPhoto(const std::string &path, int width, int height, int format, int tint)

@@ -8,6 +8,9 @@
 
 // The built-in sample picture at the given size, written as PNG or BMP.
 bool WriteSamplePhoto(const std::string &path, int width, int height);
+// A BMP photo of noise at path: no lossless compression makes it much
+// smaller than its pixels, so it fills a small volume as its size says.
+bool WriteNoisePhoto(const std::string &path, int width, int height);
 // The sample picture with its blue shifted by tint, so that photos of
 // different tints are never alike, written in that picture format.
 bool WriteTintedPhoto(const std::string &path, int width, int height, int format, int tint);

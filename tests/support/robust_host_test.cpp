@@ -15,7 +15,7 @@ void RobustHostTest::CloseHost()
     RestoreTempFolder();
     EXPECT_TRUE(ListFolder(temp).empty());
     DestroyWindow(host);
-    FreePluginDll(&plugin);
+    UnloadPlugin(&plugin);
     RemoveFolder(folder);
     RemoveFolder(temp);
 }

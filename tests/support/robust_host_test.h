@@ -12,7 +12,7 @@ protected:
     void OpenHost(const char *tag);
     void CloseHost();
 
-    PluginDll plugin = {};
+    Plugin plugin = {};
     HWND host = NULL;
     std::string folder, temp;
 };

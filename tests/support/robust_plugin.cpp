@@ -6,13 +6,13 @@
 #include "tests/support/support.h"
 #include <string.h>
 
-bool LoadRobustPlugin(PluginDll *plugin)
+bool LoadRobustPlugin(Plugin *plugin)
 {
     InstallRobustGuard();
-    return LoadPluginDll(plugin);
+    return LoadWholePlugin(plugin);
 }
 
-int GuardedFilterProc(const PluginDll *plugin, HWND owner, BYTE *dib, int reserved,
+int GuardedFilterProc(const Plugin *plugin, HWND owner, BYTE *dib, int reserved,
                       const char *directory)
 {
     BeginGuardedCall();
@@ -21,7 +21,7 @@ int GuardedFilterProc(const PluginDll *plugin, HWND owner, BYTE *dib, int reserv
     return result;
 }
 
-int GuardedFilterOption(const PluginDll *plugin, HWND owner, const char *directory)
+int GuardedFilterOption(const Plugin *plugin, HWND owner, const char *directory)
 {
     BeginGuardedCall();
     int result = plugin->option(owner, directory);
@@ -61,7 +61,7 @@ bool WriteSettingsBytes(const std::string &folder, const void *bytes, size_t siz
     return WriteFileBytes(folder + "kv_calen.dat", bytes, size);
 }
 
-std::vector<unsigned char> PaintedStripedPage(const PluginDll *plugin, HWND owner, int width,
+std::vector<unsigned char> PaintedStripedPage(const Plugin *plugin, HWND owner, int width,
                                               int height, const std::string &folder)
 {
     PackedDib *dib = NewDib(MakePicture(width, height, StripedPattern));

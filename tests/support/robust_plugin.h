@@ -4,20 +4,20 @@
 // folder (the temporary folder's redirection is in support.h).
 #pragma once
 #include <windows.h>
-#include "tests/support/plugin_dll.h"
+#include "host/plugin/plugin.h"
 #include <string>
 #include <vector>
 
 // The DLL loaded with the guard installed; false when anything is missing.
-bool LoadRobustPlugin(PluginDll *plugin);
+bool LoadRobustPlugin(Plugin *plugin);
 
 // The export called inside BeginGuardedCall / EndGuardedCall.
-int GuardedFilterProc(const PluginDll *plugin, HWND owner, BYTE *dib, int reserved,
+int GuardedFilterProc(const Plugin *plugin, HWND owner, BYTE *dib, int reserved,
                       const char *directory);
-int GuardedFilterOption(const PluginDll *plugin, HWND owner, const char *directory);
+int GuardedFilterOption(const Plugin *plugin, HWND owner, const char *directory);
 // The bytes of the page FilterProc paints (answering 1) on a striped picture
 // of that size with the settings of folder, header included.
-std::vector<unsigned char> PaintedStripedPage(const PluginDll *plugin, HWND owner, int width,
+std::vector<unsigned char> PaintedStripedPage(const Plugin *plugin, HWND owner, int width,
                                               int height, const std::string &folder);
 // FNV-1a of a page's bytes, as the recorded page hashes are taken.
 unsigned long long Fnv1a(const std::vector<unsigned char> &bytes);

@@ -1,0 +1,20 @@
+#include "host/base/worker_pool.h"
+
+int StartWorkers(HANDLE *threads, int count, LPTHREAD_START_ROUTINE work, void *parameter)
+{
+    int started = 0;
+    for (; started < count; started++) {
+        threads[started] = CreateThread(NULL, 0, work, parameter, 0, NULL);
+        if (!threads[started])
+            break;
+    }
+    return started;
+}
+
+void JoinWorkers(HANDLE *threads, int count)
+{
+    if (count > 0)
+        WaitForMultipleObjects(count, threads, TRUE, INFINITE);
+    for (int i = 0; i < count; i++)
+        CloseHandle(threads[i]);
+}
