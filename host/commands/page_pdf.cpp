@@ -30,19 +30,20 @@ int PdfNeedsPiece(int format)
     return format != ImageJpeg;
 }
 
+// The hold spans the piece's whole life, from its making to its closing: an
+// interrupt waits for it, so that it never finds the file still open.
 int WritePdfPiece(OutputFile *piece, const BYTE *dib)
 {
-    HANDLE file = OpenPartialStream(piece);
-    if (file == INVALID_HANDLE_VALUE)
-        return 0;
-    int whole = 0;
-    if (HoldCleanup()) {
-        whole = WriteDeflatedRgb(file, dib, &piece->error);
-        ReleaseCleanup();
-    } else {
+    if (!HoldCleanup()) {
         piece->error = ERROR_OPERATION_ABORTED;
+        return 0;
     }
-    return ClosePartialStream(piece, file, whole);
+    HANDLE file = OpenPartialStream(piece);
+    int whole = file != INVALID_HANDLE_VALUE && WriteDeflatedRgb(file, dib, &piece->error);
+    if (file != INVALID_HANDLE_VALUE)
+        whole = ClosePartialStream(piece, file, whole);
+    ReleaseCleanup();
+    return whole;
 }
 
 void PdfPagePoints(const PageChoices *page, int width, int height, double *widthPoints,
@@ -62,29 +63,33 @@ void PdfPagePoints(const PageChoices *page, int width, int height, double *width
     *heightPoints = height * 72.0 / dpi;
 }
 
+// The page's file is read under a hold, from its opening to its closing: an
+// interrupt's clean-up waits for it rather than finding the file open, which
+// would keep the page's name (and its folder) until the process ended.
 int AddPageToPdf(PagePdf *pdf, int place, const OutputFile *page, OutputFile *piece, int width,
                  int height)
 {
     const wchar_t *source = piece ? piece->partial : page->partial;
+    if (!HoldCleanup()) {
+        pdf->output->error = ERROR_OPERATION_ABORTED;
+        return 0;
+    }
     HANDLE data = source ? CreateFileW(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                        NULL, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL)
                          : INVALID_HANDLE_VALUE;
+    int added = 0;
     if (data == INVALID_HANDLE_VALUE) {
         pdf->output->error = source ? GetLastError() : ERROR_INVALID_PARAMETER;
-        return 0;
-    }
-    double widthPoints = 0, heightPoints = 0;
-    PdfPagePoints(pdf->page, width, height, &widthPoints, &heightPoints);
-    int added = 0;
-    if (HoldCleanup()) {
-        added = AddPdfPage(&pdf->pdf, place, data, !piece, width, height, widthPoints, heightPoints);
+    } else {
+        double widthPoints = 0, heightPoints = 0;
+        PdfPagePoints(pdf->page, width, height, &widthPoints, &heightPoints);
+        added = AddPdfPage(&pdf->pdf, place, data, !piece, width, height, widthPoints,
+                           heightPoints);
         if (!added)
             pdf->output->error = pdf->pdf.error;
-        ReleaseCleanup();
-    } else {
-        pdf->output->error = ERROR_OPERATION_ABORTED;
+        CloseHandle(data);
     }
-    CloseHandle(data);
+    ReleaseCleanup();
     if (piece && piece->partial) {
         RemoveRemembered(piece->partial);
         FreePath(piece->partial);
