@@ -489,7 +489,13 @@ static int PlaceUnchanged(OutputFile *output)
 // back, then moved, in one step. 1 also when there is none.
 static int MoveAside(OutputFile *output)
 {
-    if (!PlaceUnchanged(output))
+    // The look holds the clean-up: an interrupt's undo waits for it rather
+    // than meeting the folder held open by its search.
+    if (!HoldCleanup())
+        return output->error = ERROR_OPERATION_ABORTED, 0;
+    int unchanged = PlaceUnchanged(output);
+    ReleaseCleanup();
+    if (!unchanged)
         return 0;
     if (!output->place.found)
         return 1;

@@ -8,6 +8,20 @@
 #include "host/commit/undo.h"
 #include <wchar.h>
 
+// A folder whose last file was deleted while another handle still held it
+// is not empty until that handle goes: a little patience, then it stays
+// (a folder that holds another's file is never emptied here).
+static void RemoveFolder(const wchar_t *folder)
+{
+    for (int attempt = 0; !RemoveDirectoryW(folder) && attempt < 20; attempt++) {
+        DWORD error = GetLastError();
+        if (error != ERROR_DIR_NOT_EMPTY && error != ERROR_SHARING_VIOLATION &&
+            error != ERROR_ACCESS_DENIED)
+            break;
+        Sleep(10);
+    }
+}
+
 static void RemoveFolderAndFiles(const wchar_t *folder)
 {
     wchar_t *pattern = AllocJoined(folder, L"\\*");
@@ -26,7 +40,7 @@ static void RemoveFolderAndFiles(const wchar_t *folder)
         FindClose(search);
     }
     FreePath(pattern);
-    RemoveDirectoryW(folder);
+    RemoveFolder(folder);
 }
 
 void UndoPath(int kind, const wchar_t *path, const wchar_t *other)
@@ -35,7 +49,7 @@ void UndoPath(int kind, const wchar_t *path, const wchar_t *other)
     switch (kind) {
     case CleanupFile: DeleteFileW(path); break;
     case CleanupFolder: RemoveFolderAndFiles(path); break;
-    case CleanupEmptyFolder: RemoveDirectoryW(path); break;
+    case CleanupEmptyFolder: RemoveFolder(path); break;
     case CleanupPlaced:
         // Changed since it was placed: no longer the run's to take back.
         FileStamp(path, stamp, 64);
