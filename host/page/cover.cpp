@@ -62,7 +62,7 @@ static int LetterCover(LetterSurface *surface, PackedDib *dib, const CalendarSet
 HGLOBAL PaintCover(HGLOBAL photo, const PageChoices *page, const CalendarSettings *record,
                    int year, int firstMonth, const wchar_t *words)
 {
-    HGLOBAL image = PhotoForPage(photo, page, 0);
+    HGLOBAL image = PhotoForPage(photo, page, CoverPlace);
     if (!image)
         return NULL;
     BYTE *dib = (BYTE *)GlobalLock(image);

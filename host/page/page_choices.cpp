@@ -34,11 +34,18 @@ int MonthsWithOwnFocus(const PageChoices *choices)
 
 const char *FocusOfPage(const PageChoices *choices, int month)
 {
-    if (month >= 1 && month <= 12 && choices->focus[month][0])
+    if (month >= 1 && month <= CoverPlace && choices->focus[month][0])
         return choices->focus[month];
     if (choices->focus[0][0])
         return choices->focus[0];
     return choices->paperShort ? "auto" : NULL;
+}
+
+double ZoomOfPage(const PageChoices *choices, int month)
+{
+    if (month >= 1 && month <= CoverPlace && choices->zoom[month] > 1)
+        return choices->zoom[month];
+    return 1;
 }
 
 size_t ApplyRecordChanges(const PageChoices *choices, void *record)

@@ -21,6 +21,9 @@ struct IniChange {
 enum { TodayYear = 1, TodayMonth = 2 };
 
 enum { MaxCaptionLength = 120 };
+// The place of a year's cover among its pages' values (focus, zoom): after
+// the twelve pages.
+enum { CoverPlace = 13 };
 
 struct PageChoices {
     RecordChange changes[MaxRecordChanges];
@@ -37,7 +40,9 @@ struct PageChoices {
     int todayFilled;          // TodayYear | TodayMonth: the parts of the date that are
                               // today's, for want of kv_calen.dat (not chosen)
     const wchar_t *captions[13]; // [0] every page's, [N] the year's page N's; null none
-    char focus[13][16];       // --focus: [0] every page's, [N] the year's page N's; "" not given
+    char focus[14][16];       // --focus: [0] every page's, [N] the year's page N's, [CoverPlace]
+                              // the cover's (a plan's); "" not given
+    double zoom[14];          // a plan's: [N] page N's, [CoverPlace] the cover's; below 1 none
 };
 
 // Some change to the record or kv_calen.ini was asked for.
@@ -55,6 +60,9 @@ size_t ApplyRecordChanges(const PageChoices *choices, void *record);
 // How many of a year's pages have a focus of their own.
 int MonthsWithOwnFocus(const PageChoices *choices);
 const char *FocusOfPage(const PageChoices *choices, int month);
+// How far the cut of the page in place month (1-12, CoverPlace) is
+// enlarged about its focus: 1 when not.
+double ZoomOfPage(const PageChoices *choices, int month);
 // After the last option (host/cli): a page on paper or with a dpi writes Dpi;
 // paper implies AutoSize unless a font
 // size or AutoSize itself was chosen.

@@ -87,6 +87,11 @@ void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, i
 
 HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus)
 {
+    return ZoomedCoverDib(dib, width, height, focus, 1);
+}
+
+HGLOBAL ZoomedCoverDib(const BYTE *dib, int width, int height, const char *focus, double zoom)
+{
     int w = 0, h = 0, bitCount = 0;
     GetDibInfo(dib, &w, &h, &bitCount);
     if (bitCount != 24 || w <= 0 || h <= 0 || width < 1 || height < 1)
@@ -97,6 +102,10 @@ HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus)
         cutW = (int)(((long long)h * width * 2 + height) / (2LL * height));
         if (cutW > w)
             cutW = w;
+    }
+    if (zoom > 1) {
+        cutW = (int)(cutW / zoom + 0.5);
+        cutH = (int)(cutH / zoom + 0.5);
     }
     if (cutW < 1)
         cutW = 1;
@@ -115,13 +124,15 @@ HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus)
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page, int month)
 {
     HGLOBAL fitted = FitImage(image, page->fitWidth, page->fitHeight);
-    if (!fitted || !page->paperShort)
+    double zoom = ZoomOfPage(page, month);
+    if (!fitted || (!page->paperShort && zoom <= 1))
         return fitted;
     const BYTE *dib = (const BYTE *)GlobalLock(fitted);
     int width = 0, height = 0, photoWidth = 0, photoHeight = 0, bitCount = 0;
     GetDibInfo(dib, &photoWidth, &photoHeight, &bitCount);
+    // Without paper a zoomed page keeps the photo's size.
     PaperPagePixels(page, photoWidth, photoHeight, &width, &height);
-    HGLOBAL covered = CoverDib(dib, width, height, FocusOfPage(page, month));
+    HGLOBAL covered = ZoomedCoverDib(dib, width, height, FocusOfPage(page, month), zoom);
     GlobalUnlock(fitted);
     GlobalFree(fitted);
     return covered;

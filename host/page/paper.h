@@ -23,7 +23,8 @@ void PaperPagePixels(const PageChoices *page, int photoWidth, int photoHeight, i
                      int *height);
 
 // The photo made ready for the page in place month (FocusOfPage): fitted
-// (--fit, --long-side), then to the paper's pixels when a paper is chosen.
+// (--fit, --long-side), then to the paper's pixels when a paper is chosen,
+// the cut enlarged by the page's zoom (ZoomOfPage) when it has one.
 // Takes image; answers the new one, or null when there was no memory
 // (image is freed either way).
 HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page, int month);
@@ -33,6 +34,9 @@ HGLOBAL PhotoForPage(HGLOBAL image, const PageChoices *page, int month);
 // spelling; null for the middle), enlarged by repeating pixels where the
 // picture is smaller, then averaged down. Null without memory.
 HGLOBAL CoverDib(const BYTE *dib, int width, int height, const char *focus);
+// The same with the cut zoom times smaller (zoom >= 1), so that what it
+// keeps is enlarged about the focus, as far as the picture's edges allow.
+HGLOBAL ZoomedCoverDib(const BYTE *dib, int width, int height, const char *focus, double zoom);
 
 // The bytes the page of a photo of photoWidth x photoHeight will take at
 // most in format (EstimatedBytes of its size).

@@ -5,6 +5,7 @@
 #include "host/plan/plan_file.h"
 #include "host/base/console_text.h"
 #include "host/base/paths.h"
+#include "host/page/cover.h"
 #include "host/page/page_choices.h"
 #include "raster/cut_focus.h"
 #include "settings/settings_fields.h"
@@ -176,9 +177,9 @@ static int ReadPageLine(const PlanLine *line, int isCover, PlanPage *page, const
             if (!ReadZoom(value, &page->zoom))
                 return *why = "zoom= takes a number from 1 to 8, such as 1.5", 0;
         } else {
-            size_t limit = isCover ? PlanTextSize - 1 : MaxCaptionLength;
+            size_t limit = isCover ? (size_t)MaxCoverText : (size_t)MaxCaptionLength;
             if (wcslen(value) > limit)
-                return *why = isCover ? "the cover's text is at most 255 characters"
+                return *why = isCover ? "the cover's text is at most 200 characters"
                                       : "a caption is at most 120 characters", 0;
             wcscpy(page->caption, value);
         }
