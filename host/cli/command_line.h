@@ -23,13 +23,14 @@ struct HostArguments {
     const wchar_t *cover;    // --cover PHOTO: year's cover page
     const wchar_t *pdf;      // --pdf FILE: a PDF of the pages too
     const wchar_t *coverText;  // --cover-text TEXT: the cover's words, or null for the span
+    const wchar_t *plan;     // --plan FILE: year's photos, cover and each page's cut from a plan
     PageChoices page;
 };
 
 // Each command's bit; an option's row names the commands that take it.
 enum {
     ForApply = 1, ForYear = 2, ForOptions = 4, ForSettings = 8, ForView = 16, ForSample = 32,
-    ForTitle = 64, ForHelp = 128, ForVersion = 256,
+    ForTitle = 64, ForHelp = 128, ForVersion = 256, ForPlan = 512,
     ForPage = ForApply | ForYear | ForSettings,   // the page options
 };
 

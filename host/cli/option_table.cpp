@@ -34,7 +34,7 @@ static const char notForYear[] = "not an option of year, which paints every mont
 // field set, ini key, flag's value, --no- form, words, help, page option,
 // range, help made here.
 const HostOption hostOptions[] = {
-    {L"--dir", ValuePath, "DIR", ForApply | ForYear | ForOptions | ForSettings | ForView, 0, NULL,
+    {L"--dir", ValuePath, "DIR", ForApply | ForYear | ForOptions | ForSettings | ForView | ForPlan, 0, NULL,
      ParseArgumentText, ARGUMENT(dir), 0, 0, 0, NULL, "the settings folder (default %APPDATA%\\kvhost)"},
     {L"--sample", ValueNone, NULL, ForApply, 0, NULL, ParseSwitch, ARGUMENT(sample), 0, 1, 0, NULL,
      "apply: paint onto the built-in sample picture"},
@@ -46,10 +46,13 @@ const HostOption hostOptions[] = {
      0, 0, NULL, NULL, 0, NULL, QualityHelpText},
     {L"--sheet", ValuePath, "FILE", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(sheet), 0, 0, 0,
      NULL, "year: also a contact sheet of the twelve pages"},
-    {L"--from", ValueText, "YYYY-MM", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(from), 0, 0, 0,
-     NULL, "year: the twelve months from this one on, in place of YEAR"},
-    {L"--cover", ValuePath, "PHOTO", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(cover), 0, 0, 0,
-     NULL, "year: also a cover page (cover.EXT) with the year on PHOTO"},
+    {L"--from", ValueText, "YYYY-MM", ForYear | ForPlan, 0, NULL, ParseArgumentText, ARGUMENT(from),
+     0, 0, 0, NULL, "year, plan: the twelve months from this one on, in place of YEAR"},
+    {L"--cover", ValuePath, "PHOTO", ForYear | ForPlan, 0, NULL, ParseArgumentText, ARGUMENT(cover),
+     0, 0, 0, NULL, "year: also a cover page (cover.EXT) with the year on PHOTO"},
+    {L"--plan", ValuePath, "FILE", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(plan), 0, 0, 0,
+     NULL, "year: the photos, the cover and each page's focus, zoom and caption from a plan "
+     "file (kvhost plan)"},
     {L"--cover-text", ValueText, "TEXT", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(coverText),
      0, 0, 0, NULL, "year: the cover's words in place of the year or the span"},
     {L"--pdf", ValuePath, "FILE", ForApply | ForYear, 0, NULL, ParseArgumentText, ARGUMENT(pdf), 0,
@@ -58,8 +61,8 @@ const HostOption hostOptions[] = {
     {L"--overwrite", ValueNone, NULL, ForYear, 0, NULL, ParseSwitch, ARGUMENT(overwrite), 0, 1, 0,
      NULL, "year: replace files in the way that an earlier year did not write"},
 
-    {L"--year", ValueText, "N", ForPage, ForYear, notForYear, ParseField, FIELD(year), 0, 0, 0,
-     NULL, "the year", 1, FieldRange},
+    {L"--year", ValueText, "N", ForPage | ForPlan, ForYear, notForYear, ParseField, FIELD(year), 0,
+     0, 0, NULL, "the year", 1, FieldRange},
     {L"--month", ValueText, "N", ForPage, ForYear, notForYear, ParseField, FIELD(month), 0, 0, 0,
      NULL, "the month", 1, FieldRange},
     {L"--layout", ValueText, "0|1", ForPage, 0, NULL, ParseWord, FIELD(layout), 0, 0, 0,

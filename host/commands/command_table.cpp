@@ -3,10 +3,12 @@
 #include "host/commands/command_table.h"
 #include "host/base/console_text.h"
 #include "host/cli/version.h"
+#include "settings/settings_record.h"
 #include <wchar.h>
 
 static int CheckYearWords(const HostArguments *arguments, int words, char *message, int size);
 static int CheckApplyFocus(const HostArguments *arguments, int words, char *message, int size);
+static int CheckPlanWords(const HostArguments *arguments, int words, char *message, int size);
 
 const HostCommand hostCommands[] = {
     {L"apply", ForApply, 1, 2, 1, CommandApply,
@@ -17,18 +19,26 @@ const HostCommand hostCommands[] = {
      "kvhost apply --sample sample-page.png --lines hv --numbers corner\n"
      "kvhost apply photo.jpg page.jpg --month=9 --paper A4 --locale fr-FR\n",
      CheckApplyFocus},
-    {L"year", ForYear, 1, 13, 1, CommandYear,
+    {L"year", ForYear, 0, 13, 1, CommandYear,
      "kvhost year YEAR PHOTO... --out FOLDER [--dir DIR] [PAGE OPTIONS] [--format F] "
      "[--quality N] [--sheet FILE] [--cover PHOTO] [--pdf FILE] [--overwrite]\n"
-     "       kvhost year --from YYYY-MM PHOTO... --out FOLDER [...]",
+     "       kvhost year --from YYYY-MM PHOTO... --out FOLDER [...]\n"
+     "       kvhost year --plan FILE --out FOLDER [...]",
      "twelve pages, YEAR-01 to YEAR-12 (or twelve months from --from), from one photo or "
      "twelve (one a month)",
      "kvhost year 2027 photo.jpg --out pages --format jpg --long-side 3000 --sheet sheet.png\n"
      "kvhost year --from 2027-09 photo.jpg --out pages --format jpg --paper A4 --photo-area "
      "top-half --cover cover.jpg\n",
      "kvhost year 2027 jan.jpg feb.jpg mar.jpg apr.jpg may.jpg jun.jpg jul.jpg aug.jpg sep.jpg "
-     "oct.jpg nov.jpg dec.jpg --out pages\n",
+     "oct.jpg nov.jpg dec.jpg --out pages\n"
+     "kvhost year --plan 2027.plan --out pages --paper A4 --pdf 2027.pdf\n",
      CheckYearWords},
+    {L"plan", ForPlan, 1, 13, 1, CommandPlan,
+     "kvhost plan FILE [--year Y | --from YYYY-MM] [PHOTO...] [--cover PHOTO] [--dir DIR]",
+     "a year's plan: which photo, focus, zoom and caption each page takes; made from the "
+     "photos given (none, one for every month or twelve) when FILE is not there",
+     "kvhost plan 2027.plan --year 2027 photos/*.jpg --cover photos/front.jpg\n",
+     "kvhost plan autumn.plan --from 2027-09 photo.jpg\n", CheckPlanWords},
     {L"options", ForOptions, 0, 0, 1, CommandOptions, "kvhost options [--dir DIR]",
      "opens the settings dialog; OK saves kv_calen.dat in the settings folder", NULL,
      "kvhost options --dir settings\n", NULL},
@@ -65,6 +75,16 @@ static int LooksLikeYear(const wchar_t *word)
 // The cover's words need the cover.
 static int CheckYearWords(const HostArguments *arguments, int words, char *message, int size)
 {
+    // A plan names the year, its photos and its cover itself.
+    if (arguments->plan && (words || arguments->from || arguments->cover || arguments->coverText))
+        return FormatText(message, size, "--plan names the year, the photos and the cover: give "
+                                         "no YEAR, PHOTO, --from, --cover or --cover-text with "
+                                         "it"), 0;
+    if (arguments->plan)
+        return 1;
+    if (!arguments->from && !words)
+        return FormatText(message, size, "give YEAR and the photos, --from YYYY-MM and the "
+                                         "photos, or --plan FILE"), 0;
     if (arguments->coverText && !arguments->cover)
         return FormatText(message, size, "--cover-text letters the cover: give --cover PHOTO "
                                          "too"), 0;
@@ -79,6 +99,20 @@ static int CheckYearWords(const HostArguments *arguments, int words, char *messa
                                          "month (none given)"), 0;
     return FormatText(message, size, "give one photo for every month or twelve, one per month "
                                      "(%d given)", photos), 0;
+}
+
+// A plan is made from a year and none, one or twelve photos; the year is
+// named once.
+static int CheckPlanWords(const HostArguments *arguments, int words, char *message, int size)
+{
+    int photos = words - 1;
+    if (photos > 0 && photos != 1 && photos != 12)
+        return FormatText(message, size, "give one photo for every month or twelve, one per "
+                                         "month (%d given)", photos), 0;
+    for (int i = 0; i < arguments->page.changeCount; i++)
+        if (arguments->from && arguments->page.changes[i].offset == offsetof(CalendarSettings, year))
+            return FormatText(message, size, "give --year or --from, not both"), 0;
+    return 1;
 }
 
 // apply paints one page: a focus for a year's page by its place would be

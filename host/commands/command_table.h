@@ -8,6 +8,7 @@ extern const int hostCommandCount;
 
 int CommandApply(Plugin *plugin, const HostArguments *arguments);
 int CommandYear(Plugin *plugin, const HostArguments *arguments);
+int CommandPlan(Plugin *plugin, const HostArguments *arguments);
 int CommandOptions(Plugin *plugin, const HostArguments *arguments);
 int CommandSettings(Plugin *plugin, const HostArguments *arguments);
 int CommandView(Plugin *plugin, const HostArguments *arguments);

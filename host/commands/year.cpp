@@ -29,6 +29,7 @@
 #include "host/commands/command_messages.h"
 #include "host/commands/settings_folder.h"
 #include "host/commands/year_list.h"
+#include "host/commands/year_plan.h"
 #include "host/commands/apply_report.h"
 #include "frame/cell_text_room.h"
 #include "host/pictures/sheet.h"
@@ -681,6 +682,12 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     YearJob job = {};
     if (!plugin->proc)
         return Fail("the plug-in has no FilterProc export", NULL);
+    // A plan is read whole, and refused by its line, before any photo is.
+    static HostArguments planned;
+    if (arguments->plan && !PlannedArguments(arguments, &planned))
+        return 2;
+    if (arguments->plan)
+        arguments = &planned;
     int status = PrepareYear(arguments, &job);
     static char cutLists[4096];
     cutLists[0] = 0;
