@@ -5,7 +5,6 @@
 #include "host/page/paper.h"
 #include "host/page/cover.h"
 #include "host/pictures/image_io.h"
-#include "raster/cut_focus.h"
 #include "raster/dib.h"
 #include <stdio.h>
 #include <string.h>
@@ -90,7 +89,8 @@ static void PageShape(const PlanView *view, int photoWidth, int photoHeight, int
 }
 
 // The part of the reduced photo the page keeps (its shape, 1/zoom of the
-// photo, placed by the focus), scaled to the page's preview size.
+// photo, placed by the focus) at the page's preview size, by the paper
+// cut `year` itself takes.
 static HGLOBAL CutForPage(PlanView *view, const ReducedPhoto *photo, const PlanPage *page,
                           int place, int side)
 {
@@ -98,26 +98,11 @@ static HGLOBAL CutForPage(PlanView *view, const ReducedPhoto *photo, const PlanP
     int width = 0, height = 0, bitCount = 0, pageW = 0, pageH = 0;
     GetDibInfo(dib, &width, &height, &bitCount);
     PageShape(view, width, height, &pageW, &pageH);
-    double zoom = page->zoom >= 1 ? page->zoom : 1;
-    // The window of the page's shape that covers the photo, then 1/zoom of it.
-    double fit = (double)width / pageW < (double)height / pageH ? (double)width / pageW
-                                                                 : (double)height / pageH;
-    int cutW = (int)(pageW * fit / zoom + 0.5), cutH = (int)(pageH * fit / zoom + 0.5);
-    cutW = cutW < 1 ? 1 : cutW > width ? width : cutW;
-    cutH = cutH < 1 ? 1 : cutH > height ? height : cutH;
-    const char *spelling = page->focus[0] ? page->focus
-                                          : FocusOfPage(&view->arguments->page, place);
-    CutFocus focus = {FocusCentre, 50, 50};
-    if (spelling)
-        ParseCutFocus(spelling, &focus);
-    int left = 0, top = 0;
-    PlaceCut(dib, &focus, cutW, cutH, &left, &top);
+    const char *focus = page->focus[0] ? page->focus : FocusOfPage(&view->arguments->page, place);
     int outW = pageW >= pageH ? side : (int)((double)side * pageW / pageH + 0.5);
     int outH = pageW >= pageH ? (int)((double)side * pageH / pageW + 0.5) : side;
-    int times = 1;
-    while (cutW * times < outW || cutH * times < outH)
-        times++;
-    HGLOBAL cut = ScaleRegionTo(dib, left, top, cutW, cutH, times, outW, outH);
+    HGLOBAL cut = ZoomedCoverDib(dib, outW > 0 ? outW : 1, outH > 0 ? outH : 1, focus,
+                                 page->zoom >= 1 ? page->zoom : 1);
     GlobalUnlock(photo->dib);
     return cut;
 }
