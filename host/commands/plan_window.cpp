@@ -469,7 +469,7 @@ static int OpenPlanWindow()
     view.caption = Control(L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, IdCaption);
     SendMessageW(view.caption, EM_LIMITTEXT, PlanTextSize - 1, 0);
     view.open = Control(L"BUTTON", L"&Open...", WS_TABSTOP | BS_PUSHBUTTON, IdOpen);
-    view.make = Control(L"BUTTON", L"&Make the year...", WS_TABSTOP | BS_PUSHBUTTON, IdMake);
+    view.make = Control(L"BUTTON", L"&Make the year... (F5)", WS_TABSTOP | BS_PUSHBUTTON, IdMake);
     view.progress = Control(PROGRESS_CLASSW, L"", 0, IdProgress);
     view.cancel = Control(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, IdCancel);
     view.status = Control(L"STATIC", L"", SS_LEFTNOWORDWRAP, IdStatus);
@@ -488,8 +488,8 @@ static int RunPlanLoop()
     SetPlanTitle();
     ShowWindow(view.window, SW_SHOW);
     SetFocus(view.window);
-    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'O', IdOpen}};
-    HACCEL accelerators = CreateAcceleratorTableW(keys, 1);
+    ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'O', IdOpen}, {FVIRTKEY, VK_F5, IdMake}};
+    HACCEL accelerators = CreateAcceleratorTableW(keys, 2);
     MSG message;
     while (GetMessageW(&message, NULL, 0, 0) > 0) {
         // The caption keeps its own keys but Esc, Enter and Tab; the

@@ -51,7 +51,8 @@ static void AppendWord(wchar_t *line, const wchar_t *word)
 
 // The options of this kvhost's own command line, when it is `plan`: the
 // page options, --dir and the like go to `year` as they were typed; the
-// plan's photos and its --year or --from do not (the plan says them).
+// plan's photos, its --year, --from and --cover do not (the plan says
+// them), nor --out, --pdf and --dir, which the window hands on itself.
 static void AppendOwnOptions(wchar_t *line)
 {
     int count = 0;
@@ -69,7 +70,8 @@ static void AppendOwnOptions(wchar_t *line)
             const HostOption *option = FindOption(name, &made, &negated);
             int takesValue = option && option->value != ValueNone && !words[i][wcslen(name)];
             int own = !wcscmp(name, L"--year") || !wcscmp(name, L"--from") ||
-                      !wcscmp(name, L"--out") || !wcscmp(name, L"--pdf");
+                      !wcscmp(name, L"--cover") || !wcscmp(name, L"--out") ||
+                      !wcscmp(name, L"--pdf") || !wcscmp(name, L"--dir");
             if (!own)
                 AppendWord(line, words[i]);
             if (takesValue && i + 1 < count) {
