@@ -254,8 +254,8 @@ static void LayOut()
     x += Scaled(260) + gap;
     MoveWindow(view.open, x, top, Scaled(80), high, TRUE);
     x += Scaled(80) + gap;
-    MoveWindow(view.make, x, top, Scaled(120), high, TRUE);
-    x += Scaled(120) + gap;
+    MoveWindow(view.make, x, top, Scaled(150), high, TRUE);
+    x += Scaled(150) + gap;
     MoveWindow(view.progress, x, top, Scaled(120), high, TRUE);
     x += Scaled(120) + gap;
     MoveWindow(view.cancel, x, top, Scaled(70), high, TRUE);
