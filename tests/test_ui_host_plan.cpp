@@ -1,6 +1,7 @@
 // kvhost plan's window, driven from outside as a person would: the crop
 // dragged and zoomed, a caption typed, Esc back to the grid, and the year
 // made from the window against `year --plan`'s pages.
+#include "tests/support/dialog_picture.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
@@ -136,6 +137,9 @@ struct PlanWindow : testing::Test {
 TEST_F(PlanWindow, CropZoomCaptionAndBack)
 {
     Start("");
+    RedrawWindow(window, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Settle();
+    EXPECT_TRUE(SaveCapture(window, "plan.png"));
     // January is chosen; Enter shows it large.
     Key(VK_RETURN);
     ASSERT_TRUE(WaitTitle(L"January 2027 (large)")) << "Enter did not open January";

@@ -538,6 +538,7 @@ int RunPlanWindow(const wchar_t *planPath, const HostArguments *arguments)
         Say(stderr, "kvhost plan: %s\n", message);
     } else {
         view.settingsMade = 1;
+        view.baseRecord = view.settings.record;
         TakeSystemLook();
         if (OpenPlanWindow())
             status = RunPlanLoop();

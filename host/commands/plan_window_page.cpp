@@ -107,6 +107,37 @@ static HGLOBAL CutForPage(PlanView *view, const ReducedPhoto *photo, const PlanP
     return cut;
 }
 
+// The longest side of the page `year` paints from the photo: the paper's,
+// or the photo's own as fitted.
+static int FullPageSide(const PlanView *view, const ReducedPhoto *photo)
+{
+    const PageChoices *choices = &view->arguments->page;
+    int width = photo->width, height = photo->height;
+    if (choices->paperShort)
+        PaperPagePixels(choices, photo->width, photo->height, &width, &height);
+    else if (choices->fitWidth)
+        FittedSize(photo->width, photo->height, choices->fitWidth, choices->fitHeight, &width,
+                   &height);
+    return width > height ? width : height;
+}
+
+// The lettering's sizes in pixels shrunk with the page, so that the small
+// page looks as the printed one does (AutoSize sizes them from the page).
+static void ScaleLettering(PlanView *view, double factor)
+{
+    CalendarSettings *record = &view->settings.record;
+    const CalendarSettings *base = &view->baseRecord;
+    record->fontSize = (int)(base->fontSize * factor + 0.5);
+    record->fontSize = record->fontSize < 2 ? 2 : record->fontSize;
+    record->shadowOffset = (int)(base->shadowOffset * factor + 0.5);
+    if (base->shadowOffset && !record->shadowOffset)
+        record->shadowOffset = 1;
+    record->margin = (int)(base->margin * factor + 0.5);
+    DWORD through = (DWORD)(offsetof(CalendarSettings, margin) + sizeof record->margin);
+    if (view->settings.recordSize < through)
+        view->settings.recordSize = through;
+}
+
 // The month painted by the plug-in on its cut: the private record's month,
 // the page's caption and focus written first, as `year` does.
 static int PaintMonth(PlanView *view, int place, const PlanPage *page, HGLOBAL image)
@@ -139,6 +170,7 @@ HGLOBAL PaintPlanCell(PlanView *view, int cell, int side)
     if (!image)
         return NULL;
     if (cell == 0) {
+        view->settings.record = view->baseRecord;
         // The cut is the page already: the cover only letters it.
         PageChoices plain = view->arguments->page;
         plain.paperShort = plain.paperLong = 0;
@@ -146,6 +178,11 @@ HGLOBAL PaintPlanCell(PlanView *view, int cell, int side)
         return PaintCover(image, &plain, &view->settings.record, view->plan.year,
                           view->plan.firstMonth, page->caption[0] ? page->caption : NULL);
     }
+    const BYTE *dib = (const BYTE *)GlobalLock(image);
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    GlobalUnlock(image);
+    ScaleLettering(view, (double)(width > height ? width : height) / FullPageSide(view, photo));
     if (!PaintMonth(view, cell, page, image)) {
         GlobalFree(image);
         return NULL;

@@ -23,6 +23,7 @@ struct PlanView {
     Plugin plugin;
     PrivateSettings settings;
     int settingsMade;
+    CalendarSettings baseRecord; // the private record as made, before a page's sizes
     ReducedPhoto photos[PlanCells];
     HGLOBAL small[PlanCells];   // each cell's page for the grid
     HGLOBAL large;              // the chosen page, large
