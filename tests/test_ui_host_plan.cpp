@@ -4,6 +4,7 @@
 #include "tests/support/dialog_picture.h"
 #include "tests/support/host_files.h"
 #include "tests/support/support.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string>
@@ -214,4 +215,32 @@ TEST_F(PlanWindow, MakeTheYearAsYearPlan)
         EXPECT_TRUE(made == ReadFileBytes(root + "reference\\" + page))
             << page << ": the window's page differs from year --plan's";
     }
+}
+
+// Cancel stops the year being made as Ctrl+C stops `year`: no page, no
+// folder is left, and the window can make it again.
+TEST_F(PlanWindow, CancelLeavesNothing)
+{
+    // Pages large enough that the year is still at its first pages.
+    Start("--out \"" + root + "pages\" --paper A3 --dpi 400");
+    Key(VK_F5);
+    HWND status = GetDlgItem(window, IdStatus), cancel = GetDlgItem(window, IdCancel);
+    for (DWORD start = GetTickCount(); !IsWindowVisible(cancel) && GetTickCount() - start < 15000;)
+        Sleep(50);
+    ASSERT_TRUE(IsWindowVisible(cancel)) << "the year did not start";
+    HWND progress = GetDlgItem(window, IdProgress);
+    for (DWORD start = GetTickCount(); !SendMessageW(progress, PBM_GETPOS, 0, 0) &&
+                                       GetTickCount() - start < 30000;)
+        Sleep(20);
+    PostMessageW(window, WM_COMMAND, IdCancel, 0);
+    std::wstring said;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000; Sleep(100)) {
+        said = TextOf(status);
+        if (said.find(L"The year") == 0)
+            break;
+    }
+    EXPECT_EQ(0u, said.find(L"The year was not made"))
+        << "status: " << std::string(said.begin(), said.end());
+    EXPECT_FALSE(FileExists(root + "pages")) << "the cancelled year left its folder";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IdMake)));
 }

@@ -238,8 +238,9 @@ static void YearMade(int status)
     ShowWindow(view.cancel, SW_HIDE);
     if (status == 0)
         SendMessageW(view.progress, PBM_SETPOS, 12, 0);
-    SetStatus(status == 0 ? L"The year is made."
-                          : L"The year was not made; nothing was replaced (the console says why).");
+    SetStatus(status == 0                 ? L"The year is made."
+              : status == InterruptedExit ? L"The year was not made: cancelled, nothing was replaced."
+                                          : L"The year was not made; nothing was replaced (the console says why).");
 }
 
 static void LayOut()
@@ -409,7 +410,11 @@ static LRESULT CALLBACK PlanProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEWHEEL: Zoom(GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA); return 0;
     case WM_DROPFILES: DropPhoto((HDROP)wParam); return 0;
     case WM_SETFOCUS: case WM_KILLFOCUS: InvalidateRect(window, NULL, FALSE); return 0;
-    case PlanPageDone: SendMessageW(view.progress, PBM_SETPOS, wParam, 0); return 0;
+    case PlanPageDone:
+        SendMessageW(view.progress, PBM_SETPOS, wParam, 0);
+        if (view.cancelWanted)
+            CancelMakingYear(&view);
+        return 0;
     case PlanYearMade: YearMade((int)wParam); return 0;
     case WM_CLOSE:
         if (view.maker) {

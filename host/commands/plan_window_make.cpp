@@ -146,9 +146,12 @@ int StartMakingYear(PlanView *view, const wchar_t *out, const wchar_t *pdf)
     startup.hStdOutput = writeEnd;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info = {};
-    // A group of its own: Cancel's Ctrl+Break reaches the year alone.
-    int started = CreateProcessW(NULL, line + 1, NULL, NULL, TRUE, CREATE_NEW_PROCESS_GROUP,
-                                 NULL, NULL, &startup, &info);
+    // A console and a group of its own (the console hidden): Cancel's
+    // Ctrl+Break reaches the year alone, whether or not the window has a
+    // console.
+    int started = CreateProcessW(NULL, line + 1, NULL, NULL, TRUE,
+                                 CREATE_NEW_PROCESS_GROUP | CREATE_NO_WINDOW, NULL, NULL,
+                                 &startup, &info);
     CloseHandle(writeEnd);
     if (!started) {
         CloseHandle(readEnd);
@@ -169,10 +172,25 @@ int StartMakingYear(PlanView *view, const wchar_t *out, const wchar_t *pdf)
     return 1;
 }
 
+// The event goes through the year's own console, joined for the moment;
+// this process ignores it meanwhile and then takes its parent's console back.
 void CancelMakingYear(PlanView *view)
 {
-    if (view->maker)
-        GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, maker.processId);
+    if (!view->maker)
+        return;
+    FreeConsole();
+    // A year just started may have no console to join yet: the next page's
+    // line asks again.
+    view->cancelWanted = 1;
+    if (AttachConsole(maker.processId)) {
+        SetConsoleCtrlHandler(NULL, TRUE);
+        if (GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, maker.processId) ||
+            GenerateConsoleCtrlEvent(CTRL_C_EVENT, maker.processId))
+            view->cancelWanted = 0;
+        FreeConsole();
+        SetConsoleCtrlHandler(NULL, FALSE);
+    }
+    AttachConsole(ATTACH_PARENT_PROCESS);
 }
 
 // Called when the year has ended (PlanYearMade): its handles closed.
@@ -185,5 +203,6 @@ void EndMakingYear(PlanView *view)
     CloseHandle(maker.process);
     CloseHandle(maker.output);
     view->maker = NULL;
+    view->cancelWanted = 0;
     maker = YearMaker();
 }

@@ -37,6 +37,7 @@ struct PlanView {
     HFONT font;                 // the system's message font at the window's DPI
     int dpi;
     HANDLE maker;               // the year being made, or null
+    int cancelWanted;           // Cancel was pressed and has not reached the year yet
     int madeStatus;
 };
 
