@@ -244,3 +244,34 @@ TEST_F(PlanWindow, CancelLeavesNothing)
     EXPECT_FALSE(FileExists(root + "pages")) << "the cancelled year left its folder";
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IdMake)));
 }
+
+// Open... gives the chosen page its photo, named relative to the plan; the
+// month left out after it stays left out (it shows the photo before it).
+TEST_F(PlanWindow, OpenGivesThePageItsPhoto)
+{
+    const char text[] = "year 2027\n01 a.png\n03 a.png\n";
+    ASSERT_TRUE(WriteFileBytes(plan, text, sizeof text - 1));
+    Start("");
+    Key(VK_RETURN);
+    ASSERT_TRUE(WaitTitle(L"January 2027 (large)"));
+    PostMessageW(window, WM_COMMAND, IdOpen, 0);
+    HWND open = NULL;
+    for (DWORD start = GetTickCount(); !open && GetTickCount() - start < 10000; Sleep(50)) {
+        DWORD pid = 0;
+        for (HWND found = FindWindowExW(NULL, NULL, L"#32770", NULL); found && !open;
+             found = FindWindowExW(NULL, found, L"#32770", NULL)) {
+            GetWindowThreadProcessId(found, &pid);
+            if (pid == process.dwProcessId && IsWindowVisible(found))
+                open = found;
+        }
+    }
+    ASSERT_TRUE(open != NULL) << "no open dialog";
+    HWND name = GetDlgItem(open, 0x47C);   // the file name combo box
+    if (!name)
+        name = GetDlgItem(open, 0x480);    // or its plain edit
+    ASSERT_TRUE(name != NULL);
+    SendMessageW(name, WM_SETTEXT, 0, (LPARAM)Wide(root + "b.png").c_str());
+    PostMessageW(open, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitPlanHas("01 b.png\n")) << "got plan:\n" << PlanText(plan);
+    EXPECT_EQ(std::string::npos, PlanText(plan).find("02 ")) << PlanText(plan);
+}
