@@ -49,7 +49,7 @@ const HostOption hostOptions[] = {
     {L"--from", ValueText, "YYYY-MM", ForYear | ForPlan, 0, NULL, ParseArgumentText, ARGUMENT(from),
      0, 0, 0, NULL, "year, plan: the twelve months from this one on, in place of YEAR"},
     {L"--cover", ValuePath, "PHOTO", ForYear | ForPlan, 0, NULL, ParseArgumentText, ARGUMENT(cover),
-     0, 0, 0, NULL, "year: also a cover page (cover.EXT) with the year on PHOTO"},
+     0, 0, 0, NULL, "year: also a cover page (cover.EXT) with the year on PHOTO; plan: its cover"},
     {L"--plan", ValuePath, "FILE", ForYear, 0, NULL, ParseArgumentText, ARGUMENT(plan), 0, 0, 0,
      NULL, "year: the photos, the cover and each page's focus, zoom and caption from a plan "
      "file (kvhost plan)"},

@@ -82,9 +82,9 @@ static int CheckYearWords(const HostArguments *arguments, int words, char *messa
                                          "it"), 0;
     if (arguments->plan)
         return 1;
+    // YEAR is wanted without --from and --plan, as the command's first word.
     if (!arguments->from && !words)
-        return FormatText(message, size, "give YEAR and the photos, --from YYYY-MM and the "
-                                         "photos, or --plan FILE"), 0;
+        return FormatText(message, size, "an argument is missing"), 0;
     if (arguments->coverText && !arguments->cover)
         return FormatText(message, size, "--cover-text letters the cover: give --cover PHOTO "
                                          "too"), 0;
