@@ -1,4 +1,5 @@
 #include "host/commands/auto_holidays.h"
+#include "host/plan/plan_file.h"
 #include "calendar/locale_names.h"
 #include "settings/calendar_ini.h"
 #include "host/base/console_text.h"
@@ -146,9 +147,18 @@ void ResolveAutoHolidays(const PageChoices *page, const char *userDirectory, Aut
     }
 }
 
-// The first year and month of `year`'s pages, from YEAR or --from.
+// The first year and month of `year`'s pages, from YEAR, --from or the plan.
 static int YearCommandStart(const HostArguments *arguments, int *year, int *month)
 {
+    if (arguments->plan) {
+        static YearPlan plan;
+        char message[1024];
+        if (!ReadPlanFile(arguments->plan, &plan, message, sizeof message))
+            return 0;
+        *year = plan.year;
+        *month = plan.firstMonth;
+        return 1;
+    }
     const wchar_t *text = arguments->from ? arguments->from : arguments->positional[0];
     wchar_t *end = NULL;
     if (!text)
