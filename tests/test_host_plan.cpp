@@ -492,3 +492,47 @@ TEST_F(YearPlanRun, PlanMakesAPlanThatReadsBack)
                          &output));
     EXPECT_TRUE(Contains(output, "one photo for every month or twelve")) << output;
 }
+
+// A zoom or focus in the plan reaches its own pages and no others: a month
+// left out takes the zoom of the photo before it, the cover's are its own.
+TEST_F(YearPlanRun, APagesZoomAndFocusReachItsPages)
+{
+    static const char base[] = "year 2027\ncover ../c.png\n01 ../a.png\n02 ../b.png\n";
+    struct Case {
+        const char *label, *plan;
+        const char *changed;   // the pages that differ from the base plan's, by place; C the cover
+    } cases[] = {
+        {"page 2 zoomed, the pages after it with it",
+         "year 2027\ncover ../c.png\n01 ../a.png\n02 ../b.png zoom=2\n", "23456789abc"},
+        {"page 3 zoomed alone", "year 2027\ncover ../c.png\n01 ../a.png\n02 ../b.png\n"
+                                "03 ../b.png zoom=1.5\n04 ../b.png\n", "3"},
+        {"the cover zoomed", "year 2027\ncover ../c.png zoom=2\n01 ../a.png\n02 ../b.png\n", "C"},
+        {"the cover's own focus", "year 2027\ncover ../c.png focus=0%,0%\n01 ../a.png\n"
+                                  "02 ../b.png\n", "C"},
+    };
+    std::string common = " --paper 105x148mm --dpi 72" + Dir(), output;
+    std::string baseOut = root + "base\\";
+    ASSERT_EQ(0, RunHost("year --plan " + Plan(base) + " --out " + QuotedArgument(baseOut) + common,
+                         &output, 180000))
+        << output;
+    for (const Case &c : cases) {
+        std::string out = root + "changed\\";
+        ASSERT_EQ(0, RunHost("year --plan " + Plan(c.plan) + " --out " + QuotedArgument(out) +
+                                 common,
+                             &output, 180000))
+            << c.label << ": " << output;
+        std::string changed;
+        static const char places[] = "C123456789abc";
+        for (int place = 0; place <= 12; place++) {
+            char name[32];
+            if (place)
+                snprintf(name, sizeof name, "2027-%02d.png", place);
+            else
+                snprintf(name, sizeof name, "cover.png");
+            if (ReadFileBytes(out + name) != ReadFileBytes(baseOut + name))
+                changed += places[place];
+        }
+        EXPECT_EQ(c.changed, changed) << c.label << ": the pages that changed";
+        RemoveFolder(out);
+    }
+}
