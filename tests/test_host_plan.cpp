@@ -208,7 +208,8 @@ TEST_F(PlanFile, WrittenPlansReadBackTheSame)
         ASSERT_EQ(1, WritePlanFile(copy.c_str(), &plan, said, sizeof said)) << said;
         ASSERT_EQ(1, ReadPlanFile(copy.c_str(), &again, said, sizeof said)) << text << ": " << said;
         EXPECT_EQ(PlanSummary(plan), PlanSummary(again)) << text;
-        EXPECT_FALSE(FileExists(root + "copy.plan.partial")) << text;
+        for (const std::string &name : ListFolder(root))
+            EXPECT_TRUE(name == "year.plan" || name == "copy.plan") << text << ": left " << name;
     }
     char said[1024] = "";
     YearPlan plan;

@@ -358,12 +358,13 @@ static void PlanText(const YearPlan *plan, wchar_t *text, int size)
                            plan->firstMonth);
     else
         length += swprintf(text + length, size - length, L"year %d\n", plan->year);
-    if (plan->hasCover) {
+    // A page without a photo has no line: the reader would refuse it.
+    if (plan->hasCover && plan->cover.photo[0]) {
         PageLine(&plan->cover, L"text", line, lineSize);
         length += swprintf(text + length, size - length, L"cover%ls\n", line);
     }
     for (int place = 0; place < 12; place++)
-        if (plan->given[place]) {
+        if (plan->given[place] && plan->months[place].photo[0]) {
             PageLine(&plan->months[place], L"caption", line, lineSize);
             length += swprintf(text + length, size - length, L"%02d%ls\n", place + 1, line);
         }
@@ -375,15 +376,18 @@ int WritePlanFile(const wchar_t *path, const YearPlan *plan, char *message, int 
     static char bytes[sizeof text / sizeof text[0] * 3];
     PlanText(plan, text, sizeof text / sizeof text[0]);
     int count = WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, NULL, NULL);
+    // The partial is the run's own: made new, never someone's file of that name.
+    wchar_t tail[32];
+    swprintf(tail, 32, L".partial-%lu", (unsigned long)GetCurrentProcessId());
     wchar_t *file = AllocFilePath(path);
-    wchar_t *partial = file ? AllocJoined(file, L".partial") : NULL;
+    wchar_t *partial = file ? AllocJoined(file, tail) : NULL;
     char reason[512];
     if (!partial || count < 1) {
         FreePath(file);
         FreePath(partial);
         return FormatText(message, size, "%ls: the plan's name is too long", path), 0;
     }
-    HANDLE handle = CreateFileW(partial, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
+    HANDLE handle = CreateFileW(partial, GENERIC_WRITE, 0, NULL, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, NULL);
     DWORD written = 0, error = GetLastError();
     int ok = handle != INVALID_HANDLE_VALUE;

@@ -22,10 +22,13 @@ struct YearPlan {
     int given[12];                // 1 where the file names the month itself
 };
 
+// One thread at a time: the reader and writer keep their lines in blocks of their own.
 // Reads path; 0 with "PATH:LINE: reason" in message for the first line it cannot read.
 int ReadPlanFile(const wchar_t *path, YearPlan *plan, char *message, int size);
 // Writes the plan (UTF-8, a comment header, paths as stored) through a partial name and a
 // rename, so the user's earlier plan is whole or replaced. 0 with the reason.
+// It holds the given months and the cover that have a photo; the other months follow
+// the one before them when it is read again.
 int WritePlanFile(const wchar_t *path, const YearPlan *plan, char *message, int size);
 // The photo of page place (0-11) as a full path: the plan's folder joined to its relative
 // path; the cover with place -1. 0 when none.
