@@ -89,8 +89,6 @@ static void PageChanged(int smallToo)
     if (smallToo)
         RepaintSmall(cell);
     WritePlan();
-    RECT area;
-    GetClientRect(view.window, &area);
     InvalidateRect(view.window, NULL, FALSE);
 }
 
@@ -170,12 +168,10 @@ static void Zoom(int steps)
         PageChanged(1);
 }
 
-// The focus moved by (dx, dy) percent of the photo.
+// The focus moved to the point (x, y) in percent of the photo.
 static void MoveFocus(int x, int y, int smallToo)
 {
     PlanPage *page = CellPage(&view, view.chosen);
-    int oldX = 0, oldY = 0;
-    PageFocusPoint(page, &oldX, &oldY);
     char before[16];
     strcpy(before, page->focus);
     SetPageFocusPoint(page, x, y);
@@ -234,6 +230,10 @@ static void MakeYear()
 static void YearMade(int status)
 {
     EndMakingYear(&view);
+    if (view.closeWanted) {
+        DestroyWindow(view.window);
+        return;
+    }
     EnableWindow(view.make, TRUE);
     ShowWindow(view.cancel, SW_HIDE);
     if (status == 0)
@@ -419,6 +419,7 @@ static LRESULT CALLBACK PlanProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_CLOSE:
         if (view.maker) {
             // The year takes back its files before the window goes.
+            view.closeWanted = 1;
             CancelMakingYear(&view);
             return 0;
         }
@@ -485,6 +486,18 @@ static int OpenPlanWindow()
     return 1;
 }
 
+// Ctrl+C at the console while a year is being made: the year is stopped
+// first (it takes back its files), then kvhost's own handler ends this one.
+static BOOL WINAPI OnPlanInterrupt(DWORD event)
+{
+    if (view.maker && view.window) {
+        PostMessageW(view.window, WM_CLOSE, 0, 0);
+        for (DWORD start = GetTickCount(); view.maker && GetTickCount() - start < 30000;)
+            Sleep(20);
+    }
+    return FALSE;
+}
+
 static int RunPlanLoop()
 {
     for (int cell = 0; cell < PlanCells; cell++)
@@ -495,6 +508,7 @@ static int RunPlanLoop()
     SetFocus(view.window);
     ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'O', IdOpen}, {FVIRTKEY, VK_F5, IdMake}};
     HACCEL accelerators = CreateAcceleratorTableW(keys, 2);
+    SetConsoleCtrlHandler(OnPlanInterrupt, TRUE);
     MSG message;
     while (GetMessageW(&message, NULL, 0, 0) > 0) {
         // The caption keeps its own keys but Esc, Enter and Tab; the
@@ -502,7 +516,7 @@ static int RunPlanLoop()
         if (message.message == WM_KEYDOWN) {
             int taken = message.hwnd == view.caption ? CaptionKey(message.wParam)
                         : message.hwnd != view.window && IsChild(view.window, message.hwnd) &&
-                                  message.wParam != VK_SPACE
+                                  message.wParam != VK_SPACE && message.wParam != VK_RETURN
                             ? PlanKey(message.wParam)
                             : 0;
             if (taken)
@@ -513,6 +527,7 @@ static int RunPlanLoop()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    SetConsoleCtrlHandler(OnPlanInterrupt, FALSE);
     DestroyAcceleratorTable(accelerators);
     return 0;
 }

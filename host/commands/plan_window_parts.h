@@ -38,6 +38,7 @@ struct PlanView {
     int dpi;
     HANDLE maker;               // the year being made, or null
     int cancelWanted;           // Cancel was pressed and has not reached the year yet
+    int closeWanted;            // the window goes once the year has ended
     int madeStatus;
 };
 
