@@ -4,10 +4,12 @@
 // own steps on it: probing, reading the details of and decoding the JPEG, PNG the way the host used to write it
 // (one WritePixels call per row, the encoder's default filters) beside the
 // way it writes now (bands of rows, no filters), JPEG, BMP, scaling a
-// page down into a contact sheet's cell, and lettering a cover on it.
+// page down into a contact sheet's cell, lettering a cover on it, and the
+// plan window's repaint of a page from its reduced copy.
 // usage: kvhostbench --photos FOLDER [--runs N]
 #include "bench/timing.h"
 #include "bench/photo.h"
+#include "bench/plan_repaint.h"
 #include "host/pictures/image_io.h"
 #include "host/pictures/picture_write.h"
 #include "host/pictures/scale.h"
@@ -200,5 +202,5 @@ int wmain(int argc, wchar_t **argv)
         fflush(stdout);
     }
     free(photo);
-    return 0;
+    return BenchPlanRepaint(folder, runs);
 }

@@ -474,7 +474,9 @@ TEST_F(YearPlanRun, PlanMakesAPlanThatReadsBack)
     std::string path = root + "year.plan";
     for (const Case &c : cases) {
         DeleteFileA(path.c_str());
-        ASSERT_EQ(0, RunHost("plan " + QuotedArgument(path) + " " + c.words + Dir(), &output))
+        // The window opens on the plan made; closed, kvhost ends.
+        ASSERT_EQ(0, RunHostClosingWindow("plan " + QuotedArgument(path) + " " + c.words + Dir(),
+                                          L"KvHostPlan", &output))
             << c.label << ": " << output;
         EXPECT_TRUE(Contains(output, "plan: ")) << c.label << ": " << output;
         YearPlan plan;

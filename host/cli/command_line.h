@@ -31,7 +31,7 @@ struct HostArguments {
 enum {
     ForApply = 1, ForYear = 2, ForOptions = 4, ForSettings = 8, ForView = 16, ForSample = 32,
     ForTitle = 64, ForHelp = 128, ForVersion = 256, ForPlan = 512,
-    ForPage = ForApply | ForYear | ForSettings,   // the page options
+    ForPage = ForApply | ForYear | ForSettings | ForPlan,   // the page options
 };
 
 typedef int (*CommandRun)(Plugin *plugin, const HostArguments *arguments);

@@ -89,6 +89,55 @@ bool StartHostInGroup(const std::string &arguments, const std::string &outputFil
     return ok;
 }
 
+struct ShownWindow {
+    DWORD process;
+    const wchar_t *windowClass;
+    HWND window;
+};
+
+static BOOL CALLBACK FindShownWindow(HWND window, LPARAM param)
+{
+    ShownWindow *f = (ShownWindow *)param;
+    DWORD pid = 0;
+    wchar_t name[64] = L"";
+    GetWindowThreadProcessId(window, &pid);
+    GetClassNameW(window, name, 64);
+    if (pid == f->process && wcscmp(name, f->windowClass) == 0 && IsWindowVisible(window)) {
+        f->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int RunHostClosingWindow(const std::string &arguments, const wchar_t *windowClass,
+                         std::string *output, DWORD timeoutMs)
+{
+    char tmp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, tmp);
+    std::string outputFile = MakeTempFolder("window-run") + "output.txt";
+    PROCESS_INFORMATION process = {};
+    if (!StartHostInGroup(arguments, outputFile, tmp, &process))
+        return -1;
+    ShownWindow f = {process.dwProcessId, windowClass, NULL};
+    DWORD start = GetTickCount();
+    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT && !f.window &&
+           GetTickCount() - start < timeoutMs)
+        EnumWindows(FindShownWindow, (LPARAM)&f);
+    if (f.window)
+        PostMessageW(f.window, WM_CLOSE, 0, 0);
+    DWORD code = (DWORD)-1;
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    std::vector<unsigned char> bytes = ReadFileBytes(outputFile);
+    *output = std::string(bytes.begin(), bytes.end());
+    RemoveFolder(outputFile.substr(0, outputFile.size() - strlen("output.txt")));
+    return (int)code;
+}
+
 bool SendConsoleEvent(DWORD event, DWORD processId)
 {
     FreeConsole();

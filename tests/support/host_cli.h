@@ -28,6 +28,11 @@ std::string StateChanges(const std::vector<FileState> &before, const std::vector
 // window, its output into outputFile, TMP pointed at tmp.
 bool StartHostInGroup(const std::string &arguments, const std::string &outputFile,
                       const std::string &tmp, PROCESS_INFORMATION *process);
+// Runs kvhost as RunHost does, for a command that opens a window of
+// windowClass: once the window shows it is closed, as a person closes it.
+// The exit code (-1 when it does not end within timeoutMs) and its output.
+int RunHostClosingWindow(const std::string &arguments, const wchar_t *windowClass,
+                         std::string *output, DWORD timeoutMs = 120000);
 // Sends the console control event to the process's group (attaching to its
 // console for the call). Answers whether the system accepted it.
 bool SendConsoleEvent(DWORD event, DWORD processId);
