@@ -15,12 +15,8 @@
 int CellTextsWithoutRoom(HWND owner, const BYTE *dib, const char *directory)
 {
     CalendarSettings page;
-    memset(&page, 0, sizeof page);
-    ReadStoredSettings(directory, &page);
-    GuardLoadedSettings(&page);
     CalendarExtras extras;
-    LoadCalendarExtras(directory, &extras);
-    if (!IsDrawableDib(dib) || (page.layout != 0 && page.layout != 1))
+    if (!LoadPageSettings(dib, directory, &page, &extras))
         return 0;
     MonthTexts *texts = AllocMonthTexts(&page, &extras, directory);
     int unplaced = 0;

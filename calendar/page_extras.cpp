@@ -9,6 +9,7 @@
 #include "dates/holidays.h"
 #include "dates/locale_names.h"
 #include "dates/month_texts.h"
+#include "settings/calendar_ini.h"
 #include "settings/settings_fields.h"
 #include "raster/dib.h"
 #include "raster/dib_check.h"
@@ -85,4 +86,14 @@ MonthTexts *AllocMonthTexts(const CalendarSettings *page, const CalendarExtras *
 void FreeMonthTexts(MonthTexts *texts)
 {
     FreeLockedBlock(texts);
+}
+
+int LoadPageSettings(const BYTE *dib, const char *directory, CalendarSettings *page,
+                     CalendarExtras *extras)
+{
+    memset(page, 0, sizeof *page);
+    ReadStoredSettings(directory, page);
+    GuardLoadedSettings(page);
+    LoadCalendarExtras(directory, extras);
+    return IsDrawableDib(dib) && (page->layout == 0 || page->layout == 1);
 }

@@ -33,3 +33,8 @@ struct MonthTexts;
 MonthTexts *AllocMonthTexts(const CalendarSettings *page, const CalendarExtras *extras,
                             const char *directory);
 void FreeMonthTexts(MonthTexts *texts);
+// The record and extras of directory as FilterProc loads them, for a look at
+// a page the host holds (dib): 1 when the page is one the renderers paint
+// (a drawable picture, layout 0 or 1), else 0.
+int LoadPageSettings(const BYTE *dib, const char *directory, CalendarSettings *page,
+                     CalendarExtras *extras);

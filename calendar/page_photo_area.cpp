@@ -2,6 +2,7 @@
 // rectangle is the renderers' own without measuring a single font.
 #include "calendar/page_photo_area.h"
 #include "calendar/auto_size.h"
+#include "calendar/page_extras.h"
 #include "calendar/page_parts.h"
 #include "raster/dib.h"
 #include "raster/dib_check.h"
@@ -15,12 +16,8 @@ int PagePhotoArea(const BYTE *dib, const char *directory, RECT *area)
     GetDibInfo(dib, &width, &height, &bitCount);
     SetRect(area, 0, 0, width, height);
     CalendarSettings page;
-    memset(&page, 0, sizeof page);
-    ReadStoredSettings(directory, &page);
-    GuardLoadedSettings(&page);
     CalendarExtras extras;
-    LoadCalendarExtras(directory, &extras);
-    if (!IsDrawableDib(dib) || (page.layout != 0 && page.layout != 1))
+    if (!LoadPageSettings(dib, directory, &page, &extras))
         return 0;
     if (page.layout == 1)
         return 1;
