@@ -435,6 +435,25 @@ static int ReportPages(PageWriter *writer, YearJob *job, int *reported, int upTo
     return 1;
 }
 
+// Until the month's photo has been read, reports each earlier page as its
+// file becomes whole, so that a page's line comes when it is written rather
+// than when the next page is painted. 0 when a page failed.
+static int ReportWhileReading(PageWriter *writer, YearJob *job, PhotoReader *reader, int *reported,
+                              int month)
+{
+    HANDLE photo = job->photo ? NULL : PhotoReadEvent(reader, job->photoCount == 1 ? 0 : month - 1);
+    if (!photo)
+        return ReportPages(writer, job, reported, month - 1, 0);
+    while (*reported < month - 1) {
+        HANDLE events[2] = {photo, PageWrittenEvent(writer, *reported)};
+        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
+            break;
+        if (!ReportPages(writer, job, reported, *reported + 1, 1))
+            return 0;
+    }
+    return 1;
+}
+
 // All twelve pages: the photos decoded by the readers ahead, the pages
 // painted here in order and written by the writers beside.
 static int PaintYear(Plugin *plugin, YearJob *job)
@@ -467,7 +486,10 @@ static int PaintYear(Plugin *plugin, YearJob *job)
     }
     HWND owner = CreateOwnerWindow();
     int month = 1, reported = 0, ok = 1;
-    while (ok && month <= 12 && PaintPage(plugin, job, owner, month, &reader, &writer)) {
+    while (ok && month <= 12) {
+        ok = ReportWhileReading(&writer, job, &reader, &reported, month);
+        if (!ok || !PaintPage(plugin, job, owner, month, &reader, &writer))
+            break;
         month++;
         ok = ReportPages(&writer, job, &reported, month - 1, 0);
     }

@@ -53,7 +53,8 @@ static DWORD WINAPI PhotoWorker(void *parameter)
 int PhotosAheadFor(int width, int height)
 {
     ULONGLONG dib = (ULONGLONG)DibStride(24, width) * height;
-    return 4 * dib <= ReaderBudgetBytes ? MaxPhotosAhead : 1;
+    ULONGLONG fit = dib ? (ULONGLONG)ReaderBudgetBytes / (2 * dib) : (ULONGLONG)MaxPhotosAhead;
+    return fit < 1 ? 1 : fit > MaxPhotosAhead ? MaxPhotosAhead : (int)fit;
 }
 
 int StartPhotoReader(PhotoReader *reader, const wchar_t *const *photos, int count,
@@ -75,8 +76,11 @@ int StartPhotoReader(PhotoReader *reader, const wchar_t *const *photos, int coun
                                     NULL);
     if (!reader->room)
         return 0;
-    // More workers than photos, or than photos in hand, would only wait.
+    // More workers than photos, than photos in hand or than processors
+    // would only wait.
     int workers = reader->count < ahead ? reader->count : ahead;
+    int processors = UsableProcessors();
+    workers = workers < processors ? workers : processors;
     workers = workers < MaxPhotoWorkers ? workers : MaxPhotoWorkers;
     reader->threadCount = StartWorkers(reader->threads, workers, PhotoWorker, reader);
     return reader->threadCount > 0;
@@ -97,6 +101,11 @@ HGLOBAL TakePhoto(PhotoReader *reader, int index, int *state, const char **why)
     // The photo leaves the readers' hands: room for the next.
     ReleaseSemaphore(reader->room, 1, NULL);
     return image;
+}
+
+HANDLE PhotoReadEvent(const PhotoReader *reader, int index)
+{
+    return index < 0 || index >= reader->count ? NULL : reader->reads[index].done;
 }
 
 void StopPhotoReader(PhotoReader *reader)
