@@ -193,12 +193,25 @@ static int CheckOutputFolder(YearJob *job)
     return 1;
 }
 
+// Whether a file (or folder) is at path now: 0 only when the system says
+// there is none.
+static int IsThere(const wchar_t *path)
+{
+    wchar_t *file = AllocFilePath(path);
+    DWORD attributes = GetFileAttributesW(file ? file : path);
+    DWORD error = GetLastError();
+    FreePath(file);
+    return attributes != INVALID_FILE_ATTRIBUTES ||
+           (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND);
+}
+
 // The PDF is none of the photos and no other output of the run.
-static int CheckPdfName(const YearJob *job)
+static int CheckPdfName(const YearJob *job, const int *photoThere)
 {
     const wchar_t *pdf = job->pdf->shown;
+    int pdfThere = IsThere(pdf);
     for (int i = 0; i < job->photoCount; i++)
-        if (SamePath(pdf, job->photos[i]))
+        if ((pdfThere || !photoThere[i]) && SamePath(pdf, job->photos[i]))
             return Fail("the PDF would overwrite the photo; name another --pdf", job->photos[i]);
     if (job->coverPhoto && SamePath(pdf, job->coverPhoto))
         return Fail("the PDF would overwrite the cover's photo; name another --pdf",
@@ -214,11 +227,20 @@ static int CheckPdfName(const YearJob *job)
 // No page (nor the cover) may land on a photo or on the sheet.
 static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
 {
+    // Telling two names of one file apart opens both: an output not there
+    // yet cannot be a photo that is, so only the pairs that could be one
+    // file are compared (all of them while some photo stands for another
+    // name).
+    int copies = GetEnvironmentVariableW(L"KVHOST_PHOTO_COPIES", NULL, 0) > 0;
+    int photoThere[12] = {};
+    for (int i = 0; !copies && i < job->photoCount; i++)
+        photoThere[i] = IsThere(job->photos[i]);
     int pages = job->cover ? 13 : 12;
     for (int index = 0; index < pages; index++) {
         const wchar_t *page = job->outputs[index].shown;
+        int pageThere = copies || IsThere(page);
         for (int i = 0; i < job->photoCount; i++)
-            if (SamePath(page, job->photos[i]))
+            if ((pageThere || !photoThere[i]) && SamePath(page, job->photos[i]))
                 return Fail("a page would overwrite the photo; name another --out", job->photos[i]);
         if (job->coverPhoto && SamePath(page, job->coverPhoto))
             return Fail("a page would overwrite the cover's photo; name another --out",
@@ -226,7 +248,7 @@ static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
         if (sheet && SamePath(page, sheet))
             return Fail("the sheet would be overwritten by a page", sheet);
     }
-    return job->pdf ? CheckPdfName(job) : 0;
+    return job->pdf ? CheckPdfName(job, photoThere) : 0;
 }
 
 // Every output that is already there: a file of an earlier year (listed and
