@@ -102,10 +102,14 @@ TEST_F(HostYearPhotos, ABrokenPhotoFailsAtItsOwnMonth)
 }
 
 // Interrupted at its first page, while the readers decode the photos after
-// it: the run ends 130 and every file is as it was.
+// it: the run ends 130 and every file is as it was. December's photo is a
+// large one, so the readers keep only two in hand and its decode, page and
+// encoding come well after the first page's line, however many processors
+// take the others at once.
 TEST_F(HostYearPhotos, InterruptedWhilePhotosAreDecodedLeavesNothing)
 {
     MakePhotos(2400, 1800);
+    ASSERT_TRUE(WriteTintedPhoto(photos.back(), 8000, 6000, ImageJpeg, 11));
     std::string log = MakeTempFolder("yearphotos_log") + "year.txt", tmp = root + "tmp\\";
     CreateDirectoryA(tmp.c_str(), NULL);
     std::vector<FileState> before = FolderState(root);

@@ -65,6 +65,11 @@ struct YearJob {
     const wchar_t *inputs[13];    // the photos and the cover's: no output may be one
     int inputCount;
     int coverWidth, coverHeight;  // as its file states
+    // The cover's photo, decoded by the readers after the months' ones:
+    // taken once the pages are painted; why says why it could not be read.
+    HGLOBAL coverImage;
+    int coverTaken;
+    char coverWhy[ReasonBytes];
     // The pages, then the cover, the sheet and the PDF when asked for,
     // then the list: committed together.
     OutputFile outputs[MaxYearOutputs];
@@ -490,7 +495,8 @@ static int PaintYear(Plugin *plugin, YearJob *job)
         ULONGLONG bytes = 3 * PagePixelCount(job->page, job->photoWidth[i], job->photoHeight[i]);
         pageBytes = bytes > pageBytes ? bytes : pageBytes;
     }
-    if (!StartPhotoReader(&reader, job->photos, job->photoCount, job->page, ahead)) {
+    if (!StartPhotoReaderWithCover(&reader, job->photos, job->photoCount, job->page, ahead,
+                                   job->coverPhoto)) {
         StopPhotoReader(&reader);
         return Fail("cannot start the photo readers", NULL);
     }
@@ -515,6 +521,13 @@ static int PaintYear(Plugin *plugin, YearJob *job)
         month++;
         ok = ReportPages(&writer, job, &reported, month - 1, 0);
     }
+    if (ok && month > 12 && job->coverPhoto) {
+        int state = 0;
+        const char *why = NULL;
+        job->coverImage = TakePhoto(&reader, job->photoCount, &state, &why);
+        lstrcpynA(job->coverWhy, why, sizeof job->coverWhy);
+        job->coverTaken = 1;
+    }
     StopPhotoReader(&reader);
     if (ok && month > 12)
         ok = ReportPages(&writer, job, &reported, 12, 1);
@@ -528,7 +541,12 @@ static int PaintYear(Plugin *plugin, YearJob *job)
 static int WriteCover(YearJob *job)
 {
     char message[1024];
-    HGLOBAL photo = ReadPhotoFile(job->coverPhoto, "the cover's photo");
+    HGLOBAL photo = job->coverTaken ? job->coverImage
+                                    : ReadPhotoFile(job->coverPhoto, "the cover's photo");
+    job->coverImage = NULL;
+    if (!photo && job->coverTaken)
+        Say(stderr, "kvhost year: cannot read the cover's photo %ls: %s\n", job->coverPhoto,
+            job->coverWhy);
     HGLOBAL cover = photo ? PaintCover(photo, job->page, &job->settings.record, job->year,
                                        job->firstMonth, job->coverText)
                           : NULL;
@@ -784,6 +802,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     }
     if (job.photo)
         GlobalFree(job.photo);
+    if (job.coverImage)
+        GlobalFree(job.coverImage);
     RemovePrivateSettings(&job.settings);
     if (status == 0)
         status = CommitYear(&job);

@@ -27,6 +27,7 @@ struct PhotoRead {
     int state;
     char why[ReasonBytes];    // of an unreadable photo
     HANDLE done;              // set when the read has finished either way
+    int asDecoded;            // handed over as decoded, not made ready for a page
 };
 
 struct PhotoReader {
@@ -35,8 +36,9 @@ struct PhotoReader {
     HANDLE room;              // counts the photos that may be in the readers' hands
     CRITICAL_SECTION lock;
     const PageChoices *page;
-    PhotoRead reads[MaxReaderPhotos];
+    PhotoRead reads[MaxReaderPhotos + 1];   // the months' photos, then a cover's
     int count, started;
+    int pages;                // of the count, the months' photos
     volatile LONG stopping;
     volatile LONG decodes;    // photos decoded so far
 };
@@ -57,6 +59,11 @@ int PhotosAheadFor(int width, int height);
 // not even one worker could start; StopPhotoReader is called in either case.
 int StartPhotoReader(PhotoReader *reader, const wchar_t *const *photos, int count,
                      const PageChoices *page, int ahead);
+// The same with one more photo read after the months' (the cover's, taken
+// at index count), handed over as decoded: the cover fits it to its page
+// itself. A null cover reads the months' photos alone.
+int StartPhotoReaderWithCover(PhotoReader *reader, const wchar_t *const *photos, int count,
+                              const PageChoices *page, int ahead, const wchar_t *cover);
 // Waits for photo index and hands its picture over (the caller frees it);
 // null when it could not be read, *state saying why (the reason of an
 // unreadable one in *why, the reader's until StopPhotoReader). Each photo is
