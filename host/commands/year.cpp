@@ -802,8 +802,6 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
     }
     if (job.photo)
         GlobalFree(job.photo);
-    if (job.coverImage)
-        GlobalFree(job.coverImage);
     RemovePrivateSettings(&job.settings);
     if (status == 0)
         status = CommitYear(&job);
@@ -818,6 +816,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
         FinishPagePdf(&job.pagePdf, 0);   // a run that failed: the partial goes
     if (job.sheetImage)
         GlobalFree(job.sheetImage);
+    if (job.coverImage)
+        GlobalFree(job.coverImage);   // a run that failed before its cover
     // A failed run takes back everything it made: partial pages, a folder
     // it made, earlier files moved aside go back.
     if (status)
