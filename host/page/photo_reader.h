@@ -47,7 +47,7 @@ struct PhotoReader {
 // at once: while a photo is decoded, Wine's decoder holds a picture of its
 // own beside the DIB, so each photo in hand counts twice a DIB's bytes,
 // and all of them stay within ReaderBudgetBytes (four at 24 MP, two up to
-// about 55 MP, one past that), so that a 32-bit process still holds the
+// about 56 MP, one past that), so that a 32-bit process still holds the
 // painter's page and the writers' pages beside them.
 enum { ReaderBudgetBytes = 640 << 20 };
 int PhotosAheadFor(int width, int height);
