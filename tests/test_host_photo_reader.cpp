@@ -172,13 +172,18 @@ TEST_F(HostPhotoReader, OnePhotoIsDecodedOnceAndAStopEndsTheWait)
     }
 }
 
-TEST(HostPhotoReaderRoom, TwoAheadWhileFourPicturesFitTheBudget)
+// Each photo in hand counts twice its picture (the decoder's own beside
+// the DIB) against the readers' budget, never fewer than one nor more than
+// the readers take.
+TEST(HostPhotoReaderRoom, EachPhotoInHandCountsTwoPicturesAgainstTheBudget)
 {
     const struct { const char *label; int width, height, want; } cases[] = {
-        {"small", 640, 480, 2},
-        {"24 MP", 6000, 4000, 2},
+        {"small", 640, 480, MaxPhotosAhead},
+        {"24 MP", 6000, 4000, 4},
         {"44 MP", 8100, 5400, 2},
-        {"48 MP", 8000, 6000, 1},
+        {"48 MP", 8000, 6000, 2},
+        {"just under 56 MP", 9300, 6000, 2},
+        {"just over 56 MP", 9400, 6000, 1},
         {"the largest read", 12000, 10000, 1},
     };
     for (const auto &c : cases)

@@ -80,6 +80,41 @@ TEST_F(HostYearPhotos, EachPageIsItsPhotosSingleApplication)
     }
 }
 
+// The cover's photo is read by the readers after the months' ones and
+// painted at the end: a whole one (large enough that its block goes back
+// to the system once freed) gives the cover after the twelve pages' lines;
+// one cut in half fails the run there with the plain reason and leaves
+// nothing.
+TEST_F(HostYearPhotos, TheCoversPhotoIsReadAfterTheMonths)
+{
+    MakePhotos(320, 240);
+    std::string cover = root + "cover.jpg";
+    ASSERT_TRUE(WriteTintedPhoto(cover, 2400, 1800, ImageJpeg, 5));
+    const struct { const char *label; bool cut; int exit; const char *says; } cases[] = {
+        {"whole", false, 0, "cover: "},
+        {"cut in half", true, 2, "kvhost year: cannot read the cover's photo "},
+    };
+    for (const auto &c : cases) {
+        if (c.cut) {
+            std::vector<unsigned char> whole = ReadFileBytes(cover);
+            ASSERT_TRUE(WriteFileBytes(cover, whole.data(), whole.size() / 2)) << c.label;
+        }
+        RemoveFolder(out);
+        std::vector<FileState> before = FolderState(root);
+        std::string output;
+        EXPECT_EQ(c.exit, RunHost(Year(" --cover " + Q(cover)), &output, 180000)) << c.label << ": " << output;
+        size_t said = output.find(c.says), last = output.find("page 12/12");
+        EXPECT_TRUE(said != std::string::npos && last != std::string::npos && said > last)
+            << c.label << ": expected \"" << c.says << "\" after the last page's line, got " << output;
+        if (c.cut) {
+            EXPECT_TRUE(Contains(output, cover + ": truncated")) << output;
+            EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;
+        } else {
+            EXPECT_FALSE(PicturePixels(out + "cover.png").empty()) << c.label << ": no cover";
+        }
+    }
+}
+
 // The seventh and the eighth photos are cut in half (their headers whole,
 // so that they pass the checks): the run fails at July with the seventh's
 // reason, whichever of the two the readers met first, paints no July and
@@ -102,10 +137,14 @@ TEST_F(HostYearPhotos, ABrokenPhotoFailsAtItsOwnMonth)
 }
 
 // Interrupted at its first page, while the readers decode the photos after
-// it: the run ends 130 and every file is as it was.
+// it: the run ends 130 and every file is as it was. December's photo is a
+// large one, so the readers keep only two in hand and its decode, page and
+// encoding come well after the first page's line, however many processors
+// take the others at once.
 TEST_F(HostYearPhotos, InterruptedWhilePhotosAreDecodedLeavesNothing)
 {
     MakePhotos(2400, 1800);
+    ASSERT_TRUE(WriteTintedPhoto(photos.back(), 8000, 6000, ImageJpeg, 11));
     std::string log = MakeTempFolder("yearphotos_log") + "year.txt", tmp = root + "tmp\\";
     CreateDirectoryA(tmp.c_str(), NULL);
     std::vector<FileState> before = FolderState(root);

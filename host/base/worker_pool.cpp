@@ -18,3 +18,18 @@ void JoinWorkers(HANDLE *threads, int count)
     for (int i = 0; i < count; i++)
         CloseHandle(threads[i]);
 }
+
+int UsableProcessors(void)
+{
+    DWORD_PTR process = 0, system = 0;
+    int count = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+        for (; process; process &= process - 1)
+            count++;
+    if (count < 1) {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        count = (int)info.dwNumberOfProcessors;
+    }
+    return count < 1 ? 1 : count;
+}

@@ -9,3 +9,6 @@
 int StartWorkers(HANDLE *threads, int count, LPTHREAD_START_ROUTINE work, void *parameter);
 // Waits until each of the count workers has ended and closes its handle.
 void JoinWorkers(HANDLE *threads, int count);
+// The processors this process may run on (a run pinned to two cores counts
+// two), at least one.
+int UsableProcessors(void);

@@ -48,10 +48,8 @@ int StartPageWriter(PageWriter *writer) { return StartPageWriterFor(writer, 0); 
 
 int StartPageWriterFor(PageWriter *writer, ULONGLONG pageBytes)
 {
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    int workers = (int)system.dwNumberOfProcessors;
-    workers = workers < 1 ? 1 : workers > MaxPageWorkers ? MaxPageWorkers : workers;
+    int workers = UsableProcessors();
+    workers = workers > MaxPageWorkers ? MaxPageWorkers : workers;
     // Large pages: fewer in hand (and as many workers), at least one.
     ULONGLONG fit = pageBytes ? WriterBudgetBytes / pageBytes : MaxPageWorkers + 1;
     int inHand = fit < 1 ? 1 : fit < (ULONGLONG)workers + 1 ? (int)fit : workers + 1;
@@ -105,6 +103,11 @@ int PageResult(PageWriter *writer, int index, int wait)
     if (WaitForSingleObject(task->done, wait ? INFINITE : 0) != WAIT_OBJECT_0)
         return -1;
     return task->ok;
+}
+
+HANDLE PageWrittenEvent(const PageWriter *writer, int index)
+{
+    return writer->tasks[index].done;
 }
 
 const PageTask *PageDone(const PageWriter *writer, int index)

@@ -8,7 +8,7 @@
 #include "host/commit/output.h"
 #include <windows.h>
 
-enum { MaxQueuedPages = 12, MaxPageWorkers = 4 };
+enum { MaxQueuedPages = 12, MaxPageWorkers = 8 };
 
 struct PageTask {
     HGLOBAL page;                       // the writer's from submission, freed when written
@@ -33,7 +33,7 @@ struct PageWriter {
     int submitted, taken;
 };
 
-// Workers: one per processor, at most MaxPageWorkers.
+// Workers: one per processor this process may use, at most MaxPageWorkers.
 int StartPageWriter(PageWriter *writer);
 // The same for pages of pageBytes each: at most WriterBudgetBytes of them in
 // the writers' hands at once (never less than one), so that a 32-bit process
@@ -49,6 +49,8 @@ int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, OutputFile 
 // 1 when the page is on disk under its partial name, 0 when it failed; with
 // wait 0, -1 while it is still being written.
 int PageResult(PageWriter *writer, int index, int wait);
+// Set once the page at index has been written either way.
+HANDLE PageWrittenEvent(const PageWriter *writer, int index);
 // The finished task at index (its size, and what failed).
 const PageTask *PageDone(const PageWriter *writer, int index);
 // Waits for every submitted page, then ends the workers.

@@ -67,6 +67,11 @@ struct YearJob {
     const wchar_t *inputs[13];    // the photos and the cover's: no output may be one
     int inputCount;
     int coverWidth, coverHeight;  // as its file states
+    // The cover's photo, decoded by the readers after the months' ones:
+    // taken once the pages are painted; why says why it could not be read.
+    HGLOBAL coverImage;
+    int coverTaken;
+    char coverWhy[ReasonBytes];
     // The pages, then the cover, the sheet and the PDF when asked for,
     // then the list: committed together.
     OutputFile outputs[MaxYearOutputs];
@@ -164,12 +169,25 @@ static int CheckOutputFolder(YearJob *job)
     return 1;
 }
 
+// Whether a file (or folder) is at path now: 0 only when the system says
+// there is none.
+static int IsThere(const wchar_t *path)
+{
+    wchar_t *file = AllocFilePath(path);
+    DWORD attributes = GetFileAttributesW(file ? file : path);
+    DWORD error = GetLastError();
+    FreePath(file);
+    return attributes != INVALID_FILE_ATTRIBUTES ||
+           (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND);
+}
+
 // The PDF is none of the photos and no other output of the run.
-static int CheckPdfName(const YearJob *job)
+static int CheckPdfName(const YearJob *job, const int *photoThere)
 {
     const wchar_t *pdf = job->pdf->shown;
+    int pdfThere = IsThere(pdf);
     for (int i = 0; i < job->photoCount; i++)
-        if (SamePath(pdf, job->photos[i]))
+        if ((pdfThere || !photoThere[i]) && SamePath(pdf, job->photos[i]))
             return Fail("the PDF would overwrite the photo; name another --pdf", job->photos[i]);
     if (job->coverPhoto && SamePath(pdf, job->coverPhoto))
         return Fail("the PDF would overwrite the cover's photo; name another --pdf",
@@ -185,11 +203,20 @@ static int CheckPdfName(const YearJob *job)
 // No page (nor the cover) may land on a photo or on the sheet.
 static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
 {
+    // Telling two names of one file apart opens both: an output not there
+    // yet cannot be a photo that is, so only the pairs that could be one
+    // file are compared (all of them while some photo stands for another
+    // name).
+    int copies = GetEnvironmentVariableW(L"KVHOST_PHOTO_COPIES", NULL, 0) > 0;
+    int photoThere[12] = {};
+    for (int i = 0; !copies && i < job->photoCount; i++)
+        photoThere[i] = IsThere(job->photos[i]);
     int pages = job->cover ? 13 : 12;
     for (int index = 0; index < pages; index++) {
         const wchar_t *page = job->outputs[index].shown;
+        int pageThere = copies || IsThere(page);
         for (int i = 0; i < job->photoCount; i++)
-            if (SamePath(page, job->photos[i]))
+            if ((pageThere || !photoThere[i]) && SamePath(page, job->photos[i]))
                 return Fail("a page would overwrite the photo; name another --out", job->photos[i]);
         if (job->coverPhoto && SamePath(page, job->coverPhoto))
             return Fail("a page would overwrite the cover's photo; name another --out",
@@ -197,7 +224,7 @@ static int CheckPageNames(const YearJob *job, const wchar_t *sheet)
         if (sheet && SamePath(page, sheet))
             return Fail("the sheet would be overwritten by a page", sheet);
     }
-    return job->pdf ? CheckPdfName(job) : 0;
+    return job->pdf ? CheckPdfName(job, photoThere) : 0;
 }
 
 // Every output that is already there: a file of an earlier year (listed and
@@ -406,6 +433,25 @@ static int ReportPages(PageWriter *writer, YearJob *job, int *reported, int upTo
     return 1;
 }
 
+// Until the month's photo has been read, reports each earlier page as its
+// file becomes whole, so that a page's line comes when it is written rather
+// than when the next page is painted. 0 when a page failed.
+static int ReportWhileReading(PageWriter *writer, YearJob *job, PhotoReader *reader, int *reported,
+                              int month)
+{
+    HANDLE photo = job->photo ? NULL : PhotoReadEvent(reader, job->photoCount == 1 ? 0 : month - 1);
+    if (!photo)
+        return ReportPages(writer, job, reported, month - 1, 0);
+    while (*reported < month - 1) {
+        HANDLE events[2] = {photo, PageWrittenEvent(writer, *reported)};
+        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
+            break;
+        if (!ReportPages(writer, job, reported, *reported + 1, 1))
+            return 0;
+    }
+    return 1;
+}
+
 // All twelve pages: the photos decoded by the readers ahead, the pages
 // painted here in order and written by the writers beside.
 static int PaintYear(Plugin *plugin, YearJob *job)
@@ -420,7 +466,8 @@ static int PaintYear(Plugin *plugin, YearJob *job)
         ULONGLONG bytes = 3 * PagePixelCount(job->page, job->photoWidth[i], job->photoHeight[i]);
         pageBytes = bytes > pageBytes ? bytes : pageBytes;
     }
-    if (!StartPhotoReader(&reader, job->photos, job->photoCount, job->page, ahead)) {
+    if (!StartPhotoReaderWithCover(&reader, job->photos, job->photoCount, job->page, ahead,
+                                   job->coverPhoto)) {
         StopPhotoReader(&reader);
         return Fail("cannot start the photo readers", NULL);
     }
@@ -438,9 +485,19 @@ static int PaintYear(Plugin *plugin, YearJob *job)
     }
     HWND owner = CreateOwnerWindow();
     int month = 1, reported = 0, ok = 1;
-    while (ok && month <= 12 && PaintPage(plugin, job, owner, month, &reader, &writer)) {
+    while (ok && month <= 12) {
+        ok = ReportWhileReading(&writer, job, &reader, &reported, month);
+        if (!ok || !PaintPage(plugin, job, owner, month, &reader, &writer))
+            break;
         month++;
         ok = ReportPages(&writer, job, &reported, month - 1, 0);
+    }
+    if (ok && month > 12 && job->coverPhoto) {
+        int state = 0;
+        const char *why = NULL;
+        job->coverImage = TakePhoto(&reader, job->photoCount, &state, &why);
+        lstrcpynA(job->coverWhy, why, sizeof job->coverWhy);
+        job->coverTaken = 1;
     }
     StopPhotoReader(&reader);
     if (ok && month > 12)
@@ -455,7 +512,12 @@ static int PaintYear(Plugin *plugin, YearJob *job)
 static int WriteCover(YearJob *job)
 {
     char message[1024];
-    HGLOBAL photo = ReadPhotoFile(job->coverPhoto, "the cover's photo");
+    HGLOBAL photo = job->coverTaken ? job->coverImage
+                                    : ReadPhotoFile(job->coverPhoto, "the cover's photo");
+    job->coverImage = NULL;
+    if (!photo && job->coverTaken)
+        Say(stderr, "kvhost year: cannot read the cover's photo %ls: %s\n", job->coverPhoto,
+            job->coverWhy);
     HGLOBAL cover = photo ? PaintCover(photo, job->page, &job->settings.record, job->year,
                                        job->firstMonth, job->coverText)
                           : NULL;
@@ -719,6 +781,8 @@ int CommandYear(Plugin *plugin, const HostArguments *arguments)
         FinishPagePdf(&job.pagePdf, 0);   // a run that failed: the partial goes
     if (job.sheetImage)
         GlobalFree(job.sheetImage);
+    if (job.coverImage)
+        GlobalFree(job.coverImage);   // a run that failed before its cover
     // A failed run takes back everything it made: partial pages, a folder
     // it made, earlier files moved aside go back.
     if (status)

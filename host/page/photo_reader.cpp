@@ -18,8 +18,13 @@ static void ReadOnePhoto(PhotoReader *reader, PhotoRead *read)
         read->state = PhotoUnreadable;
         return;
     }
+    if (read->asDecoded) {
+        read->image = image;
+        read->state = PhotoReady;
+        return;
+    }
     // One photo serves every page, so it takes every page's focus.
-    int place = reader->count > 1 ? (int)(read - reader->reads) + 1 : 0;
+    int place = reader->pages > 1 ? (int)(read - reader->reads) + 1 : 0;
     read->image = PhotoForPage(image, reader->page, place);
     read->state = read->image ? PhotoReady : PhotoNoMemory;
 }
@@ -53,30 +58,46 @@ static DWORD WINAPI PhotoWorker(void *parameter)
 int PhotosAheadFor(int width, int height)
 {
     ULONGLONG dib = (ULONGLONG)DibStride(24, width) * height;
-    return 4 * dib <= ReaderBudgetBytes ? MaxPhotosAhead : 1;
+    ULONGLONG fit = dib ? (ULONGLONG)ReaderBudgetBytes / (2 * dib) : (ULONGLONG)MaxPhotosAhead;
+    return fit < 1 ? 1 : fit > MaxPhotosAhead ? MaxPhotosAhead : (int)fit;
 }
 
 int StartPhotoReader(PhotoReader *reader, const wchar_t *const *photos, int count,
                      const PageChoices *page, int ahead)
 {
+    return StartPhotoReaderWithCover(reader, photos, count, page, ahead, NULL);
+}
+
+int StartPhotoReaderWithCover(PhotoReader *reader, const wchar_t *const *photos, int count,
+                              const PageChoices *page, int ahead, const wchar_t *cover)
+{
     ZeroMemory(reader, sizeof *reader);
     InitializeCriticalSection(&reader->lock);
     reader->page = page;
     reader->count = count < 0 ? 0 : count > MaxReaderPhotos ? MaxReaderPhotos : count;
-    for (int i = 0; i < reader->count; i++) {
+    reader->pages = reader->count;
+    for (int i = 0; i < reader->pages; i++)
         reader->reads[i].photo = photos[i];
+    if (cover) {
+        reader->reads[reader->count].photo = cover;
+        reader->reads[reader->count++].asDecoded = 1;
+    }
+    for (int i = 0; i < reader->count; i++) {
         if (!(reader->reads[i].done = CreateEventW(NULL, TRUE, FALSE, NULL)))
             return 0;
     }
     // The maximum leaves room for the stop's wake-ups on top of what the
     // workers give back.
     ahead = ahead < 1 ? 1 : ahead > MaxPhotosAhead ? MaxPhotosAhead : ahead;
-    reader->room = CreateSemaphoreW(NULL, ahead, MaxPhotosAhead + MaxPhotoWorkers + MaxReaderPhotos,
+    reader->room = CreateSemaphoreW(NULL, ahead, MaxPhotosAhead + MaxPhotoWorkers + MaxReaderPhotos + 1,
                                     NULL);
     if (!reader->room)
         return 0;
-    // More workers than photos, or than photos in hand, would only wait.
+    // More workers than photos, than photos in hand or than processors
+    // would only wait.
     int workers = reader->count < ahead ? reader->count : ahead;
+    int processors = UsableProcessors();
+    workers = workers < processors ? workers : processors;
     workers = workers < MaxPhotoWorkers ? workers : MaxPhotoWorkers;
     reader->threadCount = StartWorkers(reader->threads, workers, PhotoWorker, reader);
     return reader->threadCount > 0;
@@ -97,6 +118,11 @@ HGLOBAL TakePhoto(PhotoReader *reader, int index, int *state, const char **why)
     // The photo leaves the readers' hands: room for the next.
     ReleaseSemaphore(reader->room, 1, NULL);
     return image;
+}
+
+HANDLE PhotoReadEvent(const PhotoReader *reader, int index)
+{
+    return index < 0 || index >= reader->count ? NULL : reader->reads[index].done;
 }
 
 void StopPhotoReader(PhotoReader *reader)

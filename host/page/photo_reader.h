@@ -12,7 +12,7 @@
 #include "host/page/page_choices.h"
 #include <windows.h>
 
-enum { MaxReaderPhotos = 12, MaxPhotoWorkers = 2, MaxPhotosAhead = 2 };
+enum { MaxReaderPhotos = 12, MaxPhotoWorkers = 8, MaxPhotosAhead = 8 };
 
 enum PhotoState {
     PhotoPending = 0,     // not read yet
@@ -27,6 +27,7 @@ struct PhotoRead {
     int state;
     char why[ReasonBytes];    // of an unreadable photo
     HANDLE done;              // set when the read has finished either way
+    int asDecoded;            // handed over as decoded, not made ready for a page
 };
 
 struct PhotoReader {
@@ -35,31 +36,42 @@ struct PhotoReader {
     HANDLE room;              // counts the photos that may be in the readers' hands
     CRITICAL_SECTION lock;
     const PageChoices *page;
-    PhotoRead reads[MaxReaderPhotos];
+    PhotoRead reads[MaxReaderPhotos + 1];   // the months' photos, then a cover's
     int count, started;
+    int pages;                // of the count, the months' photos
     volatile LONG stopping;
     volatile LONG decodes;    // photos decoded so far
 };
 
 // How many photos of at most width x height pixels the readers may hold
 // at once: while a photo is decoded, Wine's decoder holds a picture of its
-// own beside the DIB, so two in hand take four times a DIB's bytes. Two
-// while that stays within ReaderBudgetBytes (photos up to about 44 MP), else
-// one, so that a 32-bit process still holds the painter's page and the
-// writers' pages beside them.
-enum { ReaderBudgetBytes = 512 << 20 };
+// own beside the DIB, so each photo in hand counts twice a DIB's bytes,
+// and all of them stay within ReaderBudgetBytes (four at 24 MP, two up to
+// about 56 MP, one past that), so that a 32-bit process still holds the
+// painter's page and the writers' pages beside them.
+enum { ReaderBudgetBytes = 640 << 20 };
 int PhotosAheadFor(int width, int height);
 // Starts reading photos[0 .. count-1] in order, at most `ahead` (1 to
-// MaxPhotosAhead) in hand at once, for pages of those choices (the
-// caller's, kept until StopPhotoReader). 0 when not even one worker could
-// start; StopPhotoReader is called in either case.
+// MaxPhotosAhead) in hand at once, each on a worker of its own up to the
+// processors this process may use, for pages of those choices (the
+// caller's, kept until StopPhotoReader). The readers take the photos in
+// order, so the first page's photo is always the first one decoded. 0 when
+// not even one worker could start; StopPhotoReader is called in either case.
 int StartPhotoReader(PhotoReader *reader, const wchar_t *const *photos, int count,
                      const PageChoices *page, int ahead);
+// The same with one more photo read after the months' (the cover's, taken
+// at index count), handed over as decoded: the cover fits it to its page
+// itself. A null cover reads the months' photos alone.
+int StartPhotoReaderWithCover(PhotoReader *reader, const wchar_t *const *photos, int count,
+                              const PageChoices *page, int ahead, const wchar_t *cover);
 // Waits for photo index and hands its picture over (the caller frees it);
 // null when it could not be read, *state saying why (the reason of an
 // unreadable one in *why, the reader's until StopPhotoReader). Each photo is
 // taken once, in order.
 HGLOBAL TakePhoto(PhotoReader *reader, int index, int *state, const char **why);
+// Set once photo index has been read either way (for a painter that
+// reports finished pages while it waits); null for an index out of range.
+HANDLE PhotoReadEvent(const PhotoReader *reader, int index);
 // Ends the workers (one in the middle of a photo finishes it first) and
 // frees every picture not taken.
 void StopPhotoReader(PhotoReader *reader);
