@@ -95,13 +95,7 @@ public:
     // The twelve pages' and the list's paths (for the allowed changes).
     std::vector<std::string> PageFiles(const char *extension = "png")
     {
-        std::vector<std::string> files = {pages + ".kvhost-year", pages.substr(0, pages.size() - 1)};
-        for (int month = 1; month <= 12; month++) {
-            char name[32];
-            sprintf(name, "2027-%02d.%s", month, extension);
-            files.push_back(pages + name);
-        }
-        return files;
+        return YearPageFiles(pages, extension);
     }
 };
 

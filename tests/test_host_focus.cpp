@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
+#include "tests/support/host_settings_folder.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
@@ -86,15 +87,12 @@ protected:
     std::string root, user;
     void SetUp() override
     {
-        root = MakeTempFolder("focus");
-        user = root + "user\\";
-        CreateDirectoryA(user.c_str(), NULL);
         CalendarSettings record;
         SetDefaultSettings(&record);
         record.shadowOffset = 0;
         record.year = 2027;
         record.month = 5;
-        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
+        ASSERT_TRUE(MakeSettingsFolder("focus", record, &root, &user));
     }
     void TearDown() override { RemoveFolder(root); }
     std::string Dir() { return " --dir " + QuotedArgument(user); }

@@ -61,12 +61,8 @@ public:
     // What a whole year may change: its pages, the list, the folder, the PDF.
     std::vector<std::string> YearFiles(const std::string &thePdf)
     {
-        std::vector<std::string> files = {pages + ".kvhost-year", pages.substr(0, pages.size() - 1), thePdf};
-        for (int month = 1; month <= 12; month++) {
-            char name[32];
-            sprintf(name, "2027-%02d.png", month);
-            files.push_back(pages + name);
-        }
+        std::vector<std::string> files = YearPageFiles(pages);
+        files.push_back(thePdf);
         return files;
     }
 };

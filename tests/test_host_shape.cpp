@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "tests/support/host_cli.h"
 #include "tests/support/host_files.h"
+#include "tests/support/host_settings_folder.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/support.h"
 #include <gtest/gtest.h>
@@ -124,13 +125,10 @@ protected:
     std::string root, user;
     void SetUp() override
     {
-        root = MakeTempFolder("shape");
-        user = root + "user\\";
-        CreateDirectoryA(user.c_str(), NULL);
         CalendarSettings record;
         SetDefaultSettings(&record);
         record.shadowOffset = 0;
-        ASSERT_TRUE(WriteFileBytes(user + "kv_calen.dat", &record, sizeof record));
+        ASSERT_TRUE(MakeSettingsFolder("shape", record, &root, &user));
     }
     void TearDown() override { RemoveFolder(root); }
     std::string Dir() { return " --dir " + QuotedArgument(user); }

@@ -16,6 +16,17 @@ bool WriteSamplePhoto(const std::string &path, int width, int height)
     return ok;
 }
 
+std::vector<std::string> YearPageFiles(const std::string &pages, const char *extension)
+{
+    std::vector<std::string> files = {pages + ".kvhost-year", pages.substr(0, pages.size() - 1)};
+    for (int month = 1; month <= 12; month++) {
+        char name[32];
+        snprintf(name, sizeof name, "2027-%02d.%s", month, extension);
+        files.push_back(pages + name);
+    }
+    return files;
+}
+
 bool WriteNoisePhoto(const std::string &path, int width, int height)
 {
     if (!WriteSamplePhoto(path, width, height))

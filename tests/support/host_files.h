@@ -8,6 +8,9 @@
 
 // The built-in sample picture at the given size, written as PNG or BMP.
 bool WriteSamplePhoto(const std::string &path, int width, int height);
+// What a whole 2027 year may change in its folder pages (with its trailing
+// backslash): the folder itself, its list and its twelve pages.
+std::vector<std::string> YearPageFiles(const std::string &pages, const char *extension = "png");
 // A BMP photo of noise at path: no lossless compression makes it much
 // smaller than its pixels, so it fills a small volume as its size says.
 bool WriteNoisePhoto(const std::string &path, int width, int height);
