@@ -83,7 +83,14 @@ void PaintPlanWindow(PlanView *view, HDC target, const RECT *area, int margin, i
 {
     int width = area->right, height = area->bottom;
     HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, width > 0 ? width : 1, height > 0 ? height : 1);
+    int w = width > 0 ? width : 1, h = height > 0 ? height : 1;
+    HBITMAP bitmap = dc ? CreateCompatibleBitmap(target, w, h) : NULL;
+    if (!bitmap) {
+        // No memory for the back buffer: the window keeps what it shows.
+        if (dc)
+            DeleteDC(dc);
+        return;
+    }
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     HGDIOBJ oldFont = SelectObject(dc, view->font ? (HGDIOBJ)view->font : GetStockObject(DEFAULT_GUI_FONT));
     FillRect(dc, area, GetSysColorBrush(COLOR_BTNFACE));
