@@ -7,6 +7,7 @@
 // version 5 header.
 #include "host/pictures/image_write.h"
 #include "host/pictures/image_io.h"
+#include "host/pictures/jpeg_bands.h"
 #include <wincodec.h>
 #include "raster/dib.h"
 #include <ocidl.h>
@@ -116,17 +117,13 @@ static DWORD ErrorOf(HRESULT result)
     return HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : (DWORD)result;
 }
 
-// The encoder writes into memory and the bytes go out through the caller's
-// handle: the file is only ever the one the caller opened, and a failed
-// write (a full disk) says why.
-int EncodePicture(HANDLE out, const BYTE *dib, const PictureEncoder *kind,
-                  void (*setOptions)(IPropertyBag2 *, int), int value, const PhotoDetails *details,
-                  DWORD *error, DWORD *encodedSize)
+int EncodeRows(const BYTE *dib, int top, int rows, int chunkRows, const PictureEncoder *kind,
+               void (*setOptions)(IPropertyBag2 *, int), int value, HGLOBAL *bytes,
+               DWORD *encodedSize, DWORD *error)
 {
     int width = 0, height = 0, bitCount = 0;
     GetDibInfo(dib, &width, &height, &bitCount);
     int stride = DibStride(24, width);
-    int ok = 0;
     HRESULT result = E_OUTOFMEMORY;
     IWICImagingFactory *factory = CreateImagingFactory();
     IStream *stream = NULL;
@@ -136,21 +133,22 @@ int EncodePicture(HANDLE out, const BYTE *dib, const PictureEncoder *kind,
     WICPixelFormatGUID pixels = GUID_WICPixelFormat24bppBGR;
     const GUID &container = *kind->container;
     BYTE *band = NULL;
-    HGLOBAL bytes = NULL;
     ULARGE_INTEGER end = {};
     LARGE_INTEGER zero = {};
+    *bytes = NULL;
     if (!factory) {
         *error = ERROR_NOT_SUPPORTED;
         return 0;
     }
-    if (FAILED(result = CreateStreamOnHGlobal(NULL, TRUE, &stream)) ||
+    chunkRows = chunkRows < 1 ? 1 : chunkRows > rows ? rows : chunkRows;
+    if (FAILED(result = CreateStreamOnHGlobal(NULL, FALSE, &stream)) ||
         FAILED(result = factory->CreateEncoder(container, NULL, &encoder)) ||
         FAILED(result = encoder->Initialize(stream, WICBitmapEncoderNoCache)) ||
         FAILED(result = encoder->CreateNewFrame(&frame, &options)))
         goto done;
     if (options && setOptions)
         setOptions(options, value);
-    if (FAILED(result = frame->Initialize(options)) || FAILED(result = frame->SetSize(width, height)) ||
+    if (FAILED(result = frame->Initialize(options)) || FAILED(result = frame->SetSize(width, rows)) ||
         FAILED(result = frame->SetPixelFormat(&pixels)))
         goto done;
     // Only a page with a print size says one: others stay as the encoder
@@ -161,37 +159,57 @@ int EncodePicture(HANDLE out, const BYTE *dib, const PictureEncoder *kind,
     if (!IsEqualGUID(pixels, GUID_WICPixelFormat24bppBGR))
         goto done;
     result = E_OUTOFMEMORY;
-    band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)stride * BandRows);
+    band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)stride * chunkRows);
     if (!band)
         goto done;
-    for (int top = 0; top < height; top += BandRows) {
-        int rows = height - top < BandRows ? height - top : BandRows;
-        for (int y = 0; y < rows; y++)
-            memcpy(band + (SIZE_T)stride * y, DibRowAt(dib, height, stride, top + y), stride);
-        if (FAILED(result = frame->WritePixels(rows, stride, stride * rows, band)))
+    for (int done = 0; done < rows; done += chunkRows) {
+        int chunk = rows - done < chunkRows ? rows - done : chunkRows;
+        for (int y = 0; y < chunk; y++)
+            memcpy(band + (SIZE_T)stride * y, DibRowAt(dib, height, stride, top + done + y), stride);
+        if (FAILED(result = frame->WritePixels(chunk, stride, stride * chunk, band)))
             goto done;
     }
     if (FAILED(result = frame->Commit()) || FAILED(result = encoder->Commit()) ||
         FAILED(result = stream->Seek(zero, STREAM_SEEK_CUR, &end)) ||
-        FAILED(result = GetHGlobalFromStream(stream, &bytes)))
+        FAILED(result = GetHGlobalFromStream(stream, bytes)))
         goto done;
-    if (encodedSize)
-        *encodedSize = (DWORD)end.QuadPart;
-    ok = out == INVALID_HANDLE_VALUE ||
-         WriteWithDetails(out, (const BYTE *)GlobalLock(bytes), (DWORD)end.QuadPart, kind->embed,
-                          details, error);
-    if (out != INVALID_HANDLE_VALUE)
-        GlobalUnlock(bytes);
+    *encodedSize = (DWORD)end.QuadPart;
     result = S_OK;
 done:
-    if (!ok && FAILED(result))
+    if (FAILED(result))
         *error = ErrorOf(result);
     if (band) HeapFree(GetProcessHeap(), 0, band);
     if (options) options->Release();
     if (frame) frame->Release();
     if (encoder) encoder->Release();
+    if (FAILED(result) && stream && SUCCEEDED(GetHGlobalFromStream(stream, bytes)) && *bytes) {
+        GlobalFree(*bytes);
+        *bytes = NULL;
+    }
     if (stream) stream->Release();
     factory->Release();
+    return SUCCEEDED(result);
+}
+
+// The encoder writes into memory and the bytes go out through the caller's
+// handle: the file is only ever the one the caller opened, and a failed
+// write (a full disk) says why.
+int EncodePicture(HANDLE out, const BYTE *dib, const PictureEncoder *kind,
+                  void (*setOptions)(IPropertyBag2 *, int), int value, const PhotoDetails *details,
+                  DWORD *error, DWORD *encodedSize)
+{
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    HGLOBAL bytes = NULL;
+    DWORD size = 0;
+    if (!EncodeRows(dib, 0, height, BandRows, kind, setOptions, value, &bytes, &size, error))
+        return 0;
+    if (encodedSize)
+        *encodedSize = size;
+    int ok = out == INVALID_HANDLE_VALUE ||
+             WriteWithDetails(out, (const BYTE *)GlobalLock(bytes), size, kind->embed, details, error);
+    GlobalUnlock(bytes);
+    GlobalFree(bytes);
     return ok;
 }
 
@@ -199,6 +217,23 @@ int WriteEncodedPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEn
                         int quality, const PhotoDetails *details, DWORD *error)
 {
     return EncodePicture(out, dib, encoder, encoder->options, quality, details, error, NULL);
+}
+
+int WriteJpegPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
+                     int quality, const PhotoDetails *details, DWORD *error)
+{
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    int bands = JpegBandsFor(width, height);
+    DWORD joinedSize = 0;
+    BYTE *joined = bands > 1 ? EncodeJpegInBands(dib, encoder, quality, bands, &joinedSize) : NULL;
+    // Bands the encoder did not make alike (or no memory for them): the
+    // picture whole, as always.
+    if (!joined)
+        return WriteEncodedPicture(out, dib, size, encoder, quality, details, error);
+    int ok = WriteWithDetails(out, joined, joinedSize, encoder->embed, details, error);
+    FreeJpegBands(joined);
+    return ok;
 }
 
 int WriteBmpPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,

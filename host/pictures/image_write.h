@@ -29,6 +29,18 @@ int WriteBmpPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncode
 int WriteEncodedPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
                         int quality, const PhotoDetails *details, DWORD *error);
 
+// The JPEG row's writer: a large picture encoded in bands at once
+// (host/pictures/jpeg_bands.cpp), a small one whole.
+int WriteJpegPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
+                     int quality, const PhotoDetails *details, DWORD *error);
+
+// Rows top .. top+rows-1 of the picture (counted from its top) encoded as a
+// picture of their own into a block of the encoder's bytes (*bytes, the
+// caller's to GlobalFree, *encodedSize of them), fed chunkRows at a time:
+// 1, or 0 with the system's error code in error.
+int EncodeRows(const BYTE *dib, int top, int rows, int chunkRows, const PictureEncoder *encoder,
+               void (*setOptions)(IPropertyBag2 *, int), int value, HGLOBAL *bytes,
+               DWORD *encodedSize, DWORD *error);
 // The encoder's container with setOptions(value) on it; without a handle
 // (INVALID_HANDLE_VALUE) only the encoded size goes to *encodedSize.
 int EncodePicture(HANDLE out, const BYTE *dib, const PictureEncoder *encoder,

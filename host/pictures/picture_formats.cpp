@@ -35,7 +35,7 @@ const PictureFormat pictureFormats[] = {
     {"BMP", {L"bmp"}, WriteBmpPicture, {}, 0, 1, L"BMP picture", 3},
     {"PNG", {L"png"}, WriteEncodedPicture, {&GUID_ContainerFormatPng, PngPageOptions, EmbedInPng}, 0,
      16, L"PNG picture", 1},
-    {"JPEG", {L"jpg", L"jpeg"}, WriteEncodedPicture,
+    {"JPEG", {L"jpg", L"jpeg"}, WriteJpegPicture,
      {&GUID_ContainerFormatJpeg, JpegOptions, EmbedInJpeg}, 1, 64, L"JPEG picture", 2},
     {"GIF", {L"gif"}, NULL, {}, 0, 0, NULL, 4},
     {"TIFF", {L"tif", L"tiff"}, NULL, {}, 0, 0, NULL, 5},
