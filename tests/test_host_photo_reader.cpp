@@ -174,20 +174,28 @@ TEST_F(HostPhotoReader, OnePhotoIsDecodedOnceAndAStopEndsTheWait)
 
 // Each photo in hand counts twice its picture (the decoder's own beside
 // the DIB) against the readers' budget, never fewer than one nor more than
-// the readers take.
+// the readers take; a process with the 4 GB of a large-address-aware one
+// on a 64-bit system holds twice the budget.
 TEST(HostPhotoReaderRoom, EachPhotoInHandCountsTwoPicturesAgainstTheBudget)
 {
-    const struct { const char *label; int width, height, want; } cases[] = {
-        {"small", 640, 480, MaxPhotosAhead},
-        {"24 MP", 6000, 4000, 4},
-        {"44 MP", 8100, 5400, 2},
-        {"48 MP", 8000, 6000, 2},
-        {"just under 56 MP", 9300, 6000, 2},
-        {"just over 56 MP", 9400, 6000, 1},
-        {"the largest read", 12000, 10000, 1},
+    const ULONGLONG small = ReaderBudgetFor(2ull << 30), large = ReaderBudgetFor(4ull << 30);
+    EXPECT_EQ(small, 640ull << 20);
+    EXPECT_EQ(large, 1280ull << 20);
+    EXPECT_EQ(ReaderBudgetFor(3ull << 30), large) << "a 3 GB space (a 32-bit system's /3GB)";
+    EXPECT_EQ(ReaderBudgetFor(0), small) << "a space the system did not state";
+    const struct { const char *label; int width, height, inSmall, inLarge; } cases[] = {
+        {"small", 640, 480, MaxPhotosAhead, MaxPhotosAhead},
+        {"24 MP", 6000, 4000, 4, 8},
+        {"44 MP", 8100, 5400, 2, 5},
+        {"48 MP", 8000, 6000, 2, 4},
+        {"just under 56 MP", 9300, 6000, 2, 4},
+        {"just over 56 MP", 9400, 6000, 1, 3},
+        {"the largest read", 12000, 10000, 1, 1},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.want, PhotosAheadFor(c.width, c.height)) << c.label;
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.inSmall, PhotosAheadFor(c.width, c.height, small)) << c.label;
+        EXPECT_EQ(c.inLarge, PhotosAheadFor(c.width, c.height, large)) << c.label;
+    }
 }
 
 // A JPEG is probed by its frame header: one cut off just after its header,

@@ -403,6 +403,40 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     return 1;
 }
 
+// While the first photo is still being decoded, a file of the first page's
+// bytes is written into the run's folder and dropped: the plug-in backs up
+// every page it paints into a file there, and the system's first file of
+// that size in a run costs it several times a later one (at 24 MP about
+// 150-200 ms against 40), which would all fall on the first page's wait.
+// Nothing is said when it cannot be done: the first page pays the cost.
+static void WarmUpBackupFolder(YearJob *job, PhotoReader *reader)
+{
+    const DWORD ChunkBytes = 1 << 20;
+    HANDLE first = PhotoReadEvent(reader, 0);
+    if (!first || WaitForSingleObject(first, 0) == WAIT_OBJECT_0)
+        return;
+    ULONGLONG bytes = PageBytes(job->page, job->photoWidth[0], job->photoHeight[0], ImageBmp);
+    wchar_t *name = AllocChildPath(job->settings.folder, L"warm-up.tmp");
+    void *zeros = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, ChunkBytes);
+    // Held while the file is there: an interrupt's clean-up of the folder
+    // waits for it to go.
+    if (name && zeros && HoldCleanup()) {
+        HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, NULL);
+        DWORD put = 0;
+        for (ULONGLONG at = 0; file != INVALID_HANDLE_VALUE && at < bytes; at += ChunkBytes)
+            if (!WriteFile(file, zeros, bytes - at < ChunkBytes ? (DWORD)(bytes - at) : ChunkBytes,
+                           &put, NULL))
+                break;
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        ReleaseCleanup();
+    }
+    if (zeros)
+        HeapFree(GetProcessHeap(), 0, zeros);
+    FreePath(name);
+}
+
 // Reports the pages written so far in page order, from *reported on; with
 // wait, waits for each up to `upTo`. 0 when a page failed.
 static int ReportPages(PageWriter *writer, YearJob *job, int *reported, int upTo, int wait)
@@ -459,9 +493,9 @@ static int PaintYear(Plugin *plugin, YearJob *job)
     PhotoReader reader;
     PageWriter writer;
     int ahead = MaxPhotosAhead;
-    ULONGLONG pageBytes = 0;
+    ULONGLONG pageBytes = 0, budget = ReaderBudget();
     for (int i = 0; i < job->photoCount; i++) {
-        int fits = PhotosAheadFor(job->photoWidth[i], job->photoHeight[i]);
+        int fits = PhotosAheadFor(job->photoWidth[i], job->photoHeight[i], budget);
         ahead = fits < ahead ? fits : ahead;
         ULONGLONG bytes = 3 * PagePixelCount(job->page, job->photoWidth[i], job->photoHeight[i]);
         pageBytes = bytes > pageBytes ? bytes : pageBytes;
@@ -484,6 +518,7 @@ static int PaintYear(Plugin *plugin, YearJob *job)
         return Fail(message, NULL);
     }
     HWND owner = CreateOwnerWindow();
+    WarmUpBackupFolder(job, &reader);
     int month = 1, reported = 0, ok = 1;
     while (ok && month <= 12) {
         ok = ReportWhileReading(&writer, job, &reader, &reported, month);

@@ -55,11 +55,24 @@ static DWORD WINAPI PhotoWorker(void *parameter)
     return 0;
 }
 
-int PhotosAheadFor(int width, int height)
+int PhotosAheadFor(int width, int height, ULONGLONG budget)
 {
     ULONGLONG dib = (ULONGLONG)DibStride(24, width) * height;
-    ULONGLONG fit = dib ? (ULONGLONG)ReaderBudgetBytes / (2 * dib) : (ULONGLONG)MaxPhotosAhead;
+    ULONGLONG fit = dib ? budget / (2 * dib) : (ULONGLONG)MaxPhotosAhead;
     return fit < 1 ? 1 : fit > MaxPhotosAhead ? MaxPhotosAhead : (int)fit;
+}
+
+ULONGLONG ReaderBudgetFor(ULONGLONG addressSpace)
+{
+    const ULONGLONG small = 640ull << 20;
+    return addressSpace >= (3ull << 30) ? 2 * small : small;
+}
+
+ULONGLONG ReaderBudget(void)
+{
+    MEMORYSTATUSEX status = {};
+    status.dwLength = sizeof status;
+    return ReaderBudgetFor(GlobalMemoryStatusEx(&status) ? status.ullTotalVirtual : 0);
 }
 
 int StartPhotoReader(PhotoReader *reader, const wchar_t *const *photos, int count,

@@ -44,13 +44,18 @@ struct PhotoReader {
 };
 
 // How many photos of at most width x height pixels the readers may hold
-// at once: while a photo is decoded, Wine's decoder holds a picture of its
-// own beside the DIB, so each photo in hand counts twice a DIB's bytes,
-// and all of them stay within ReaderBudgetBytes (four at 24 MP, two up to
-// about 56 MP, one past that), so that a 32-bit process still holds the
-// painter's page and the writers' pages beside them.
-enum { ReaderBudgetBytes = 640 << 20 };
-int PhotosAheadFor(int width, int height);
+// at once within budget bytes: while a photo is decoded, Wine's decoder
+// holds a picture of its own beside the DIB, so each photo in hand counts
+// twice a DIB's bytes (in 640 MB four at 24 MP, two up to about 56 MP, one
+// past that), so that the process still holds the painter's page and the
+// writers' pages beside them.
+int PhotosAheadFor(int width, int height, ULONGLONG budget);
+// The readers' budget in a process of addressSpace bytes: 640 MB in the
+// 2 GB of a 32-bit process, twice that in the 4 GB that a 64-bit system
+// gives a 32-bit process marked large-address-aware (as kvhost is).
+ULONGLONG ReaderBudgetFor(ULONGLONG addressSpace);
+// The same for this process, by its address space as the system states it.
+ULONGLONG ReaderBudget(void);
 // Starts reading photos[0 .. count-1] in order, at most `ahead` (1 to
 // MaxPhotosAhead) in hand at once, each on a worker of its own up to the
 // processors this process may use, for pages of those choices (the
