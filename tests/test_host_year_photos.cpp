@@ -80,12 +80,12 @@ TEST_F(HostYearPhotos, EachPageIsItsPhotosSingleApplication)
     }
 }
 
-// The cover's photo is read by the readers after the months' ones and
-// painted at the end: a whole one (large enough that its block goes back
-// to the system once freed) gives the cover after the twelve pages' lines;
-// one cut in half fails the run there with the plain reason and leaves
-// nothing.
-TEST_F(HostYearPhotos, TheCoversPhotoIsReadAfterTheMonths)
+// The cover's photo is read by the readers before the months' ones and
+// painted first, while they decode the months' photos: a whole one (large
+// enough that its block goes back to the system once freed) gives the
+// cover's line before the first page's; one cut in half fails the run
+// there, before any page, with the plain reason and leaves nothing.
+TEST_F(HostYearPhotos, TheCoversPhotoIsReadBeforeTheMonths)
 {
     MakePhotos(320, 240);
     std::string cover = root + "cover.jpg";
@@ -103,9 +103,9 @@ TEST_F(HostYearPhotos, TheCoversPhotoIsReadAfterTheMonths)
         std::vector<FileState> before = FolderState(root);
         std::string output;
         EXPECT_EQ(c.exit, RunHost(Year(" --cover " + Q(cover)), &output, 180000)) << c.label << ": " << output;
-        size_t said = output.find(c.says), last = output.find("page 12/12");
-        EXPECT_TRUE(said != std::string::npos && last != std::string::npos && said > last)
-            << c.label << ": expected \"" << c.says << "\" after the last page's line, got " << output;
+        size_t said = output.find(c.says), first = output.find("page  1/12");
+        EXPECT_TRUE(said != std::string::npos && (c.cut ? first == std::string::npos : said < first))
+            << c.label << ": expected \"" << c.says << "\" before any page's line, got " << output;
         if (c.cut) {
             EXPECT_TRUE(Contains(output, cover + ": truncated")) << output;
             EXPECT_EQ("", StateChanges(before, FolderState(root))) << c.label;

@@ -67,8 +67,9 @@ struct YearJob {
     const wchar_t *inputs[13];    // the photos and the cover's: no output may be one
     int inputCount;
     int coverWidth, coverHeight;  // as its file states
-    // The cover's photo, decoded by the readers after the months' ones:
-    // taken once the pages are painted; why says why it could not be read.
+    // The cover's photo, decoded by the readers before the months' ones and
+    // taken before the first month is painted; why says why it could not be
+    // read.
     HGLOBAL coverImage;
     int coverTaken;
     char coverWhy[ReasonBytes];
@@ -486,6 +487,8 @@ static int ReportWhileReading(PageWriter *writer, YearJob *job, PhotoReader *rea
     return 1;
 }
 
+static int WriteCover(YearJob *job);
+
 // All twelve pages: the photos decoded by the readers ahead, the pages
 // painted here in order and written by the writers beside.
 static int PaintYear(Plugin *plugin, YearJob *job)
@@ -520,19 +523,22 @@ static int PaintYear(Plugin *plugin, YearJob *job)
     HWND owner = CreateOwnerWindow();
     WarmUpBackupFolder(job, &reader);
     int month = 1, reported = 0, ok = 1;
+    // The cover first, painted and written while the readers decode the
+    // first months' photos.
+    if (job->coverPhoto) {
+        int state = 0;
+        const char *why = NULL;
+        job->coverImage = TakePhoto(&reader, job->photoCount, &state, &why);
+        lstrcpynA(job->coverWhy, why, sizeof job->coverWhy);
+        job->coverTaken = 1;
+        ok = !WriteCover(job);
+    }
     while (ok && month <= 12) {
         ok = ReportWhileReading(&writer, job, &reader, &reported, month);
         if (!ok || !PaintPage(plugin, job, owner, month, &reader, &writer))
             break;
         month++;
         ok = ReportPages(&writer, job, &reported, month - 1, 0);
-    }
-    if (ok && month > 12 && job->coverPhoto) {
-        int state = 0;
-        const char *why = NULL;
-        job->coverImage = TakePhoto(&reader, job->photoCount, &state, &why);
-        lstrcpynA(job->coverWhy, why, sizeof job->coverWhy);
-        job->coverTaken = 1;
     }
     StopPhotoReader(&reader);
     if (ok && month > 12)
@@ -581,14 +587,13 @@ static int WriteCover(YearJob *job)
     return 0;
 }
 
-// The sheet under its partial name, then the list of what the run wrote,
+// The cover, when asked for, was written before the months. The sheet
+// under its partial name, then the list of what the run wrote,
 // then everything takes its name at once. Only a whole year (and its sheet)
 // replaces the files of an earlier run.
 static int CommitYear(YearJob *job)
 {
     char message[1024];
-    if (job->cover && WriteCover(job))
-        return 2;
     if (job->sheetImage) {
         OutputFile *sheet = job->sheet;
         int written = WritePartialOutput(sheet, (BYTE *)GlobalLock(job->sheetImage),

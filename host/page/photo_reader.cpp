@@ -41,7 +41,8 @@ static DWORD WINAPI PhotoWorker(void *parameter)
     for (;;) {
         WaitForSingleObject(reader->room, INFINITE);
         EnterCriticalSection(&reader->lock);
-        int index = !reader->stopping && reader->started < reader->count ? reader->started++ : -1;
+        int index = !reader->stopping && reader->started < reader->count
+                        ? reader->order[reader->started++] : -1;
         LeaveCriticalSection(&reader->lock);
         if (index < 0) {
             ReleaseSemaphore(reader->room, 1, NULL);
@@ -91,7 +92,11 @@ int StartPhotoReaderWithCover(PhotoReader *reader, const wchar_t *const *photos,
     reader->pages = reader->count;
     for (int i = 0; i < reader->pages; i++)
         reader->reads[i].photo = photos[i];
+    // The cover's photo first, then the months' in their order.
+    for (int i = 0; i < reader->pages; i++)
+        reader->order[i + (cover ? 1 : 0)] = i;
     if (cover) {
+        reader->order[0] = reader->count;
         reader->reads[reader->count].photo = cover;
         reader->reads[reader->count++].asDecoded = 1;
     }

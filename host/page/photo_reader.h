@@ -38,6 +38,7 @@ struct PhotoReader {
     const PageChoices *page;
     PhotoRead reads[MaxReaderPhotos + 1];   // the months' photos, then a cover's
     int count, started;
+    int order[MaxReaderPhotos + 1];         // the reads by the order they start in
     int pages;                // of the count, the months' photos
     volatile LONG stopping;
     volatile LONG decodes;    // photos decoded so far
@@ -64,9 +65,10 @@ ULONGLONG ReaderBudget(void);
 // not even one worker could start; StopPhotoReader is called in either case.
 int StartPhotoReader(PhotoReader *reader, const wchar_t *const *photos, int count,
                      const PageChoices *page, int ahead);
-// The same with one more photo read after the months' (the cover's, taken
+// The same with one more photo read before the months' (the cover's, taken
 // at index count), handed over as decoded: the cover fits it to its page
-// itself. A null cover reads the months' photos alone.
+// itself, and is painted while the first months' photos are decoded. A
+// null cover reads the months' photos alone.
 int StartPhotoReaderWithCover(PhotoReader *reader, const wchar_t *const *photos, int count,
                               const PageChoices *page, int ahead, const wchar_t *cover);
 // Waits for photo index and hands its picture over (the caller frees it);
