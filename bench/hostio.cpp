@@ -3,7 +3,8 @@
 // folder for the scripts (kvhost year, ImageMagick), and times the host's
 // own steps on it: probing, reading the details of and decoding the JPEG, PNG the way the host used to write it
 // (one WritePixels call per row, the encoder's default filters) beside the
-// way it writes now (bands of rows, no filters), JPEG, BMP, scaling a
+// way it writes now (bands of rows, no filters), JPEG through one encoder
+// beside JPEG in bands on every core as pages are written, BMP, scaling a
 // page down into a contact sheet's cell, lettering a cover on it, and the
 // plan window's repaint of a page from its reduced copy.
 // usage: kvhostbench --photos FOLDER [--runs N]
@@ -12,6 +13,8 @@
 #include "bench/plan_repaint.h"
 #include "host/pictures/image_io.h"
 #include "host/pictures/picture_write.h"
+#include "host/pictures/image_write.h"
+#include "host/pictures/picture_formats.h"
 #include "host/pictures/scale.h"
 #include "host/page/paper.h"
 #include "raster/attention.h"
@@ -26,6 +29,19 @@
 #include <string.h>
 #include <string>
 #include <vector>
+
+// A JPEG through one encoder, as pages were written before the bands.
+static int WriteJpegWhole(const BYTE *dib, const wchar_t *path)
+{
+    HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (out == INVALID_HANDLE_VALUE)
+        return 0;
+    const PictureEncoder *jpeg = &PictureFormatOf(ImageJpeg)->encoder;
+    DWORD error = 0;
+    int ok = EncodePicture(out, dib, jpeg, jpeg->options, 90, NULL, &error, NULL);
+    CloseHandle(out);
+    return ok;
+}
 
 // The former writer: every row its own WritePixels call, filters as the
 // encoder chooses.
@@ -132,7 +148,9 @@ int wmain(int argc, wchar_t **argv)
          [](const BYTE *p, const wchar_t *file) { return WritePngFiltered(file, p, WICPngFilterPaeth); }},
         {"PNG as pages are written (WriteImageFileAs)", L"bench.png",
          [](const BYTE *p, const wchar_t *file) { return WriteImageFileAs(file, p, ImagePng, 0); }},
-        {"JPEG", L"bench.jpg", [](const BYTE *p, const wchar_t *file) { return WriteImageFileAs(file, p, ImageJpeg, 90); }},
+        {"JPEG, one encoder (the whole picture)", L"bench-whole.jpg", WriteJpegWhole},
+        {"JPEG as pages are written, in bands on every core", L"bench.jpg",
+         [](const BYTE *p, const wchar_t *file) { return WriteImageFileAs(file, p, ImageJpeg, 90); }},
         {"BMP", L"bench.bmp", [](const BYTE *p, const wchar_t *file) { return WriteImageFileAs(file, p, ImageBmp, 0); }},
         {"cover A3 at 300 dpi (CoverDib)", NULL,
          [](const BYTE *p, const wchar_t *) {
