@@ -39,6 +39,8 @@ static DWORD WINAPI PageWorker(void *parameter)
         WritePage(&writer->tasks[index]);
         SetEvent(writer->tasks[index].done);
         ReleaseSemaphore(writer->room, 1, NULL);
+        if (writer->written)
+            writer->written(writer->context);
     }
     CoUninitialize();
     return 0;
@@ -103,6 +105,14 @@ int PageResult(PageWriter *writer, int index, int wait)
     if (WaitForSingleObject(task->done, wait ? INFINITE : 0) != WAIT_OBJECT_0)
         return -1;
     return task->ok;
+}
+
+int PagesSubmitted(PageWriter *writer)
+{
+    EnterCriticalSection(&writer->lock);
+    int submitted = writer->submitted;
+    LeaveCriticalSection(&writer->lock);
+    return submitted;
 }
 
 HANDLE PageWrittenEvent(const PageWriter *writer, int index)

@@ -2,8 +2,10 @@
 // and goes on to the next while the encoders run side by side. Each page is
 // written whole under a partial name of its own (through WritePartialOutput,
 // so an interrupt's clean-up knows every file a worker makes), in whatever
-// order the workers finish; the caller reports them in page order and
-// commits them (CommitOutputs) when all are whole.
+// order the workers finish; the caller reports them in page order (a
+// worker that finishes a page tells it through its hook, so that a page's
+// line can come as soon as it and every earlier one are whole) and commits
+// them (CommitOutputs) when all are whole.
 #pragma once
 #include "host/commit/output.h"
 #include <windows.h>
@@ -31,6 +33,10 @@ struct PageWriter {
     CRITICAL_SECTION lock;
     PageTask tasks[MaxQueuedPages];
     int submitted, taken;
+    // Called on the worker's thread after each page it finishes, when set
+    // before the first page is submitted.
+    void (*written)(void *context);
+    void *context;
 };
 
 // Workers: one per processor this process may use, at most MaxPageWorkers.
@@ -49,6 +55,8 @@ int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, OutputFile 
 // 1 when the page is on disk under its partial name, 0 when it failed; with
 // wait 0, -1 while it is still being written.
 int PageResult(PageWriter *writer, int index, int wait);
+// How many pages have been submitted so far (from any thread).
+int PagesSubmitted(PageWriter *writer);
 // Set once the page at index has been written either way.
 HANDLE PageWrittenEvent(const PageWriter *writer, int index);
 // The finished task at index (its size, and what failed).

@@ -47,6 +47,16 @@
 
 enum { MaxYearOutputs = 16 };
 
+// The pages' lines, told in page order by whichever thread finds the next
+// page whole.
+struct PageLines {
+    CRITICAL_SECTION lock;
+    PageWriter *writer;
+    int told;                     // pages whose line (and PDF page) is out
+    int failedAt;                 // the page whose write failed, or -1
+    int pdfFailed;                // its PDF page failed, not its file
+};
+
 struct YearJob {
     int year, firstMonth;         // of the first page; firstMonth 1 for a calendar year
     const wchar_t *photos[12];
@@ -82,6 +92,7 @@ struct YearJob {
     OutputFile pieces[13];        // each page's pixels for the PDF (not JPEG pages)
     int usesPieces;
     int textsWithoutRoom, pagesWithoutRoom;   // notes and holiday names with no room
+    PageLines lines;              // the pages told so far
 };
 
 // Year and month of page index 0-11.
@@ -438,53 +449,65 @@ static void WarmUpBackupFolder(YearJob *job, PhotoReader *reader)
     FreePath(name);
 }
 
-// Reports the pages written so far in page order, from *reported on; with
-// wait, waits for each up to `upTo`. 0 when a page failed.
-static int ReportPages(PageWriter *writer, YearJob *job, int *reported, int upTo, int wait)
+// Tells the pages written so far in page order: each one's line, and its
+// place in the PDF. Called by the writers as each page is done and by the
+// painter, under the lines' lock; a page that failed stops the telling
+// there, for the painter to fail the run with it.
+static void TellWrittenPages(void *context)
 {
-    while (*reported < upTo) {
-        int result = PageResult(writer, *reported, wait);
+    YearJob *job = (YearJob *)context;
+    PageLines *lines = &job->lines;
+    EnterCriticalSection(&lines->lock);
+    while (lines->failedAt < 0 && lines->told < PagesSubmitted(lines->writer)) {
+        int index = lines->told;
+        int result = PageResult(lines->writer, index, 0);
         if (result < 0)
-            return 1;
-        const OutputFile *output = &job->outputs[*reported];
-        const PageTask *task = PageDone(writer, *reported);
-        char message[1024];
+            break;
         if (!result) {
-            if (task->failed && task->failed != output)
+            lines->failedAt = index;
+            break;
+        }
+        const OutputFile *output = &job->outputs[index];
+        const PageTask *task = PageDone(lines->writer, index);
+        PrintLine("page %2d/12: %ls", index + 1, output->shown);
+        if (job->pdf && !AddPageToPdf(&job->pagePdf, index + (job->coverPhoto ? 1 : 0), output,
+                                      job->usesPieces ? &job->pieces[index] : NULL, task->width,
+                                      task->height)) {
+            lines->failedAt = index;
+            lines->pdfFailed = 1;
+            break;
+        }
+        lines->told++;
+    }
+    LeaveCriticalSection(&lines->lock);
+}
+
+// The pages written so far told; with wait, waits for each up to `upTo`.
+// 0, after saying why, when a page (or the PDF's copy of it) failed.
+static int ReportPages(PageWriter *writer, YearJob *job, int upTo, int wait)
+{
+    PageLines *lines = &job->lines;
+    for (;;) {
+        TellWrittenPages(job);
+        EnterCriticalSection(&lines->lock);
+        int told = lines->told, failedAt = lines->failedAt, pdfFailed = lines->pdfFailed;
+        LeaveCriticalSection(&lines->lock);
+        if (failedAt >= 0) {
+            const OutputFile *output = &job->outputs[failedAt];
+            const PageTask *task = PageDone(writer, failedAt);
+            char message[1024];
+            if (pdfFailed)
+                OutputFailure(job->pdf, "the PDF", message, sizeof message);
+            else if (task->failed && task->failed != output)
                 OutputFailure(task->failed, "the PDF", message, sizeof message);
             else
                 OutputFailure(output, "the page", message, sizeof message);
             return Fail(message, NULL), 0;
         }
-        PrintLine("page %2d/12: %ls", *reported + 1, output->shown);
-        if (job->pdf && !AddPageToPdf(&job->pagePdf, *reported + (job->coverPhoto ? 1 : 0), output,
-                                      job->usesPieces ? &job->pieces[*reported] : NULL,
-                                      task->width, task->height)) {
-            OutputFailure(job->pdf, "the PDF", message, sizeof message);
-            return Fail(message, NULL), 0;
-        }
-        ++*reported;
+        if (!wait || told >= upTo)
+            return 1;
+        PageResult(writer, told, 1);
     }
-    return 1;
-}
-
-// Until the month's photo has been read, reports each earlier page as its
-// file becomes whole, so that a page's line comes when it is written rather
-// than when the next page is painted. 0 when a page failed.
-static int ReportWhileReading(PageWriter *writer, YearJob *job, PhotoReader *reader, int *reported,
-                              int month)
-{
-    HANDLE photo = job->photo ? NULL : PhotoReadEvent(reader, job->photoCount == 1 ? 0 : month - 1);
-    if (!photo)
-        return ReportPages(writer, job, reported, month - 1, 0);
-    while (*reported < month - 1) {
-        HANDLE events[2] = {photo, PageWrittenEvent(writer, *reported)};
-        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
-            break;
-        if (!ReportPages(writer, job, reported, *reported + 1, 1))
-            return 0;
-    }
-    return 1;
 }
 
 static int WriteCover(YearJob *job);
@@ -520,9 +543,16 @@ static int PaintYear(Plugin *plugin, YearJob *job)
         StopPhotoReader(&reader);
         return Fail(message, NULL);
     }
+    // Each page's line as soon as it and every earlier page are whole,
+    // from whichever writer finishes it.
+    InitializeCriticalSection(&job->lines.lock);
+    job->lines.writer = &writer;
+    job->lines.failedAt = -1;
+    writer.written = TellWrittenPages;
+    writer.context = job;
     HWND owner = CreateOwnerWindow();
     WarmUpBackupFolder(job, &reader);
-    int month = 1, reported = 0, ok = 1;
+    int month = 1, ok = 1;
     // The cover first, painted and written while the readers decode the
     // first months' photos.
     if (job->coverPhoto) {
@@ -534,16 +564,16 @@ static int PaintYear(Plugin *plugin, YearJob *job)
         ok = !WriteCover(job);
     }
     while (ok && month <= 12) {
-        ok = ReportWhileReading(&writer, job, &reader, &reported, month);
-        if (!ok || !PaintPage(plugin, job, owner, month, &reader, &writer))
+        if (!PaintPage(plugin, job, owner, month, &reader, &writer))
             break;
         month++;
-        ok = ReportPages(&writer, job, &reported, month - 1, 0);
+        ok = ReportPages(&writer, job, month - 1, 0);
     }
     StopPhotoReader(&reader);
     if (ok && month > 12)
-        ok = ReportPages(&writer, job, &reported, 12, 1);
+        ok = ReportPages(&writer, job, 12, 1);
     StopPageWriter(&writer);
+    DeleteCriticalSection(&job->lines.lock);
     if (owner)
         DestroyWindow(owner);
     return ok && month > 12 ? 0 : 2;
