@@ -60,7 +60,7 @@ void AverageRowsInto(BYTE *target, const BYTE *first, int step, DWORD count, DWO
     if (count == 1) {
         if (target != first)
             memmove(target, first, bytes);
-    } else if (count == 2 && work->sse2) {
+    } else if (count == 2 && work->kernels) {
         MeanOfSpansSse2(target, first, first + step, bytes);
     } else if (count == 2) {
         AveragePairInto(target, first, first + step, bytes);

@@ -69,14 +69,14 @@ static void AverageRun(BYTE *out, const BYTE *in, DWORD length, const RunQuotien
 
 // Averages the runs of `count` stretches, from *in into *out onward.
 static void AverageStretches(const BYTE **in, BYTE **out, const PairStretch *stretches, int count,
-                             const RunWalk *walk, int sse2)
+                             const RunWalk *walk, int kernels)
 {
     const BYTE *from = *in;
     BYTE *to = *out;
     RunQuotient spare;
     for (int s = 0; s < count; s++) {
         DWORD pairs = stretches[s].pairs, i = 0;
-        if (sse2 && pairs >= 5) {
+        if (kernels && pairs >= 5) {
             i = AveragePairsSse2(to, from, pairs);
             from += 6 * i;
             to += 3 * i;
@@ -107,15 +107,18 @@ static void AverageStretches(const BYTE **in, BYTE **out, const PairStretch *str
 // then halved, truncating, as AverageRowsInto does for a run of two rows.
 static void AverageStretchesOfTwo(const BYTE **a, const BYTE **b, BYTE **out,
                                   const PairStretch *stretches, int count,
-                                  const RunWalk *walk, int sse2)
+                                  const RunWalk *walk, int kernels)
 {
     const BYTE *fromA = *a, *fromB = *b;
     BYTE *to = *out;
     RunQuotient spare;
     for (int s = 0; s < count; s++) {
         DWORD pairs = stretches[s].pairs, i = 0;
-        if (sse2 && pairs >= 7) {
+        if (kernels == Ssse3Kernels && pairs >= 6)
+            i = AverageBlocksSsse3(to, fromA, fromB, pairs);
+        else if (kernels && pairs >= 7)
             i = AverageBlocksSse2(to, fromA, fromB, pairs);
+        if (i) {
             fromA += 6 * i;
             fromB += 6 * i;
             to += 3 * i;
@@ -144,9 +147,9 @@ static void AverageStretchesOfTwo(const BYTE **a, const BYTE **b, BYTE **out,
 }
 
 void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch *space,
-                    int capacity, int sse2)
+                    int capacity, int kernels)
 {
-    runs->sse2 = sse2;
+    runs->kernels = kernels;
     StartRunWalk(&runs->walk, sourceWidth, targetWidth);
     runs->stretches = space;
     runs->capacity = capacity;
@@ -165,14 +168,14 @@ void AverageRowInto(BYTE *target, const BYTE *row, RowRuns *runs)
     const BYTE *in = row;
     BYTE *out = target;
     if (runs->complete) {
-        AverageStretches(&in, &out, runs->stretches, runs->count, &runs->walk, runs->sse2);
+        AverageStretches(&in, &out, runs->stretches, runs->count, &runs->walk, runs->kernels);
         return;
     }
     // Too many stretches to keep: walk the row again, a piece at a time.
     RunWalk walk = runs->walk;
     while (walk.target < walk.targetSize) {
         int count = FillStretches(&walk, runs->stretches, runs->capacity);
-        AverageStretches(&in, &out, runs->stretches, count, &walk, runs->sse2);
+        AverageStretches(&in, &out, runs->stretches, count, &walk, runs->kernels);
     }
 }
 
@@ -181,13 +184,13 @@ void AverageRowPairInto(BYTE *target, const BYTE *a, const BYTE *b, RowRuns *run
     BYTE *out = target;
     if (runs->complete) {
         AverageStretchesOfTwo(&a, &b, &out, runs->stretches, runs->count, &runs->walk,
-                              runs->sse2);
+                              runs->kernels);
         return;
     }
     RunWalk walk = runs->walk;
     while (walk.target < walk.targetSize) {
         int count = FillStretches(&walk, runs->stretches, runs->capacity);
-        AverageStretchesOfTwo(&a, &b, &out, runs->stretches, count, &walk, runs->sse2);
+        AverageStretchesOfTwo(&a, &b, &out, runs->stretches, count, &walk, runs->kernels);
     }
 }
 
@@ -197,7 +200,7 @@ void AverageAlongRows(PackedDib *src, const ResizeGeometry *g, const ResizeWork 
         return;
     RowRuns runs;
     PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity,
-                   work->sse2);
+                   work->kernels);
     for (int y = 0; y < g->srcHeight; y++)
         AverageRowInPlace(DibRowAt(src, g->srcHeight, g->srcStride, y), &runs);
 }

@@ -39,7 +39,7 @@ void ReduceRowsInOnePass(const PackedDib *src, const ResizeGeometry *g, const Re
 {
     RowRuns runs;
     PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity,
-                   work->sse2);
+                   work->kernels);
     RunWalk walk;
     StartRunWalk(&walk, g->srcHeight, g->dstHeight);
     DWORD pitch = RowPitch(g), bytes = 3 * (DWORD)g->dstWidth;

@@ -33,7 +33,7 @@ struct RowRuns {
     RunWalk walk;               // at the first target
     PairStretch *stretches;
     int capacity, count, complete;
-    int sse2;                   // pairs through the SSE2 kernel
+    int kernels;                // a KernelSet: the pairs' kernels
 };
 
 // Scratch the passes need besides the images, in one fixed block: sums for
@@ -51,15 +51,15 @@ struct ResizeWork {
     int stretchCapacity;
     BYTE *rows;             // ResizeRowSpaceBytes of them, 16-byte aligned
     DWORD rowSpace;
-    int sse2;               // average pairs with the SSE2 kernels
+    int kernels;            // a KernelSet (raster/simd.h) for the averages
 };
 
-// Splits a block of ResizeWorkBytes; sse2 as the processor allows.
+// Splits a block of ResizeWorkBytes; the kernels the processor can run.
 void SplitResizeWork(void *block, ResizeWork *work);
 
 // Needs sourceWidth > targetWidth >= 1 and capacity >= 1.
 void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch *space,
-                    int capacity, int sse2);
+                    int capacity, int kernels);
 
 // One row in place: pixel t, t = 0 .. targetWidth - 1, takes the average of
 // the run of pixels mapping onto t.

@@ -8,6 +8,11 @@
 
 int ProcessorHasSse2();
 
+// The kernel sets a processor can run, each including the ones before it:
+// the reduction's passes take the best of them (their `kernels` field).
+enum KernelSet { PlainKernels = 0, Sse2Kernels = 1, Ssse3Kernels = 2 };
+int ProcessorKernels();
+
 // target[i] = floor((a[i] + b[i]) / 2) for i < bytes; target may be a.
 void MeanOfSpansSse2(BYTE *target, const BYTE *a, const BYTE *b, DWORD bytes);
 
@@ -22,6 +27,11 @@ DWORD AveragePairsSse2(BYTE *to, const BYTE *from, DWORD pairs);
 // of the mean of row a's pair mean and row b's pair mean, byte by byte.
 // Takes them six at a time while a further pair follows.
 DWORD AverageBlocksSse2(BYTE *to, const BYTE *a, const BYTE *b, DWORD pairs);
+
+// The same with SSSE3, three pairs at a time while three further pairs
+// follow: each step's one store writes its three target pixels and seven
+// bytes of the next three, which later steps write over.
+DWORD AverageBlocksSsse3(BYTE *to, const BYTE *a, const BYTE *b, DWORD pairs);
 
 // bytes[i] = value for i < count, the aligned middle stored past the cache.
 void FillBytesPastCacheSse2(BYTE *bytes, BYTE value, DWORD count);

@@ -56,7 +56,7 @@ static void FillConsumedRows(void *context, int first, int count)
 void ReduceWithinImage(PackedDib *dib, const ResizeGeometry *g, int x, int y,
                        const ResizeWork *work, BYTE *deferred, const BYTE *fill)
 {
-    FillAround around = {dib, g, x, y, fill ? *fill : (BYTE)0, work->sse2};
+    FillAround around = {dib, g, x, y, fill ? *fill : (BYTE)0, work->kernels != PlainKernels};
     TargetRows rows = {DibRowAt(dib, g->srcHeight, g->srcStride, y) + 3 * (size_t)x,
                        -g->srcStride, deferred, InImageDeferredRows(g, y),
                        fill ? FillConsumedRows : NULL, &around};

@@ -21,29 +21,29 @@
 
 // ---- Helpers ------------------------------------------------------------------
 
-// The working block, with the plain kernels or the SSE2 ones.
+// The working block, with one set of kernels.
 struct Work {
     std::vector<unsigned char> block;
     ResizeWork work;
-    explicit Work(int sse2) : block(ResizeWorkBytes)
+    explicit Work(int kernels) : block(ResizeWorkBytes)
     {
         SplitResizeWork(block.data(), &work);
-        work.sse2 = sse2;
+        work.kernels = kernels;
     }
 };
 
 // The kernel sets this processor can run.
 static std::vector<int> KernelSets()
 {
-    std::vector<int> sets = {0};
-    if (ProcessorHasSse2())
-        sets.push_back(1);
+    std::vector<int> sets;
+    for (int kernels = PlainKernels; kernels <= ProcessorKernels(); kernels++)
+        sets.push_back(kernels);
     return sets;
 }
 
-static const char *KernelName(int sse2)
+static const char *KernelName(int kernels)
 {
-    return sse2 ? " (SSE2)" : " (plain)";
+    return kernels == Ssse3Kernels ? " (SSSE3)" : kernels == Sse2Kernels ? " (SSE2)" : " (plain)";
 }
 
 struct ScaleCase {
@@ -130,21 +130,21 @@ static void CheckWholeScaling(const ScaleCase &c, Work &work, unsigned seed,
 
 TEST(FastPathsReduce, EachPassMatchesThePlainVersion)
 {
-    for (int sse2 : KernelSets()) {
-        Work work(sse2);
+    for (int kernels : KernelSets()) {
+        Work work(kernels);
         unsigned seed = 1;
         for (const ScaleCase &c : scaleCases)
-            CheckEachPass(c, work, seed += 2, Label(c) + KernelName(sse2));
+            CheckEachPass(c, work, seed += 2, Label(c) + KernelName(kernels));
     }
 }
 
 TEST(FastPathsReduce, WholeScalingMatchesThePlainVersion)
 {
-    for (int sse2 : KernelSets()) {
-        Work work(sse2);
+    for (int kernels : KernelSets()) {
+        Work work(kernels);
         unsigned seed = 100;
         for (const ScaleCase &c : scaleCases)
-            CheckWholeScaling(c, work, seed++, Label(c) + KernelName(sse2));
+            CheckWholeScaling(c, work, seed++, Label(c) + KernelName(kernels));
     }
 }
 
@@ -188,19 +188,19 @@ TEST(FastPathsReduce, RowsWalkedInPiecesMatch)
         int srcWidth, dstWidth;
     } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
                  {6000, 2988}};
-    for (int sse2 : KernelSets()) {
+    for (int kernels : KernelSets()) {
         for (const auto &c : cases) {
             for (int capacity = 1; capacity <= 4; capacity++) {
                 std::vector<PairStretch> space(capacity);
                 RowRuns runs;
-                PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(), capacity, sse2);
+                PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(), capacity, kernels);
                 PackedDib *src = NewRandomDib(c.srcWidth, 1, c.srcWidth * 7 + capacity);
                 PlainImage want = PlainCopy(src);
                 AverageRowInPlace(DibRowAt(src, 1, DibStride(24, c.srcWidth), 0), &runs);
                 PlainAlongRows(want, c.dstWidth);
                 char label[80];
                 snprintf(label, sizeof label, "%d to %d, room for %d stretches%s", c.srcWidth,
-                         c.dstWidth, capacity, KernelName(sse2));
+                         c.dstWidth, capacity, KernelName(kernels));
                 ExpectSameBlock(src, want, label);
                 FreePackedDib(src);
             }
@@ -217,13 +217,13 @@ TEST(FastPathsReduce, RowPairsWalkedInPiecesMatch)
         int srcWidth, dstWidth;
     } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
                  {6000, 2988}, {61, 30}};
-    for (int sse2 : KernelSets()) {
+    for (int kernels : KernelSets()) {
         for (const auto &c : cases) {
             for (int capacity = 1; capacity <= 5; capacity += 4) {
                 std::vector<PairStretch> space(ResizeStretchCount);
                 RowRuns runs;
                 PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(),
-                               capacity == 5 ? ResizeStretchCount : capacity, sse2);
+                               capacity == 5 ? ResizeStretchCount : capacity, kernels);
                 PackedDib *src = NewRandomDib(c.srcWidth, 2, c.srcWidth * 5 + capacity);
                 PackedDib *dst = AllocPackedDib(c.dstWidth, 1, 24);
                 PlainImage plainSrc = PlainCopy(src), want = PlainCopy(dst);
@@ -236,7 +236,7 @@ TEST(FastPathsReduce, RowPairsWalkedInPiecesMatch)
                 char label[80];
                 snprintf(label, sizeof label, "%d to %d, %s%s", c.srcWidth, c.dstWidth,
                          capacity == 5 ? "all stretches kept" : "one stretch at a time",
-                         KernelName(sse2));
+                         KernelName(kernels));
                 const BYTE *wantRow = want.bytes.data() + sizeof(BITMAPINFOHEADER);
                 EXPECT_TRUE(std::equal(got.begin(), got.begin() + bytes, wantRow)) << label;
                 for (size_t i = bytes; i < got.size(); i++)
@@ -317,7 +317,7 @@ TEST(FastPathsReduce, RunQuotientsAreExact)
 // A run of more than 16,843,009 pixels sums past 32 bits.
 TEST(FastPathsReduce, RunsTooLongForShortSums)
 {
-    Work work(ProcessorHasSse2());
+    Work work(ProcessorKernels());
     const int length = 16843010;
     struct {
         const char *label;
@@ -401,36 +401,51 @@ TEST(FastPathsReduce, MeanKernelMatchesByteForByte)
     }
 }
 
-// The 2 x 2 kernel at every count of pairs up to a few steps and every
-// alignment of its rows: what it answers it did (a multiple of its step,
-// leaving at least one pair), each block the floor of the mean of the two
-// rows' floor pair means, and nothing written past the first byte of the
-// next target pixel.
-TEST(FastPathsReduce, BlockKernelMatchesByteForByte)
+// The 2 x 2 kernels at every count of pairs up to a few steps and every
+// alignment of their rows: what each answers it did (a multiple of its
+// step, leaving the pairs its last store reaches into), each block the
+// floor of the mean of the two rows' floor pair means, and nothing written
+// past the bytes of the next pixels that its last store may take.
+TEST(FastPathsReduce, BlockKernelsMatchByteForByte)
 {
-    if (!ProcessorHasSse2())
-        GTEST_SKIP() << "no SSE2 on this processor";
-    for (DWORD pairs = 0; pairs <= 31; pairs++) {
-        for (DWORD offset = 0; offset < 4; offset++) {
-            std::vector<BYTE> a(6 * pairs + 24, 0xCC), b(6 * pairs + 24, 0x33);
-            std::vector<BYTE> target(3 * pairs + 24, 0x5A);
-            for (DWORD i = 0; i < 6 * pairs; i++) {
-                a[offset + i] = (BYTE)(i * 73 + pairs);
-                b[offset + i] = (BYTE)(i * 151 + offset * 7 + 3);
-            }
-            DWORD done = AverageBlocksSse2(target.data() + offset, a.data() + offset,
-                                           b.data() + offset, pairs);
-            std::string label = std::to_string(pairs) + " pairs at offset " + std::to_string(offset);
-            EXPECT_EQ(pairs < 7 ? 0u : (pairs - 1) / 6 * 6, done) << label;
-            std::vector<BYTE> want(target.size(), 0x5A);
-            for (DWORD t = 0; t < done; t++)
-                for (DWORD k = 0; k < 3; k++) {
-                    const BYTE *x = a.data() + offset + 6 * t + k, *y = b.data() + offset + 6 * t + k;
-                    want[offset + 3 * t + k] = (BYTE)(((x[0] + x[3]) / 2 + (y[0] + y[3]) / 2) / 2);
+    const struct {
+        const char *name;
+        DWORD (*kernel)(BYTE *, const BYTE *, const BYTE *, DWORD);
+        int needs;
+        DWORD step, following, spill;
+    } kernels[] = {{"SSE2", AverageBlocksSse2, Sse2Kernels, 6, 1, 1},
+                   {"SSSE3", AverageBlocksSsse3, Ssse3Kernels, 3, 3, 7}};
+    for (const auto &k : kernels) {
+        if (ProcessorKernels() < k.needs) {
+            printf("no %s on this processor: its kernel not run\n", k.name);
+            continue;
+        }
+        for (DWORD pairs = 0; pairs <= 31; pairs++) {
+            for (DWORD offset = 0; offset < 4; offset++) {
+                std::vector<BYTE> a(6 * pairs + 24, 0xCC), b(6 * pairs + 24, 0x33);
+                std::vector<BYTE> target(3 * pairs + 24, 0x5A);
+                for (DWORD i = 0; i < 6 * pairs; i++) {
+                    a[offset + i] = (BYTE)(i * 73 + pairs);
+                    b[offset + i] = (BYTE)(i * 151 + offset * 7 + 3);
                 }
-            if (done)
-                want[offset + 3 * done] = target[offset + 3 * done];  // the spill the next pixel takes
-            EXPECT_TRUE(target == want) << label;
+                DWORD done = k.kernel(target.data() + offset, a.data() + offset,
+                                      b.data() + offset, pairs);
+                std::string label = std::string(k.name) + ", " + std::to_string(pairs) +
+                                    " pairs at offset " + std::to_string(offset);
+                DWORD most = pairs < k.step + k.following ? 0
+                                                          : (pairs - k.following) / k.step * k.step;
+                EXPECT_EQ(most, done) << label;
+                std::vector<BYTE> want(target.size(), 0x5A);
+                for (DWORD t = 0; t < done; t++)
+                    for (DWORD c = 0; c < 3; c++) {
+                        const BYTE *x = a.data() + offset + 6 * t + c;
+                        const BYTE *y = b.data() + offset + 6 * t + c;
+                        want[offset + 3 * t + c] = (BYTE)(((x[0] + x[3]) / 2 + (y[0] + y[3]) / 2) / 2);
+                    }
+                for (DWORD i = 0; done && i < k.spill; i++)   // what the next pixels take
+                    want[offset + 3 * done + i] = target[offset + 3 * done + i];
+                EXPECT_TRUE(target == want) << label;
+            }
         }
     }
 }
@@ -517,12 +532,12 @@ static const char *FillName(const BYTE *fill)
 
 TEST(FastPathsReduce, ReductionIntoThePictureMatchesTheCopyPasted)
 {
-    for (int sse2 : KernelSets()) {
-        Work work(sse2);
+    for (int kernels : KernelSets()) {
+        Work work(kernels);
         unsigned seed = 500;
         for (const InImageCase &c : inImageCases) {
             for (const BYTE *fill : fills) {
-                std::string label = Label(c) + KernelName(sse2) + FillName(fill);
+                std::string label = Label(c) + KernelName(kernels) + FillName(fill);
                 PackedDib *picture = NewRandomDib(c.width, c.height, seed++);
                 std::vector<unsigned char> want = PictureInPlace(picture, c, fill);
                 ASSERT_TRUE(FitsReductionInImage(picture, c.dstWidth, c.dstHeight, c.x, c.y))
