@@ -64,6 +64,9 @@ void AverageRowsInto(BYTE *target, const BYTE *first, int step, DWORD count, DWO
         MeanOfSpansSse2(target, first, first + step, bytes);
     } else if (count == 2) {
         AveragePairInto(target, first, first + step, bytes);
+    } else if (count == 3 && work->kernels) {
+        // Runs of three rows: about one in seventy when a picture is halved.
+        MeanOfThreeSpansSse2(target, first, first + step, first + 2 * step, bytes);
     } else {
         AverageRunInto(target, first, step, count, bytes, work->sums);
     }

@@ -55,6 +55,32 @@ SSE2_KERNEL void MeanOfSpansSse2(BYTE *target, const BYTE *a, const BYTE *b, DWO
         target[i] = (BYTE)((a[i] + b[i]) >> 1);
 }
 
+// A sum of three bytes (at most 765) over three is its product with
+// ceil(2^17 / 3) shifted down by 17, exactly for every such sum: the high
+// half of the 16-bit product and one shift more.
+SSE2_KERNEL void MeanOfThreeSpansSse2(BYTE *target, const BYTE *a, const BYTE *b, const BYTE *c,
+                                      DWORD bytes)
+{
+    const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16((short)43691);
+    DWORD i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        __m128i x = _mm_loadu_si128((const __m128i *)(a + i));
+        __m128i y = _mm_loadu_si128((const __m128i *)(b + i));
+        __m128i z = _mm_loadu_si128((const __m128i *)(c + i));
+        __m128i low = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(x, zero),
+                                                  _mm_unpacklo_epi8(y, zero)),
+                                    _mm_unpacklo_epi8(z, zero));
+        __m128i high = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(x, zero),
+                                                   _mm_unpackhi_epi8(y, zero)),
+                                     _mm_unpackhi_epi8(z, zero));
+        low = _mm_srli_epi16(_mm_mulhi_epu16(low, third), 1);
+        high = _mm_srli_epi16(_mm_mulhi_epu16(high, third), 1);
+        _mm_storeu_si128((__m128i *)(target + i), _mm_packus_epi16(low, high));
+    }
+    for (; i < bytes; i++)
+        target[i] = (BYTE)((a[i] + b[i] + c[i]) / 3);
+}
+
 // Two pairs from one load: the load shifted by one pixel lines each pixel up
 // with its neighbour; the means of pixels 0 and 1 sit in bytes 0-2, those of
 // pixels 2 and 3 in bytes 6-8.
@@ -124,7 +150,7 @@ SSSE3_KERNEL DWORD AverageBlocksSsse3(BYTE *to, const BYTE *a, const BYTE *b, DW
     const __m128i all = _mm_set1_epi8((char)0xFF);
     const __m128i gather = _mm_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
     DWORD done = 0;
-    for (; done + 6 <= pairs; done += 3, a += 18, b += 18, to += 9) {
+    for (; done + 3 <= pairs; done += 3, a += 18, b += 18, to += 9) {
         _mm_prefetch((const char *)a + PairRowsAhead, _MM_HINT_T0);
         _mm_prefetch((const char *)b + PairRowsAhead, _MM_HINT_T0);
         __m128i mean =

@@ -216,7 +216,7 @@ TEST(FastPathsReduce, RowPairsWalkedInPiecesMatch)
     const struct {
         int srcWidth, dstWidth;
     } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
-                 {6000, 2988}, {61, 30}};
+                 {6000, 2988}, {61, 30}, {200, 100}, {2304, 1140}, {26, 12}};
     for (int kernels : KernelSets()) {
         for (const auto &c : cases) {
             for (int capacity = 1; capacity <= 5; capacity += 4) {
@@ -401,11 +401,68 @@ TEST(FastPathsReduce, MeanKernelMatchesByteForByte)
     }
 }
 
+// "" when the buffers agree, else where they first differ.
+static std::string FirstByteDifference(const std::vector<BYTE> &got, const std::vector<BYTE> &want)
+{
+    for (size_t i = 0; i < got.size() && i < want.size(); i++)
+        if (got[i] != want[i])
+            return "byte " + std::to_string(i) + ": " + std::to_string(got[i]) + ", expected " +
+                   std::to_string(want[i]);
+    return got.size() == want.size() ? "" : "sizes differ";
+}
+
+// The SSE2 mean of three spans at every length up to a few vectors and every
+// alignment, into a fourth span and in place, bytes around the span keeping
+// their markers; and one span whose bytes sum to every value from 0 to 765,
+// where the division by three by a multiplication would first go wrong.
+TEST(FastPathsReduce, ThreeRowMeanKernelMatchesByteForByte)
+{
+    if (!ProcessorHasSse2())
+        GTEST_SKIP() << "no SSE2 on this processor";
+    auto check = [](DWORD count, DWORD offset, const std::vector<BYTE> &a,
+                    const std::vector<BYTE> &b, const std::vector<BYTE> &c,
+                    const std::string &label) {
+        std::vector<BYTE> target(a.size(), 0x5A), want = target;
+        for (DWORD i = 0; i < count; i++)
+            want[offset + i] = (BYTE)((a[offset + i] + b[offset + i] + c[offset + i]) / 3);
+        MeanOfThreeSpansSse2(target.data() + offset, a.data() + offset, b.data() + offset,
+                             c.data() + offset, count);
+        EXPECT_EQ("", FirstByteDifference(target, want)) << label;
+        std::vector<BYTE> inPlace = a;
+        MeanOfThreeSpansSse2(inPlace.data() + offset, inPlace.data() + offset, b.data() + offset,
+                             c.data() + offset, count);
+        for (DWORD i = 0; i < a.size(); i++)
+            if (i < offset || i >= offset + count)
+                want[i] = a[i];
+        EXPECT_EQ("", FirstByteDifference(inPlace, want)) << label << ", in place";
+    };
+    for (DWORD count = 0; count <= 70; count++) {
+        for (DWORD offset = 0; offset < 4; offset++) {
+            std::vector<BYTE> a(count + 24, 0xCC), b(count + 24, 0x33), c(count + 24, 0x99);
+            for (DWORD i = 0; i < count; i++) {
+                a[offset + i] = (BYTE)(i * 73 + count);
+                b[offset + i] = (BYTE)(i * 151 + offset * 7 + 3);
+                c[offset + i] = (BYTE)(i * 29 + 200);
+            }
+            check(count, offset, a, b, c,
+                  std::to_string(count) + " bytes at offset " + std::to_string(offset));
+        }
+    }
+    std::vector<BYTE> a(766 + 24), b(766 + 24), c(766 + 24);
+    for (int sum = 0; sum <= 765; sum++) {
+        a[sum] = (BYTE)std::min(sum, 255);
+        b[sum] = (BYTE)std::min(std::max(sum - 255, 0), 255);
+        c[sum] = (BYTE)std::max(sum - 510, 0);
+    }
+    check(766, 0, a, b, c, "every sum of three bytes");
+}
+
 // The 2 x 2 kernels at every count of pairs up to a few steps and every
 // alignment of their rows: what each answers it did (a multiple of its
-// step, leaving the pairs its last store reaches into), each block the
-// floor of the mean of the two rows' floor pair means, and nothing written
-// past the bytes of the next pixels that its last store may take.
+// step; the SSE2 one leaves a pair for its last store to reach into), each
+// block the floor of the mean of the two rows' floor pair means, and
+// nothing written past the bytes of the next pixels that its last store
+// may take.
 TEST(FastPathsReduce, BlockKernelsMatchByteForByte)
 {
     const struct {
@@ -414,7 +471,7 @@ TEST(FastPathsReduce, BlockKernelsMatchByteForByte)
         int needs;
         DWORD step, following, spill;
     } kernels[] = {{"SSE2", AverageBlocksSse2, Sse2Kernels, 6, 1, 1},
-                   {"SSSE3", AverageBlocksSsse3, Ssse3Kernels, 3, 3, 7}};
+                   {"SSSE3", AverageBlocksSsse3, Ssse3Kernels, 3, 0, 7}};
     for (const auto &k : kernels) {
         if (ProcessorKernels() < k.needs) {
             printf("no %s on this processor: its kernel not run\n", k.name);
