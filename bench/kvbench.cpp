@@ -15,8 +15,9 @@
 // same old-style calls, the file named and deleted as the backup is; one
 // read pass over the pixels; one white fill) plus the page's own
 // lettering. The steps: for the picture on top the backup write, the
-// read-back with the file's deletion, the reduction into the page with the
-// white page around it (put in as the reduction leaves each row), the
+// opening, closing and deletion of the file, the reduction into the page
+// with the read-back going down the picture ahead of it and the white page
+// around it (put in as the reduction leaves each row), the
 // lines, the lettering and the release of the working blocks and the row
 // buffer; for the semi-transparent page the lightening, the lines and the
 // lettering; and the call's own costs outside both (the settings file,
@@ -136,7 +137,7 @@ enum Step {
     FloorWrite, FloorReadBack, FloorReadPass, FloorWhite, FreshCopy, StepCount
 };
 static const char *const stepNames[StepCount] = {
-    "write", "readback", "reduce+white", "lines", "letters", "release",
+    "write", "open+delete", "readback+reduce", "lines", "letters", "release",
     "lighten", "lines", "letters",
     "settings", "ini", "font list", "prepare", "cursor",
     "file write", "read+delete", "read pass", "white fill", "fresh copy"};
@@ -155,8 +156,9 @@ struct StepTimes {
 };
 
 // Layout 0 as RenderPictureOnTop runs it, with ReduceIntoImage's inner
-// steps (the backup, the read-back, the reduction into the page with the
-// white around it) timed apart. The bench pictures all fit the reduction into the page.
+// steps (the backup, the file's opening and closing and deletion, the
+// reduction into the page with the read-back in pieces and the white
+// around it) timed apart. The bench pictures all fit the reduction into the page.
 static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
 {
     const CalendarSettings *s = &calendarSettings;
@@ -174,14 +176,19 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     DWORD size = PackedDibSize(work);
     WriteBackup(backup, work, size);
     double wrote = NowMs();
-    ReadBackup(backup, work, size);
-    DeleteFileA(backup);
-    double restored = NowMs();
+    BackupReadBack back;
+    ArrivingRows arriving = {ReadBackRows, &back};
+    int opened = OpenBackupReadBack(backup, work, size, g.height, g.stride, &back);
+    double open = NowMs();
     ResizeWork resizeWork;
     SplitResizeWork(block, &resizeWork);
     static const BYTE white = 255;
     memset(row, white, 3 * (size_t)g.width);
-    ReduceWithinImage(work, &rg, g.width / 2, m, &resizeWork, deferred, &white);
+    ReduceWithinImage(work, &rg, g.width / 2, m, &resizeWork, deferred, &white,
+                      opened ? &arriving : NULL);
+    double reduced = NowMs();
+    FinishBackupReadBack(&back);
+    DeleteFileA(backup);
     double scaled = NowMs();
     DrawHorizontalLines(work, &g, s, m + 4, g.width - m - 5, row);
     DrawVerticalLines(work, &g, s, g.gridTop + 4, g.gridTop + 7 * g.cellHeight - 5);
@@ -193,8 +200,8 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     FreeLockedBlock(row);
     double released = NowMs();
     t->ms[StepWrite][run] = wrote - start;
-    t->ms[StepReadBack][run] = restored - wrote;
-    t->ms[StepScale][run] = scaled - restored;
+    t->ms[StepReadBack][run] = (open - wrote) + (scaled - reduced);
+    t->ms[StepScale][run] = reduced - open;
     t->ms[StepLinesPaste][run] = lined - scaled;
     t->ms[StepLetters0][run] = lettered - lined;
     t->ms[StepRelease0][run] = released - lettered;

@@ -5,6 +5,7 @@
 // after each pass alone and after the whole scaling. Also: the run walk
 // against the index map, the exact quotients, rows walked in pieces, runs
 // too long for 32-bit sums, and images fenced by inaccessible pages.
+#include "raster/backup_file.h"
 #include "raster/reduce.h"
 #include "raster/resize_passes.h"
 #include "raster/run_walk.h"
@@ -603,13 +604,118 @@ TEST(FastPathsReduce, ReductionIntoThePictureMatchesTheCopyPasted)
                                     c.width, c.height, DibStride(24, c.width)};
                 int waiting = InImageDeferredRows(&g, c.y);
                 std::vector<BYTE> deferred(3 * (size_t)c.dstWidth * waiting);
-                ReduceWithinImage(picture, &g, c.x, c.y, &work.work, deferred.data(), fill);
+                ReduceWithinImage(picture, &g, c.x, c.y, &work.work, deferred.data(), fill, NULL);
                 EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height))
                     << label;
                 FreePackedDib(picture);
             }
         }
     }
+}
+
+// The picture's bytes in a file of the folder, its pixel rows then
+// scrambled: what a reduction reads or writes before it has asked for the
+// row shows as a difference.
+static std::string BackUpAndScramble(const std::string &folder, PackedDib *picture, DWORD *size)
+{
+    std::string path = folder + "\\backup.pix";
+    *size = PackedDibSize(picture);
+    EXPECT_TRUE(WriteFileBytes(path, picture, *size));
+    memset(picture + sizeof(BITMAPINFOHEADER), 0xA5, *size - sizeof(BITMAPINFOHEADER));
+    return path;
+}
+
+// The reduction into the picture while its rows are read back from the
+// file as it asks for them, pieces of one row, of three and the routine's
+// own: the same page, every byte read back once the read-back is finished.
+TEST(FastPathsReduce, ReductionReadsThePictureBackAsItGoes)
+{
+    PrivateTempFolder temp("readback");
+    Work work(ProcessorKernels());
+    unsigned seed = 900;
+    for (const InImageCase &c : inImageCases) {
+        for (int pieceRows : {1, 3, 0}) {
+            std::string label = Label(c) + ", pieces of " +
+                                (pieceRows ? std::to_string(pieceRows) + " rows" : "the routine's size");
+            PackedDib *picture = NewRandomDib(c.width, c.height, seed++);
+            std::vector<unsigned char> want = PictureInPlace(picture, c, &marker);
+            ResizeGeometry g = {c.dstWidth, c.dstHeight, DibStride(24, c.dstWidth),
+                                c.width, c.height, DibStride(24, c.width)};
+            DWORD size = 0;
+            std::string path = BackUpAndScramble(temp.folder, picture, &size);
+            BackupReadBack back;
+            ASSERT_EQ(1, OpenBackupReadBack(path.c_str(), picture, size, c.height, g.srcStride, &back))
+                << label;
+            if (pieceRows)
+                back.pieceBytes = (DWORD)pieceRows * g.srcStride;
+            ArrivingRows arriving = {ReadBackRows, &back};
+            std::vector<BYTE> deferred(3 * (size_t)c.dstWidth * InImageDeferredRows(&g, c.y));
+            ReduceWithinImage(picture, &g, c.x, c.y, &work.work, deferred.data(), &marker, &arriving);
+            EXPECT_EQ(c.height, back.rowsIn) << label;
+            EXPECT_EQ(1, FinishBackupReadBack(&back)) << label;
+            EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height)) << label;
+            FreePackedDib(picture);
+        }
+    }
+}
+
+// The read-back's pieces on their own: after each request the top rows it
+// asked for and the rest of their piece are the file's, and the rows below
+// are not touched yet; the end reads the rest. A file cut short reads back
+// what it holds and answers 0 at the end; one that is not there, nothing.
+TEST(FastPathsReduce, BackupReadBackGoesDownInPieces)
+{
+    PrivateTempFolder temp("pieces");
+    const struct {
+        const char *label;
+        int width, height, pieceRows;
+        std::vector<int> asks;
+        DWORD cut;   // bytes missing from the file's end
+    } cases[] = {
+        {"rows one at a time", 5, 7, 1, {1, 2, 3, 4, 5, 6, 7}, 0},
+        {"pieces of three, asked one by one", 5, 7, 3, {1, 2, 3, 4, 7}, 0},
+        {"a request past its piece", 6, 9, 2, {1, 7, 8}, 0},
+        {"asked for nothing, all at the end", 4, 4, 1, {}, 0},
+        {"asked twice for the same rows", 3, 5, 1, {2, 2, 1}, 0},
+        {"a file cut short in its top row", 5, 7, 2, {1, 4}, 2},
+    };
+    for (const auto &c : cases) {
+        PackedDib *picture = NewRandomDib(c.width, c.height, 31);
+        std::vector<unsigned char> original = BlockBytes(picture);
+        int stride = DibStride(24, c.width);
+        DWORD size = PackedDibSize(picture), start = size - (DWORD)(c.height * stride);
+        std::string path = temp.folder + "\\pieces.pix";
+        ASSERT_TRUE(WriteFileBytes(path, picture, size - c.cut)) << c.label;
+        memset(picture, 0xA5, size);
+        BackupReadBack back;
+        ASSERT_EQ(1, OpenBackupReadBack(path.c_str(), picture, size, c.height, stride, &back))
+            << c.label;
+        back.pieceBytes = (DWORD)(c.pieceRows * stride);
+        for (int rows : c.asks) {
+            ReadBackRows(&back, rows);
+            DWORD from = start + (DWORD)((c.height - back.rowsIn) * stride);
+            std::string at = std::string(c.label) + ", after asking for " + std::to_string(rows);
+            EXPECT_GE(back.rowsIn, rows) << at;
+            for (DWORD i = 0; i < size; i++) {
+                BYTE expected = i >= from && i < size - c.cut ? original[i] : (BYTE)0xA5;
+                if (c.cut && i >= from)
+                    expected = picture[i];   // a short piece: no promise for what it read
+                ASSERT_EQ(expected, picture[i]) << at << ", byte " << i << " of " << size;
+            }
+        }
+        EXPECT_EQ(c.cut ? 0 : 1, FinishBackupReadBack(&back)) << c.label;
+        if (!c.cut) {
+            EXPECT_TRUE(BlockBytes(picture) == original) << c.label;
+        }
+        FreePackedDib(picture);
+    }
+    BackupReadBack back;
+    std::vector<BYTE> block(64, 0xA5);
+    EXPECT_EQ(0, OpenBackupReadBack((temp.folder + "\\none.pix").c_str(), block.data(), 64, 1, 24,
+                                    &back));
+    ReadBackRows(&back, 1);
+    EXPECT_EQ(0, FinishBackupReadBack(&back));
+    EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](BYTE b) { return b == 0xA5; }));
 }
 
 // The whole routine: the backup made and taken back, the picture in its
