@@ -69,8 +69,8 @@ static void AverageRun(BYTE *out, const BYTE *in, DWORD length, const RunQuotien
 
 // A short run in both rows at once, each row's average of its run and the
 // two averages then halved, truncating; inlined, as it comes once a
-// stretch (some 2 % of a halved row's pixels, but as much time as the
-// pairs' kernel spends on the rest).
+// stretch: some 2 % of a halved row's pixels, but about a tenth of the
+// reduction's time.
 static inline __attribute__((always_inline)) void AverageShortRunOfTwo(BYTE *to, const BYTE *a,
                                                                       const BYTE *b, DWORD length,
                                                                       const RunQuotient *quotient)
