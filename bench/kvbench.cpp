@@ -137,7 +137,7 @@ enum Step {
     FloorWrite, FloorReadBack, FloorReadPass, FloorWhite, FreshCopy, StepCount
 };
 static const char *const stepNames[StepCount] = {
-    "write", "open+delete", "readback+reduce", "lines", "letters", "release",
+    "write", "open+delete", "back+reduce", "lines", "letters", "release",
     "lighten", "lines", "letters",
     "settings", "ini", "font list", "prepare", "cursor",
     "file write", "read+delete", "read pass", "white fill", "fresh copy"};
