@@ -1,8 +1,8 @@
 // kvbench: how fast FilterProc paints a page, beside what the machine can
 // do at best with the same image (one memcpy, one memset).
 //   kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR]
-//           [--extras-csv FILE] [--personal-csv FILE] [--personal-only] [--mini-months]
-//           [--notes-bytes N]
+//           [--extras-csv FILE] [--personal-csv FILE] [--pages-only] [--personal-only]
+//           [--mini-months] [--notes-bytes N] [--shapes-csv FILE]
 // For every size and both layouts: a warm-up call, then N timed calls on a
 // fresh copy of the photo each (median and minimum), and, over three calls
 // of their own, the growth of the process's private memory during a call
@@ -15,12 +15,17 @@
 // same old-style calls, the file named and deleted as the backup is; one
 // read pass over the pixels; one white fill) plus the page's own
 // lettering. The steps: for the picture on top the backup write, the
-// read-back with the file's deletion, the reduction into the page with the
-// white page around it (put in as the reduction leaves each row), the lines, the lettering and the release of the
-// working blocks and the row buffer; for the semi-transparent page the
-// lightening, the lines and the lettering. Then where the lettering's time goes: building
-// the text rasters (the text output), the shadow blur and the blend.
-// Last, what kv_calen.ini with a 4,096-entry holiday list adds to a 1 MP
+// opening, closing and deletion of the file, the reduction into the page
+// with the read-back going down the picture ahead of it and the white page
+// around it (put in as the reduction leaves each row), the
+// lines, the lettering and the release of the working blocks and the row
+// buffer; for the semi-transparent page the lightening, the lines and the
+// lettering; and the call's own costs outside both (the settings file,
+// kv_calen.ini, the font list, the page's preparation, the wait cursor).
+// Then where the lettering's time goes: building the text rasters (the
+// text output), the shadow blur and the blend, and layout 0 against its
+// floor with the target's verdict; the header and the end say the
+// machine's processors and load. --pages-only stops there. Last, what kv_calen.ini with a 4,096-entry holiday list adds to a 1 MP
 // page (--extras-csv FILE keeps the figures), what a note on every day, the
 // holidays' names and the week numbers add to a 24 MP page (--personal-csv
 // FILE; --personal-only runs that case alone, --mini-months makes it the
@@ -34,6 +39,8 @@
 #include "calendar/lettering.h"
 #include "calendar/page_parts.h"
 #include "calendar/stamp.h"
+#include "calendar/page_extras.h"
+#include "settings/calendar_ini.h"
 #include "settings/settings.h"
 #include "raster/backup_file.h"
 #include "raster/blur.h"
@@ -126,17 +133,20 @@ static void WritePhotoFile(const char *folder, int megapixels, const BYTE *photo
 enum Step {
     StepWrite, StepReadBack, StepScale, StepLinesPaste, StepLetters0, StepRelease0,
     StepLighten, StepLines1, StepLetters1,
+    OwnSettings, OwnIni, OwnFonts, OwnPrepare, OwnCursor,
     FloorWrite, FloorReadBack, FloorReadPass, FloorWhite, FreshCopy, StepCount
 };
 static const char *const stepNames[StepCount] = {
-    "write", "readback", "reduce+white", "lines", "letters", "release",
+    "write", "open+delete", "back+reduce", "lines", "letters", "release",
     "lighten", "lines", "letters",
+    "settings", "ini", "font list", "prepare", "cursor",
     "file write", "read+delete", "read pass", "white fill", "fresh copy"};
 static const char *const stepColumns[StepCount] = {
     "write0", "readback0", "scale0", "linespaste0", "letters0", "release0",
     "lighten1", "lines1", "letters1",
+    "own_settings", "own_ini", "own_fonts", "own_prepare", "own_cursor",
     "floor_write", "floor_readback", "floor_read", "floor_white", "fresh_copy"};
-static const int FirstFloorStep = FloorWrite;
+static const int FirstOwnStep = OwnSettings, FirstFloorStep = FloorWrite;
 // Not part of the floor, shown beside it: the first writing of a fresh
 // block as large as the reduced copy, whose pages the system hands out one
 // fault at a time; what a page reduced into itself no longer pays.
@@ -146,8 +156,9 @@ struct StepTimes {
 };
 
 // Layout 0 as RenderPictureOnTop runs it, with ReduceIntoImage's inner
-// steps (the backup, the read-back, the reduction into the page with the
-// white around it) timed apart. The bench pictures all fit the reduction into the page.
+// steps (the backup, the file's opening and closing and deletion, the
+// reduction into the page with the read-back in pieces and the white
+// around it) timed apart. The bench pictures all fit the reduction into the page.
 static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
 {
     const CalendarSettings *s = &calendarSettings;
@@ -165,14 +176,19 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     DWORD size = PackedDibSize(work);
     WriteBackup(backup, work, size);
     double wrote = NowMs();
-    ReadBackup(backup, work, size);
-    DeleteFileA(backup);
-    double restored = NowMs();
+    BackupReadBack back;
+    ArrivingRows arriving = {ReadBackRows, &back};
+    int opened = OpenBackupReadBack(backup, work, size, g.height, g.stride, &back);
+    double open = NowMs();
     ResizeWork resizeWork;
     SplitResizeWork(block, &resizeWork);
     static const BYTE white = 255;
     memset(row, white, 3 * (size_t)g.width);
-    ReduceWithinImage(work, &rg, g.width / 2, m, &resizeWork, deferred, &white);
+    ReduceWithinImage(work, &rg, g.width / 2, m, &resizeWork, deferred, &white,
+                      opened ? &arriving : NULL);
+    double reduced = NowMs();
+    FinishBackupReadBack(&back);
+    DeleteFileA(backup);
     double scaled = NowMs();
     DrawHorizontalLines(work, &g, s, m + 4, g.width - m - 5, row);
     DrawVerticalLines(work, &g, s, g.gridTop + 4, g.gridTop + 7 * g.cellHeight - 5);
@@ -184,11 +200,44 @@ static void TimePictureOnTop(HWND owner, BYTE *work, StepTimes *t, int run)
     FreeLockedBlock(row);
     double released = NowMs();
     t->ms[StepWrite][run] = wrote - start;
-    t->ms[StepReadBack][run] = restored - wrote;
-    t->ms[StepScale][run] = scaled - restored;
+    t->ms[StepReadBack][run] = (open - wrote) + (scaled - reduced);
+    t->ms[StepScale][run] = reduced - open;
     t->ms[StepLinesPaste][run] = lined - scaled;
     t->ms[StepLetters0][run] = lettered - lined;
     t->ms[StepRelease0][run] = released - lettered;
+}
+
+// The call's own costs, outside both layouts' steps, as FilterProc and the
+// reduction pay them: the settings file, kv_calen.ini (none here), the font
+// list, the page's preparation, and the wait cursor shown and taken back.
+// Leaves the font list made for the steps that follow.
+static void TimeCallOwn(HWND owner, BYTE *work, const char *folder, StepTimes *t, int run)
+{
+    FreeFontCatalogue();
+    double start = NowMs();
+    LoadSettings(folder);
+    double settled = NowMs();
+    CalendarExtras extras;
+    LoadCalendarExtras(folder, &extras);
+    CalendarSettings page = calendarSettings;
+    double read = NowMs();
+    EnumerateFonts(owner);
+    double listed = NowMs();
+    MonthTexts *texts = AllocMonthTexts(&page, &extras, folder);
+    extras.monthTexts = texts;
+    PreparePage(&fontCatalogue, &page, &extras, work, folder);
+    FreeMonthTexts(texts);
+    double prepared = NowMs();
+    HCURSOR previous = SetCursor(LoadCursor(NULL, IDC_WAIT));
+    ShowCursor(TRUE);
+    ShowCursor(FALSE);
+    SetCursor(previous);
+    double cursor = NowMs();
+    t->ms[OwnSettings][run] = settled - start;
+    t->ms[OwnIni][run] = read - settled;
+    t->ms[OwnFonts][run] = listed - read;
+    t->ms[OwnPrepare][run] = prepared - listed;
+    t->ms[OwnCursor][run] = cursor - prepared;
 }
 
 // The floor's parts as a plain program does them, on the same picture:
@@ -396,12 +445,59 @@ static void TimeOneSize(decltype(&FilterProc) filterProc, HWND owner, BYTE *work
         t->set[i] = NowMs() - start;
         memcpy(work, photo, size);
         TimeFloor(work, copyBytes, &t->steps, i);
+        TimeCallOwn(owner, work, folders[0], &t->steps, i);
         memcpy(work, photo, size);
         TimePictureOnTop(owner, work, &t->steps, i);
         memcpy(work, photo, size);
         TimeSemiTransparent(owner, work, &t->steps, i);
     }
     FreeFontCatalogue();
+}
+
+// The machine as the run found it: its processors, those this process may
+// run on, and the load averages where the system keeps them (a Linux
+// machine's /proc/loadavg, which Wine shows through its Z: drive).
+static void MachineLoad(char *text, size_t size)
+{
+    snprintf(text, size, "not known");
+    FILE *file = fopen("Z:\\proc\\loadavg", "r");
+    if (!file)
+        return;
+    float one = 0, five = 0, fifteen = 0;
+    if (fscanf(file, "%f %f %f", &one, &five, &fifteen) == 3)
+        snprintf(text, size, "%.2f %.2f %.2f", one, five, fifteen);
+    fclose(file);
+}
+
+static void PrintMachine(const char *when)
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    DWORD_PTR mine = 0, all = 0;
+    GetProcessAffinityMask(GetCurrentProcess(), &mine, &all);
+    int usable = 0;
+    for (; mine; mine &= mine - 1)
+        usable++;
+    char load[64];
+    MachineLoad(load, sizeof load);
+    printf("kvbench %s: %lu processors, %d of them this process's; load %s (1, 5, 15 min)\n",
+           when, (unsigned long)info.dwNumberOfProcessors, usable, load);
+}
+
+// Layout 0 beside its floor at each size, and the verdict on the target.
+static const double FloorTarget = 1.2;
+
+static void PrintFloorVerdicts(const int *megapixels, const double *layout0, const double *floor,
+                               int count)
+{
+    printf("\nLayout 0 against its floor, medians in ms (target: at most %.1f x the floor)\n",
+           FloorTarget);
+    printf("%-4s %9s %9s %8s  %s\n", "MP", "layout 0", "floor", "x floor", "verdict");
+    for (int i = 0; i < count; i++) {
+        double ratio = layout0[i] / floor[i];
+        printf("%-4d %9.2f %9.2f %8.2f  %s\n", megapixels[i], layout0[i], floor[i], ratio,
+               ratio <= FloorTarget ? "met" : "NOT met");
+    }
 }
 
 // 24 MP, 6000 x 4000.
@@ -421,7 +517,7 @@ int main(int argc, char **argv)
     int runs = 5, chosen[8], chosenCount = 0;
     const char *csvPath = NULL, *photoFolder = NULL, *extrasCsvPath = NULL, *personalCsvPath = NULL;
     const char *shapesCsvPath = NULL;
-    int personalOnly = 0;
+    int personalOnly = 0, pagesOnly = 0;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = atoi(argv[++i]);
@@ -433,6 +529,8 @@ int main(int argc, char **argv)
             personalCsvPath = argv[++i];
         } else if (strcmp(argv[i], "--mini-months") == 0) {
             SetPersonalMiniMonths(1);
+        } else if (strcmp(argv[i], "--pages-only") == 0) {
+            pagesOnly = 1;
         } else if (strcmp(argv[i], "--personal-only") == 0) {
             personalOnly = 1;
         } else if (strcmp(argv[i], "--notes-bytes") == 0 && i + 1 < argc) {
@@ -445,7 +543,7 @@ int main(int argc, char **argv)
             for (char *part = strtok(argv[++i], ","); part && chosenCount < 8; part = strtok(NULL, ","))
                 chosen[chosenCount++] = atoi(part);
         } else {
-            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--personal-csv FILE] [--personal-only] [--mini-months] [--notes-bytes N] [--shapes-csv FILE]\n");
+            fprintf(stderr, "usage: kvbench [--sizes 1,4,12,24,48] [--runs N] [--csv FILE] [--photos DIR] [--extras-csv FILE] [--personal-csv FILE] [--pages-only] [--personal-only] [--mini-months] [--notes-bytes N] [--shapes-csv FILE]\n");
             return 1;
         }
     }
@@ -459,6 +557,7 @@ int main(int argc, char **argv)
         return 2;
     }
     decltype(&FilterProc) filterProc = dll.proc;
+    PrintMachine("at the start");
     HANDLE sampler = CreateThread(NULL, 0, SampleMemory, NULL, 0, NULL);
     HWND owner = CreateWindowExA(0, "STATIC", "kvbench", WS_OVERLAPPED, 0, 0, 10, 10, NULL, NULL,
                                  GetModuleHandleA(NULL), NULL);
@@ -560,15 +659,25 @@ int main(int argc, char **argv)
            stepNames[StepWrite], stepNames[StepRelease0], stepNames[StepLighten],
            stepNames[StepLetters1]);
     printf("%-4s", "MP");
-    for (int k = 0; k < FirstFloorStep; k++)
+    for (int k = 0; k < FirstOwnStep; k++)
         printf(" %11s", stepNames[k]);
     printf(" |  %s\n", "one surface: build   blur  blend");
     for (int i = 0; i < resultCount; i++) {
         const Result &r = results[i];
         printf("%-4d", r.size.megapixels);
-        for (int k = 0; k < FirstFloorStep; k++)
+        for (int k = 0; k < FirstOwnStep; k++)
             printf(" %11.1f", r.steps[k]);
         printf(" |  %18.1f %6.1f %6.1f\n", r.parts.build, r.parts.blur, r.parts.blend);
+    }
+    printf("\nThe call's own, outside the layouts' steps, medians in ms\n%-4s", "MP");
+    for (int k = FirstOwnStep; k < FirstFloorStep; k++)
+        printf(" %11s", stepNames[k]);
+    printf("\n");
+    for (int i = 0; i < resultCount; i++) {
+        printf("%-4d", results[i].size.megapixels);
+        for (int k = FirstOwnStep; k < FirstFloorStep; k++)
+            printf(" %11.2f", results[i].steps[k]);
+        printf("\n");
     }
     printf("\nThe picture-on-top page's floor, medians in ms (a plain program's file round "
            "trip, read pass and white fill, and the page's lettering); beside it, not part of "
@@ -589,6 +698,22 @@ int main(int argc, char **argv)
     }
     if (csv)
         fclose(csv);
+    int megapixels[8];
+    double layout0[8], floors[8];
+    for (int i = 0; i < resultCount; i++) {
+        megapixels[i] = results[i].size.megapixels;
+        layout0[i] = results[i].rows[0].median;
+        floors[i] = FloorOfPage(results[i].steps);
+    }
+    PrintFloorVerdicts(megapixels, layout0, floors, resultCount);
+    PrintMachine("at the end");
+    if (pagesOnly) {
+        DestroyWindow(owner);
+        samplerRunning = 0;
+        WaitForSingleObject(sampler, INFINITE);
+        CloseHandle(sampler);
+        return 0;
+    }
     ExtrasFigures extras;
     TimeExtrasCase(filterProc, owner, 1152, 864, 4 * runs + 1, base, &extras);
     FILE *extrasCsv = extrasCsvPath ? fopen(extrasCsvPath, "wb") : NULL;

@@ -60,10 +60,13 @@ void AverageRowsInto(BYTE *target, const BYTE *first, int step, DWORD count, DWO
     if (count == 1) {
         if (target != first)
             memmove(target, first, bytes);
-    } else if (count == 2 && work->sse2) {
+    } else if (count == 2 && work->kernels) {
         MeanOfSpansSse2(target, first, first + step, bytes);
     } else if (count == 2) {
         AveragePairInto(target, first, first + step, bytes);
+    } else if (count == 3 && work->kernels) {
+        // Runs of three rows: about one in seventy when a picture is halved.
+        MeanOfThreeSpansSse2(target, first, first + step, first + 2 * step, bytes);
     } else {
         AverageRunInto(target, first, step, count, bytes, work->sums);
     }

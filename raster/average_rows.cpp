@@ -67,16 +67,34 @@ static void AverageRun(BYTE *out, const BYTE *in, DWORD length, const RunQuotien
     }
 }
 
+// A short run in both rows at once, each row's average of its run and the
+// two averages then halved, truncating; inlined, as it comes once a
+// stretch: some 2 % of a halved row's pixels, but about a tenth of the
+// reduction's time.
+static inline __attribute__((always_inline)) void AverageShortRunOfTwo(BYTE *to, const BYTE *a,
+                                                                      const BYTE *b, DWORD length,
+                                                                      const RunQuotient *quotient)
+{
+    DWORD sums[6] = {};
+    for (DWORD k = 0; k < length; k++, a += 3, b += 3)
+        for (int c = 0; c < 3; c++) {
+            sums[c] += a[c];
+            sums[3 + c] += b[c];
+        }
+    for (int c = 0; c < 3; c++)
+        to[c] = (BYTE)((DivideRunSum(sums[c], quotient) + DivideRunSum(sums[3 + c], quotient)) >> 1);
+}
+
 // Averages the runs of `count` stretches, from *in into *out onward.
 static void AverageStretches(const BYTE **in, BYTE **out, const PairStretch *stretches, int count,
-                             const RunWalk *walk, int sse2)
+                             const RunWalk *walk, int kernels)
 {
     const BYTE *from = *in;
     BYTE *to = *out;
     RunQuotient spare;
     for (int s = 0; s < count; s++) {
         DWORD pairs = stretches[s].pairs, i = 0;
-        if (sse2 && pairs >= 5) {
+        if (kernels && pairs >= 5) {
             i = AveragePairsSse2(to, from, pairs);
             from += 6 * i;
             to += 3 * i;
@@ -105,17 +123,24 @@ static void AverageStretches(const BYTE **in, BYTE **out, const PairStretch *str
 
 // Two rows' runs at once, each averaged along its row and the two averages
 // then halved, truncating, as AverageRowsInto does for a run of two rows.
-static void AverageStretchesOfTwo(const BYTE **a, const BYTE **b, BYTE **out,
+// The target row ends at `end`: the SSSE3 kernel's stores reach three
+// pixels past its pairs, which may be the pixels of the stretches after.
+static void AverageStretchesOfTwo(const BYTE **a, const BYTE **b, BYTE **out, const BYTE *end,
                                   const PairStretch *stretches, int count,
-                                  const RunWalk *walk, int sse2)
+                                  const RunWalk *walk, int kernels)
 {
     const BYTE *fromA = *a, *fromB = *b;
     BYTE *to = *out;
     RunQuotient spare;
     for (int s = 0; s < count; s++) {
         DWORD pairs = stretches[s].pairs, i = 0;
-        if (sse2 && pairs >= 7) {
+        DWORD after = (DWORD)(end - to) / 3 - pairs;   // target pixels after the pairs
+        DWORD reach = after >= 3 ? pairs : pairs + after >= 3 ? pairs + after - 3 : 0;
+        if (kernels == Ssse3Kernels && reach >= 3)
+            i = AverageBlocksSsse3(to, fromA, fromB, reach);
+        else if (kernels && pairs >= 7)
             i = AverageBlocksSse2(to, fromA, fromB, pairs);
+        if (i) {
             fromA += 6 * i;
             fromB += 6 * i;
             to += 3 * i;
@@ -128,11 +153,15 @@ static void AverageStretchesOfTwo(const BYTE **a, const BYTE **b, BYTE **out,
         DWORD length = stretches[s].other;
         if (length) {
             const RunQuotient *quotient = QuotientForRun(walk, length, &spare);
-            BYTE alongA[3], alongB[3];
-            AverageRun(alongA, fromA, length, quotient);
-            AverageRun(alongB, fromB, length, quotient);
-            for (int c = 0; c < 3; c++)
-                to[c] = (BYTE)((alongA[c] + alongB[c]) >> 1);
+            if (length <= 4 && quotient->multiplier) {
+                AverageShortRunOfTwo(to, fromA, fromB, length, quotient);
+            } else {
+                BYTE alongA[3], alongB[3];
+                AverageRun(alongA, fromA, length, quotient);
+                AverageRun(alongB, fromB, length, quotient);
+                for (int c = 0; c < 3; c++)
+                    to[c] = (BYTE)((alongA[c] + alongB[c]) >> 1);
+            }
             fromA += 3 * length;
             fromB += 3 * length;
             to += 3;
@@ -144,9 +173,9 @@ static void AverageStretchesOfTwo(const BYTE **a, const BYTE **b, BYTE **out,
 }
 
 void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch *space,
-                    int capacity, int sse2)
+                    int capacity, int kernels)
 {
-    runs->sse2 = sse2;
+    runs->kernels = kernels;
     StartRunWalk(&runs->walk, sourceWidth, targetWidth);
     runs->stretches = space;
     runs->capacity = capacity;
@@ -165,29 +194,30 @@ void AverageRowInto(BYTE *target, const BYTE *row, RowRuns *runs)
     const BYTE *in = row;
     BYTE *out = target;
     if (runs->complete) {
-        AverageStretches(&in, &out, runs->stretches, runs->count, &runs->walk, runs->sse2);
+        AverageStretches(&in, &out, runs->stretches, runs->count, &runs->walk, runs->kernels);
         return;
     }
     // Too many stretches to keep: walk the row again, a piece at a time.
     RunWalk walk = runs->walk;
     while (walk.target < walk.targetSize) {
         int count = FillStretches(&walk, runs->stretches, runs->capacity);
-        AverageStretches(&in, &out, runs->stretches, count, &walk, runs->sse2);
+        AverageStretches(&in, &out, runs->stretches, count, &walk, runs->kernels);
     }
 }
 
 void AverageRowPairInto(BYTE *target, const BYTE *a, const BYTE *b, RowRuns *runs)
 {
     BYTE *out = target;
+    const BYTE *end = target + 3 * (size_t)runs->walk.targetSize;
     if (runs->complete) {
-        AverageStretchesOfTwo(&a, &b, &out, runs->stretches, runs->count, &runs->walk,
-                              runs->sse2);
+        AverageStretchesOfTwo(&a, &b, &out, end, runs->stretches, runs->count, &runs->walk,
+                              runs->kernels);
         return;
     }
     RunWalk walk = runs->walk;
     while (walk.target < walk.targetSize) {
         int count = FillStretches(&walk, runs->stretches, runs->capacity);
-        AverageStretchesOfTwo(&a, &b, &out, runs->stretches, count, &walk, runs->sse2);
+        AverageStretchesOfTwo(&a, &b, &out, end, runs->stretches, count, &walk, runs->kernels);
     }
 }
 
@@ -197,7 +227,7 @@ void AverageAlongRows(PackedDib *src, const ResizeGeometry *g, const ResizeWork 
         return;
     RowRuns runs;
     PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity,
-                   work->sse2);
+                   work->kernels);
     for (int y = 0; y < g->srcHeight; y++)
         AverageRowInPlace(DibRowAt(src, g->srcHeight, g->srcStride, y), &runs);
 }

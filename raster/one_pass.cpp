@@ -39,13 +39,15 @@ void ReduceRowsInOnePass(const PackedDib *src, const ResizeGeometry *g, const Re
 {
     RowRuns runs;
     PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity,
-                   work->sse2);
+                   work->kernels);
     RunWalk walk;
     StartRunWalk(&walk, g->srcHeight, g->dstHeight);
     DWORD pitch = RowPitch(g), bytes = 3 * (DWORD)g->dstWidth;
     for (int t = 0; t < g->dstHeight; t++) {
         DWORD first = 0;
         DWORD count = NextRun(&walk, &first);
+        if (rows->arriving)
+            rows->arriving(rows->arrivingContext, (int)(first + count));
         const BYTE *row = DibRowAt(src, g->srcHeight, g->srcStride, (int)first);
         BYTE *target = t < rows->deferredRows ? rows->deferred + (size_t)t * bytes
                                               : rows->first + (ptrdiff_t)t * rows->step;

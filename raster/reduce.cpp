@@ -111,8 +111,11 @@ int FitsReductionInImage(const PackedDib *dib, int width, int height, int x, int
 }
 
 // The file goes as in ResizeImage: named, written whole, read back, deleted;
-// the source is only read, so the reduction can follow the read-back and
-// write into the image itself.
+// the source is only read, so the reduction can write into the image
+// itself. The read-back goes down the picture with the reduction, a piece
+// ahead of it, each piece read while it is still in the cache: until a row
+// is read back it holds what was written to the file, since nothing writes
+// to a row before the reduction has asked for it.
 int ReduceIntoImage(PackedDib *dib, int width, int height, int x, int y, const BYTE *fill)
 {
     char directory[TempDirectoryBytes] = "";
@@ -138,12 +141,17 @@ int ReduceIntoImage(PackedDib *dib, int width, int height, int x, int y, const B
     previousCursor = SetCursor(LoadCursor(NULL, IDC_WAIT));
     ShowCursor(TRUE);
     // Whatever the read-back gives, the image holds the picture: nothing
-    // has written to it since the backup was taken.
-    ReadBackup(backup, dib, size);
+    // has written to a row before it was read back.
+    {
+        BackupReadBack back;
+        ArrivingRows arriving = {ReadBackRows, &back};
+        int opened = OpenBackupReadBack(backup, dib, size, g.srcHeight, g.srcStride, &back);
+        SplitResizeWork(block, &work);
+        ReduceWithinImage(dib, &g, x, y, &work, deferred, fill, opened ? &arriving : NULL);
+        FinishBackupReadBack(&back);
+    }
     DeleteFileA(backup);
     named = 0;
-    SplitResizeWork(block, &work);
-    ReduceWithinImage(dib, &g, x, y, &work, deferred, fill);
     placed = 1;
     ShowCursor(FALSE);
     SetCursor(previousCursor);

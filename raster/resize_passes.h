@@ -33,7 +33,7 @@ struct RowRuns {
     RunWalk walk;               // at the first target
     PairStretch *stretches;
     int capacity, count, complete;
-    int sse2;                   // pairs through the SSE2 kernel
+    int kernels;                // a KernelSet: the pairs' kernels
 };
 
 // Scratch the passes need besides the images, in one fixed block: sums for
@@ -51,15 +51,15 @@ struct ResizeWork {
     int stretchCapacity;
     BYTE *rows;             // ResizeRowSpaceBytes of them, 16-byte aligned
     DWORD rowSpace;
-    int sse2;               // average pairs with the SSE2 kernels
+    int kernels;            // a KernelSet (raster/simd.h) for the averages
 };
 
-// Splits a block of ResizeWorkBytes; sse2 as the processor allows.
+// Splits a block of ResizeWorkBytes; the kernels the processor can run.
 void SplitResizeWork(void *block, ResizeWork *work);
 
 // Needs sourceWidth > targetWidth >= 1 and capacity >= 1.
 void PrepareRowRuns(RowRuns *runs, int sourceWidth, int targetWidth, PairStretch *space,
-                    int capacity, int sse2);
+                    int capacity, int kernels);
 
 // One row in place: pixel t, t = 0 .. targetWidth - 1, takes the average of
 // the run of pixels mapping onto t.
@@ -122,6 +122,18 @@ struct TargetRows {
     // last time: source rows first .. first + count - 1 (top-down).
     void (*consumed)(void *context, int first, int count);
     void *context;
+    // Called, when set, before a run's rows are read: source rows
+    // 0 .. rows - 1 (top-down) must be in place once it returns.
+    void (*arriving)(void *context, int rows);
+    void *arrivingContext;
+};
+
+// Where the rows of a picture come from while a reduction runs over it:
+// arrive(context, rows) is called before each run's rows are read. Null
+// when the picture is in place already.
+struct ArrivingRows {
+    void (*arrive)(void *context, int rows);
+    void *context;
 };
 
 // The one pass into any rows: ReduceInOnePass with the rows as given.
@@ -138,10 +150,12 @@ void ReduceRowsInOnePass(const PackedDib *src, const ResizeGeometry *g, const Re
 // 3 x dstWidth bytes). Needs FitsOnePass and the rectangle inside the image.
 // With fill, every pixel byte outside the rectangle is set to *fill as its
 // row is read for the last time, while the row is still in the cache (the
-// padding is left alone).
+// padding is left alone). With arriving, the picture's rows are asked for
+// as the reduction goes down it, each before it is read or written.
 int InImageDeferredRows(const ResizeGeometry *g, int y);
 void ReduceWithinImage(PackedDib *dib, const ResizeGeometry *g, int x, int y,
-                       const ResizeWork *work, BYTE *deferred, const BYTE *fill);
+                       const ResizeWork *work, BYTE *deferred, const BYTE *fill,
+                       const ArrivingRows *arriving);
 
 // The whole scaling of src into dst: the passes that apply, then the
 // sampling. Where both directions shrink, the one pass above does it all

@@ -29,7 +29,7 @@ void SplitResizeWork(void *block, ResizeWork *work)
     DWORD skip = (DWORD)(-(UINT_PTR)rows & 15);
     work->rows = rows + skip;
     work->rowSpace = ResizeRowSpaceBytes - skip;
-    work->sse2 = ProcessorHasSse2();
+    work->kernels = ProcessorKernels();
 }
 
 static void ReduceBothWays(PackedDib *dst, PackedDib *src, const ResizeGeometry *g,
@@ -37,7 +37,7 @@ static void ReduceBothWays(PackedDib *dst, PackedDib *src, const ResizeGeometry 
 {
     RowRuns runs;
     PrepareRowRuns(&runs, g->srcWidth, g->dstWidth, work->stretches, work->stretchCapacity,
-                   work->sse2);
+                   work->kernels);
     AverageColumnRuns(src, g, &runs, dst, work);
 }
 

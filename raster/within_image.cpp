@@ -54,12 +54,16 @@ static void FillConsumedRows(void *context, int first, int count)
 }
 
 void ReduceWithinImage(PackedDib *dib, const ResizeGeometry *g, int x, int y,
-                       const ResizeWork *work, BYTE *deferred, const BYTE *fill)
+                       const ResizeWork *work, BYTE *deferred, const BYTE *fill,
+                       const ArrivingRows *arriving)
 {
-    FillAround around = {dib, g, x, y, fill ? *fill : (BYTE)0, work->sse2};
+    FillAround around = {dib, g, x, y, fill ? *fill : (BYTE)0, work->kernels != PlainKernels};
+    // A target row goes only into a row that its source rows lie below, and
+    // the white only into rows just read: both were asked for already.
     TargetRows rows = {DibRowAt(dib, g->srcHeight, g->srcStride, y) + 3 * (size_t)x,
                        -g->srcStride, deferred, InImageDeferredRows(g, y),
-                       fill ? FillConsumedRows : NULL, &around};
+                       fill ? FillConsumedRows : NULL, &around,
+                       arriving ? arriving->arrive : NULL, arriving ? arriving->context : NULL};
     ReduceRowsInOnePass(dib, g, work, &rows);
     size_t bytes = 3 * (size_t)g->dstWidth;
     for (int t = 0; t < rows.deferredRows; t++)

@@ -5,6 +5,7 @@
 // after each pass alone and after the whole scaling. Also: the run walk
 // against the index map, the exact quotients, rows walked in pieces, runs
 // too long for 32-bit sums, and images fenced by inaccessible pages.
+#include "raster/backup_file.h"
 #include "raster/reduce.h"
 #include "raster/resize_passes.h"
 #include "raster/run_walk.h"
@@ -21,29 +22,29 @@
 
 // ---- Helpers ------------------------------------------------------------------
 
-// The working block, with the plain kernels or the SSE2 ones.
+// The working block, with one set of kernels.
 struct Work {
     std::vector<unsigned char> block;
     ResizeWork work;
-    explicit Work(int sse2) : block(ResizeWorkBytes)
+    explicit Work(int kernels) : block(ResizeWorkBytes)
     {
         SplitResizeWork(block.data(), &work);
-        work.sse2 = sse2;
+        work.kernels = kernels;
     }
 };
 
 // The kernel sets this processor can run.
 static std::vector<int> KernelSets()
 {
-    std::vector<int> sets = {0};
-    if (ProcessorHasSse2())
-        sets.push_back(1);
+    std::vector<int> sets;
+    for (int kernels = PlainKernels; kernels <= ProcessorKernels(); kernels++)
+        sets.push_back(kernels);
     return sets;
 }
 
-static const char *KernelName(int sse2)
+static const char *KernelName(int kernels)
 {
-    return sse2 ? " (SSE2)" : " (plain)";
+    return kernels == Ssse3Kernels ? " (SSSE3)" : kernels == Sse2Kernels ? " (SSE2)" : " (plain)";
 }
 
 struct ScaleCase {
@@ -130,21 +131,21 @@ static void CheckWholeScaling(const ScaleCase &c, Work &work, unsigned seed,
 
 TEST(FastPathsReduce, EachPassMatchesThePlainVersion)
 {
-    for (int sse2 : KernelSets()) {
-        Work work(sse2);
+    for (int kernels : KernelSets()) {
+        Work work(kernels);
         unsigned seed = 1;
         for (const ScaleCase &c : scaleCases)
-            CheckEachPass(c, work, seed += 2, Label(c) + KernelName(sse2));
+            CheckEachPass(c, work, seed += 2, Label(c) + KernelName(kernels));
     }
 }
 
 TEST(FastPathsReduce, WholeScalingMatchesThePlainVersion)
 {
-    for (int sse2 : KernelSets()) {
-        Work work(sse2);
+    for (int kernels : KernelSets()) {
+        Work work(kernels);
         unsigned seed = 100;
         for (const ScaleCase &c : scaleCases)
-            CheckWholeScaling(c, work, seed++, Label(c) + KernelName(sse2));
+            CheckWholeScaling(c, work, seed++, Label(c) + KernelName(kernels));
     }
 }
 
@@ -188,19 +189,19 @@ TEST(FastPathsReduce, RowsWalkedInPiecesMatch)
         int srcWidth, dstWidth;
     } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
                  {6000, 2988}};
-    for (int sse2 : KernelSets()) {
+    for (int kernels : KernelSets()) {
         for (const auto &c : cases) {
             for (int capacity = 1; capacity <= 4; capacity++) {
                 std::vector<PairStretch> space(capacity);
                 RowRuns runs;
-                PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(), capacity, sse2);
+                PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(), capacity, kernels);
                 PackedDib *src = NewRandomDib(c.srcWidth, 1, c.srcWidth * 7 + capacity);
                 PlainImage want = PlainCopy(src);
                 AverageRowInPlace(DibRowAt(src, 1, DibStride(24, c.srcWidth), 0), &runs);
                 PlainAlongRows(want, c.dstWidth);
                 char label[80];
                 snprintf(label, sizeof label, "%d to %d, room for %d stretches%s", c.srcWidth,
-                         c.dstWidth, capacity, KernelName(sse2));
+                         c.dstWidth, capacity, KernelName(kernels));
                 ExpectSameBlock(src, want, label);
                 FreePackedDib(src);
             }
@@ -216,14 +217,14 @@ TEST(FastPathsReduce, RowPairsWalkedInPiecesMatch)
     const struct {
         int srcWidth, dstWidth;
     } cases[] = {{37, 13}, {37, 18}, {25, 11}, {36, 11}, {2, 1}, {1152, 564}, {101, 100},
-                 {6000, 2988}, {61, 30}};
-    for (int sse2 : KernelSets()) {
+                 {6000, 2988}, {61, 30}, {200, 100}, {2304, 1140}, {26, 12}};
+    for (int kernels : KernelSets()) {
         for (const auto &c : cases) {
             for (int capacity = 1; capacity <= 5; capacity += 4) {
                 std::vector<PairStretch> space(ResizeStretchCount);
                 RowRuns runs;
                 PrepareRowRuns(&runs, c.srcWidth, c.dstWidth, space.data(),
-                               capacity == 5 ? ResizeStretchCount : capacity, sse2);
+                               capacity == 5 ? ResizeStretchCount : capacity, kernels);
                 PackedDib *src = NewRandomDib(c.srcWidth, 2, c.srcWidth * 5 + capacity);
                 PackedDib *dst = AllocPackedDib(c.dstWidth, 1, 24);
                 PlainImage plainSrc = PlainCopy(src), want = PlainCopy(dst);
@@ -236,7 +237,7 @@ TEST(FastPathsReduce, RowPairsWalkedInPiecesMatch)
                 char label[80];
                 snprintf(label, sizeof label, "%d to %d, %s%s", c.srcWidth, c.dstWidth,
                          capacity == 5 ? "all stretches kept" : "one stretch at a time",
-                         KernelName(sse2));
+                         KernelName(kernels));
                 const BYTE *wantRow = want.bytes.data() + sizeof(BITMAPINFOHEADER);
                 EXPECT_TRUE(std::equal(got.begin(), got.begin() + bytes, wantRow)) << label;
                 for (size_t i = bytes; i < got.size(); i++)
@@ -317,7 +318,7 @@ TEST(FastPathsReduce, RunQuotientsAreExact)
 // A run of more than 16,843,009 pixels sums past 32 bits.
 TEST(FastPathsReduce, RunsTooLongForShortSums)
 {
-    Work work(ProcessorHasSse2());
+    Work work(ProcessorKernels());
     const int length = 16843010;
     struct {
         const char *label;
@@ -401,36 +402,108 @@ TEST(FastPathsReduce, MeanKernelMatchesByteForByte)
     }
 }
 
-// The 2 x 2 kernel at every count of pairs up to a few steps and every
-// alignment of its rows: what it answers it did (a multiple of its step,
-// leaving at least one pair), each block the floor of the mean of the two
-// rows' floor pair means, and nothing written past the first byte of the
-// next target pixel.
-TEST(FastPathsReduce, BlockKernelMatchesByteForByte)
+// "" when the buffers agree, else where they first differ.
+static std::string FirstByteDifference(const std::vector<BYTE> &got, const std::vector<BYTE> &want)
+{
+    for (size_t i = 0; i < got.size() && i < want.size(); i++)
+        if (got[i] != want[i])
+            return "byte " + std::to_string(i) + ": " + std::to_string(got[i]) + ", expected " +
+                   std::to_string(want[i]);
+    return got.size() == want.size() ? "" : "sizes differ";
+}
+
+// The SSE2 mean of three spans at every length up to a few vectors and every
+// alignment, into a fourth span and in place, bytes around the span keeping
+// their markers; and one span whose bytes sum to every value from 0 to 765,
+// where the division by three by a multiplication would first go wrong.
+TEST(FastPathsReduce, ThreeRowMeanKernelMatchesByteForByte)
 {
     if (!ProcessorHasSse2())
         GTEST_SKIP() << "no SSE2 on this processor";
-    for (DWORD pairs = 0; pairs <= 31; pairs++) {
+    auto check = [](DWORD count, DWORD offset, const std::vector<BYTE> &a,
+                    const std::vector<BYTE> &b, const std::vector<BYTE> &c,
+                    const std::string &label) {
+        std::vector<BYTE> target(a.size(), 0x5A), want = target;
+        for (DWORD i = 0; i < count; i++)
+            want[offset + i] = (BYTE)((a[offset + i] + b[offset + i] + c[offset + i]) / 3);
+        MeanOfThreeSpansSse2(target.data() + offset, a.data() + offset, b.data() + offset,
+                             c.data() + offset, count);
+        EXPECT_EQ("", FirstByteDifference(target, want)) << label;
+        std::vector<BYTE> inPlace = a;
+        MeanOfThreeSpansSse2(inPlace.data() + offset, inPlace.data() + offset, b.data() + offset,
+                             c.data() + offset, count);
+        for (DWORD i = 0; i < a.size(); i++)
+            if (i < offset || i >= offset + count)
+                want[i] = a[i];
+        EXPECT_EQ("", FirstByteDifference(inPlace, want)) << label << ", in place";
+    };
+    for (DWORD count = 0; count <= 70; count++) {
         for (DWORD offset = 0; offset < 4; offset++) {
-            std::vector<BYTE> a(6 * pairs + 24, 0xCC), b(6 * pairs + 24, 0x33);
-            std::vector<BYTE> target(3 * pairs + 24, 0x5A);
-            for (DWORD i = 0; i < 6 * pairs; i++) {
-                a[offset + i] = (BYTE)(i * 73 + pairs);
+            std::vector<BYTE> a(count + 24, 0xCC), b(count + 24, 0x33), c(count + 24, 0x99);
+            for (DWORD i = 0; i < count; i++) {
+                a[offset + i] = (BYTE)(i * 73 + count);
                 b[offset + i] = (BYTE)(i * 151 + offset * 7 + 3);
+                c[offset + i] = (BYTE)(i * 29 + 200);
             }
-            DWORD done = AverageBlocksSse2(target.data() + offset, a.data() + offset,
-                                           b.data() + offset, pairs);
-            std::string label = std::to_string(pairs) + " pairs at offset " + std::to_string(offset);
-            EXPECT_EQ(pairs < 7 ? 0u : (pairs - 1) / 6 * 6, done) << label;
-            std::vector<BYTE> want(target.size(), 0x5A);
-            for (DWORD t = 0; t < done; t++)
-                for (DWORD k = 0; k < 3; k++) {
-                    const BYTE *x = a.data() + offset + 6 * t + k, *y = b.data() + offset + 6 * t + k;
-                    want[offset + 3 * t + k] = (BYTE)(((x[0] + x[3]) / 2 + (y[0] + y[3]) / 2) / 2);
+            check(count, offset, a, b, c,
+                  std::to_string(count) + " bytes at offset " + std::to_string(offset));
+        }
+    }
+    std::vector<BYTE> a(766 + 24), b(766 + 24), c(766 + 24);
+    for (int sum = 0; sum <= 765; sum++) {
+        a[sum] = (BYTE)std::min(sum, 255);
+        b[sum] = (BYTE)std::min(std::max(sum - 255, 0), 255);
+        c[sum] = (BYTE)std::max(sum - 510, 0);
+    }
+    check(766, 0, a, b, c, "every sum of three bytes");
+}
+
+// The 2 x 2 kernels at every count of pairs up to a few steps and every
+// alignment of their rows: what each answers it did (a multiple of its
+// step; the SSE2 one leaves a pair for its last store to reach into), each
+// block the floor of the mean of the two rows' floor pair means, and
+// nothing written past the bytes of the next pixels that its last store
+// may take.
+TEST(FastPathsReduce, BlockKernelsMatchByteForByte)
+{
+    const struct {
+        const char *name;
+        DWORD (*kernel)(BYTE *, const BYTE *, const BYTE *, DWORD);
+        int needs;
+        DWORD step, following, spill;
+    } kernels[] = {{"SSE2", AverageBlocksSse2, Sse2Kernels, 6, 1, 1},
+                   {"SSSE3", AverageBlocksSsse3, Ssse3Kernels, 3, 0, 7}};
+    for (const auto &k : kernels) {
+        if (ProcessorKernels() < k.needs) {
+            printf("no %s on this processor: its kernel not run\n", k.name);
+            continue;
+        }
+        for (DWORD pairs = 0; pairs <= 31; pairs++) {
+            for (DWORD offset = 0; offset < 4; offset++) {
+                std::vector<BYTE> a(6 * pairs + 24, 0xCC), b(6 * pairs + 24, 0x33);
+                std::vector<BYTE> target(3 * pairs + 24, 0x5A);
+                for (DWORD i = 0; i < 6 * pairs; i++) {
+                    a[offset + i] = (BYTE)(i * 73 + pairs);
+                    b[offset + i] = (BYTE)(i * 151 + offset * 7 + 3);
                 }
-            if (done)
-                want[offset + 3 * done] = target[offset + 3 * done];  // the spill the next pixel takes
-            EXPECT_TRUE(target == want) << label;
+                DWORD done = k.kernel(target.data() + offset, a.data() + offset,
+                                      b.data() + offset, pairs);
+                std::string label = std::string(k.name) + ", " + std::to_string(pairs) +
+                                    " pairs at offset " + std::to_string(offset);
+                DWORD most = pairs < k.step + k.following ? 0
+                                                          : (pairs - k.following) / k.step * k.step;
+                EXPECT_EQ(most, done) << label;
+                std::vector<BYTE> want(target.size(), 0x5A);
+                for (DWORD t = 0; t < done; t++)
+                    for (DWORD c = 0; c < 3; c++) {
+                        const BYTE *x = a.data() + offset + 6 * t + c;
+                        const BYTE *y = b.data() + offset + 6 * t + c;
+                        want[offset + 3 * t + c] = (BYTE)(((x[0] + x[3]) / 2 + (y[0] + y[3]) / 2) / 2);
+                    }
+                for (DWORD i = 0; done && i < k.spill; i++)   // what the next pixels take
+                    want[offset + 3 * done + i] = target[offset + 3 * done + i];
+                EXPECT_TRUE(target == want) << label;
+            }
         }
     }
 }
@@ -517,12 +590,12 @@ static const char *FillName(const BYTE *fill)
 
 TEST(FastPathsReduce, ReductionIntoThePictureMatchesTheCopyPasted)
 {
-    for (int sse2 : KernelSets()) {
-        Work work(sse2);
+    for (int kernels : KernelSets()) {
+        Work work(kernels);
         unsigned seed = 500;
         for (const InImageCase &c : inImageCases) {
             for (const BYTE *fill : fills) {
-                std::string label = Label(c) + KernelName(sse2) + FillName(fill);
+                std::string label = Label(c) + KernelName(kernels) + FillName(fill);
                 PackedDib *picture = NewRandomDib(c.width, c.height, seed++);
                 std::vector<unsigned char> want = PictureInPlace(picture, c, fill);
                 ASSERT_TRUE(FitsReductionInImage(picture, c.dstWidth, c.dstHeight, c.x, c.y))
@@ -531,13 +604,118 @@ TEST(FastPathsReduce, ReductionIntoThePictureMatchesTheCopyPasted)
                                     c.width, c.height, DibStride(24, c.width)};
                 int waiting = InImageDeferredRows(&g, c.y);
                 std::vector<BYTE> deferred(3 * (size_t)c.dstWidth * waiting);
-                ReduceWithinImage(picture, &g, c.x, c.y, &work.work, deferred.data(), fill);
+                ReduceWithinImage(picture, &g, c.x, c.y, &work.work, deferred.data(), fill, NULL);
                 EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height))
                     << label;
                 FreePackedDib(picture);
             }
         }
     }
+}
+
+// The picture's bytes in a file of the folder, its pixel rows then
+// scrambled: what a reduction reads or writes before it has asked for the
+// row shows as a difference.
+static std::string BackUpAndScramble(const std::string &folder, PackedDib *picture, DWORD *size)
+{
+    std::string path = folder + "\\backup.pix";
+    *size = PackedDibSize(picture);
+    EXPECT_TRUE(WriteFileBytes(path, picture, *size));
+    memset(picture + sizeof(BITMAPINFOHEADER), 0xA5, *size - sizeof(BITMAPINFOHEADER));
+    return path;
+}
+
+// The reduction into the picture while its rows are read back from the
+// file as it asks for them, pieces of one row, of three and the routine's
+// own: the same page, every byte read back once the read-back is finished.
+TEST(FastPathsReduce, ReductionReadsThePictureBackAsItGoes)
+{
+    PrivateTempFolder temp("readback");
+    Work work(ProcessorKernels());
+    unsigned seed = 900;
+    for (const InImageCase &c : inImageCases) {
+        for (int pieceRows : {1, 3, 0}) {
+            std::string label = Label(c) + ", pieces of " +
+                                (pieceRows ? std::to_string(pieceRows) + " rows" : "the routine's size");
+            PackedDib *picture = NewRandomDib(c.width, c.height, seed++);
+            std::vector<unsigned char> want = PictureInPlace(picture, c, &marker);
+            ResizeGeometry g = {c.dstWidth, c.dstHeight, DibStride(24, c.dstWidth),
+                                c.width, c.height, DibStride(24, c.width)};
+            DWORD size = 0;
+            std::string path = BackUpAndScramble(temp.folder, picture, &size);
+            BackupReadBack back;
+            ASSERT_EQ(1, OpenBackupReadBack(path.c_str(), picture, size, c.height, g.srcStride, &back))
+                << label;
+            if (pieceRows)
+                back.pieceBytes = (DWORD)pieceRows * g.srcStride;
+            ArrivingRows arriving = {ReadBackRows, &back};
+            std::vector<BYTE> deferred(3 * (size_t)c.dstWidth * InImageDeferredRows(&g, c.y));
+            ReduceWithinImage(picture, &g, c.x, c.y, &work.work, deferred.data(), &marker, &arriving);
+            EXPECT_EQ(c.height, back.rowsIn) << label;
+            EXPECT_EQ(1, FinishBackupReadBack(&back)) << label;
+            EXPECT_EQ("", FirstDifference(BlockBytes(picture), want, c.width, c.height)) << label;
+            FreePackedDib(picture);
+        }
+    }
+}
+
+// The read-back's pieces on their own: after each request the top rows it
+// asked for and the rest of their piece are the file's, and the rows below
+// are not touched yet; the end reads the rest. A file cut short reads back
+// what it holds and answers 0 at the end; one that is not there, nothing.
+TEST(FastPathsReduce, BackupReadBackGoesDownInPieces)
+{
+    PrivateTempFolder temp("pieces");
+    const struct {
+        const char *label;
+        int width, height, pieceRows;
+        std::vector<int> asks;
+        DWORD cut;   // bytes missing from the file's end
+    } cases[] = {
+        {"rows one at a time", 5, 7, 1, {1, 2, 3, 4, 5, 6, 7}, 0},
+        {"pieces of three, asked one by one", 5, 7, 3, {1, 2, 3, 4, 7}, 0},
+        {"a request past its piece", 6, 9, 2, {1, 7, 8}, 0},
+        {"asked for nothing, all at the end", 4, 4, 1, {}, 0},
+        {"asked twice for the same rows", 3, 5, 1, {2, 2, 1}, 0},
+        {"a file cut short in its top row", 5, 7, 2, {1, 4}, 2},
+    };
+    for (const auto &c : cases) {
+        PackedDib *picture = NewRandomDib(c.width, c.height, 31);
+        std::vector<unsigned char> original = BlockBytes(picture);
+        int stride = DibStride(24, c.width);
+        DWORD size = PackedDibSize(picture), start = size - (DWORD)(c.height * stride);
+        std::string path = temp.folder + "\\pieces.pix";
+        ASSERT_TRUE(WriteFileBytes(path, picture, size - c.cut)) << c.label;
+        memset(picture, 0xA5, size);
+        BackupReadBack back;
+        ASSERT_EQ(1, OpenBackupReadBack(path.c_str(), picture, size, c.height, stride, &back))
+            << c.label;
+        back.pieceBytes = (DWORD)(c.pieceRows * stride);
+        for (int rows : c.asks) {
+            ReadBackRows(&back, rows);
+            DWORD from = start + (DWORD)((c.height - back.rowsIn) * stride);
+            std::string at = std::string(c.label) + ", after asking for " + std::to_string(rows);
+            EXPECT_GE(back.rowsIn, rows) << at;
+            for (DWORD i = 0; i < size; i++) {
+                BYTE expected = i >= from && i < size - c.cut ? original[i] : (BYTE)0xA5;
+                if (c.cut && i >= from)
+                    expected = picture[i];   // a short piece: no promise for what it read
+                ASSERT_EQ(expected, picture[i]) << at << ", byte " << i << " of " << size;
+            }
+        }
+        EXPECT_EQ(c.cut ? 0 : 1, FinishBackupReadBack(&back)) << c.label;
+        if (!c.cut) {
+            EXPECT_TRUE(BlockBytes(picture) == original) << c.label;
+        }
+        FreePackedDib(picture);
+    }
+    BackupReadBack back;
+    std::vector<BYTE> block(64, 0xA5);
+    EXPECT_EQ(0, OpenBackupReadBack((temp.folder + "\\none.pix").c_str(), block.data(), 64, 1, 24,
+                                    &back));
+    ReadBackRows(&back, 1);
+    EXPECT_EQ(0, FinishBackupReadBack(&back));
+    EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](BYTE b) { return b == 0xA5; }));
 }
 
 // The whole routine: the backup made and taken back, the picture in its
