@@ -415,40 +415,6 @@ static int PaintPage(Plugin *plugin, YearJob *job, HWND owner, int month, PhotoR
     return 1;
 }
 
-// While the first photo is still being decoded, a file of the first page's
-// bytes is written into the run's folder and dropped: the plug-in backs up
-// every page it paints into a file there, and the system's first file of
-// that size in a run costs it several times a later one (at 24 MP about
-// 150-200 ms against 40), which would all fall on the first page's wait.
-// Nothing is said when it cannot be done: the first page pays the cost.
-static void WarmUpBackupFolder(YearJob *job, PhotoReader *reader)
-{
-    const DWORD ChunkBytes = 1 << 20;
-    HANDLE first = PhotoReadEvent(reader, 0);
-    if (!first || WaitForSingleObject(first, 0) == WAIT_OBJECT_0)
-        return;
-    ULONGLONG bytes = PageBytes(job->page, job->photoWidth[0], job->photoHeight[0], ImageBmp);
-    wchar_t *name = AllocChildPath(job->settings.folder, L"warm-up.tmp");
-    void *zeros = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, ChunkBytes);
-    // Held while the file is there: an interrupt's clean-up of the folder
-    // waits for it to go.
-    if (name && zeros && HoldCleanup()) {
-        HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, NULL, CREATE_NEW,
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, NULL);
-        DWORD put = 0;
-        for (ULONGLONG at = 0; file != INVALID_HANDLE_VALUE && at < bytes; at += ChunkBytes)
-            if (!WriteFile(file, zeros, bytes - at < ChunkBytes ? (DWORD)(bytes - at) : ChunkBytes,
-                           &put, NULL))
-                break;
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-        ReleaseCleanup();
-    }
-    if (zeros)
-        HeapFree(GetProcessHeap(), 0, zeros);
-    FreePath(name);
-}
-
 // Tells the pages written so far in page order: each one's line, and its
 // place in the PDF. Called by the writers as each page is done and by the
 // painter, under the lines' lock; a page that failed stops the telling
@@ -551,7 +517,6 @@ static int PaintYear(Plugin *plugin, YearJob *job)
     writer.written = TellWrittenPages;
     writer.context = job;
     HWND owner = CreateOwnerWindow();
-    WarmUpBackupFolder(job, &reader);
     int month = 1, ok = 1;
     // The cover first, painted and written while the readers decode the
     // first months' photos.
