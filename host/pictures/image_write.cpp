@@ -7,7 +7,6 @@
 // version 5 header.
 #include "host/pictures/image_write.h"
 #include "host/pictures/image_io.h"
-#include "host/pictures/jpeg_bands.h"
 #include <wincodec.h>
 #include "raster/dib.h"
 #include <ocidl.h>
@@ -72,9 +71,7 @@ static int HasDetails(const PhotoDetails *details)
     return details && (details->profile || details->exif);
 }
 
-// The encoder's bytes out, with the photo's details put in where the
-// format takes them.
-static int WriteWithDetails(HANDLE out, const BYTE *bytes, DWORD size, DetailsEmbedder embed,
+int WriteWithDetails(HANDLE out, const BYTE *bytes, DWORD size, DetailsEmbedder embed,
                             const PhotoDetails *details, DWORD *error)
 {
     if (!HasDetails(details) || !embed)
@@ -217,23 +214,6 @@ int WriteEncodedPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEn
                         int quality, const PhotoDetails *details, DWORD *error)
 {
     return EncodePicture(out, dib, encoder, encoder->options, quality, details, error, NULL);
-}
-
-int WriteJpegPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
-                     int quality, const PhotoDetails *details, DWORD *error)
-{
-    int width = 0, height = 0, bitCount = 0;
-    GetDibInfo(dib, &width, &height, &bitCount);
-    int bands = JpegBandsFor(width, height);
-    DWORD joinedSize = 0;
-    BYTE *joined = bands > 1 ? EncodeJpegInBands(dib, encoder, quality, bands, &joinedSize) : NULL;
-    // Bands the encoder did not make alike (or no memory for them): the
-    // picture whole, as always.
-    if (!joined)
-        return WriteEncodedPicture(out, dib, size, encoder, quality, details, error);
-    int ok = WriteWithDetails(out, joined, joinedSize, encoder->embed, details, error);
-    FreeJpegBands(joined);
-    return ok;
 }
 
 int WriteBmpPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,

@@ -29,10 +29,10 @@ int WriteBmpPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncode
 int WriteEncodedPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
                         int quality, const PhotoDetails *details, DWORD *error);
 
-// The JPEG row's writer: a large picture encoded in bands at once
-// (host/pictures/jpeg_bands.cpp), a small one whole.
-int WriteJpegPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
-                     int quality, const PhotoDetails *details, DWORD *error);
+// An encoder's bytes out through the handle, with the photo's details put
+// in where the format takes them (embed, when it has any).
+int WriteWithDetails(HANDLE out, const BYTE *bytes, DWORD size, DetailsEmbedder embed,
+                     const PhotoDetails *details, DWORD *error);
 
 // Rows top .. top+rows-1 of the picture (counted from its top) encoded as a
 // picture of their own into a block of the encoder's bytes (*bytes, the

@@ -218,3 +218,20 @@ void FreeJpegBands(BYTE *bytes)
     if (bytes)
         HeapFree(GetProcessHeap(), 0, bytes);
 }
+
+int WriteJpegPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
+                     int quality, const PhotoDetails *details, DWORD *error)
+{
+    int width = 0, height = 0, bitCount = 0;
+    GetDibInfo(dib, &width, &height, &bitCount);
+    int bands = JpegBandsFor(width, height);
+    DWORD joinedSize = 0;
+    BYTE *joined = bands > 1 ? EncodeJpegInBands(dib, encoder, quality, bands, &joinedSize) : NULL;
+    // Bands the encoder did not make alike (or no memory for them): the
+    // picture whole, as always.
+    if (!joined)
+        return WriteEncodedPicture(out, dib, size, encoder, quality, details, error);
+    int ok = WriteWithDetails(out, joined, joinedSize, encoder->embed, details, error);
+    FreeJpegBands(joined);
+    return ok;
+}

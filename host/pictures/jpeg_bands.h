@@ -8,6 +8,11 @@
 #pragma once
 #include "host/pictures/image_write.h"
 
+// The JPEG row's writer of the picture-format table: a large picture
+// encoded in bands at once, a small one (or one whose bands could not be
+// joined) whole.
+int WriteJpegPicture(HANDLE out, const BYTE *dib, DWORD size, const PictureEncoder *encoder,
+                     int quality, const PhotoDetails *details, DWORD *error);
 // How many bands a width x height picture is best made in on the
 // processors this process may use: 1 for a picture made whole (small, or a
 // single processor).

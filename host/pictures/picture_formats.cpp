@@ -1,6 +1,7 @@
 // The picture-format table and what reads it.
 #include "host/pictures/picture_formats.h"
 #include "host/pictures/image_write.h"
+#include "host/pictures/jpeg_bands.h"
 #include "host/base/console_text.h"
 #include <ocidl.h>
 #include <wincodec.h>
