@@ -115,11 +115,6 @@ int PagesSubmitted(PageWriter *writer)
     return submitted;
 }
 
-HANDLE PageWrittenEvent(const PageWriter *writer, int index)
-{
-    return writer->tasks[index].done;
-}
-
 const PageTask *PageDone(const PageWriter *writer, int index)
 {
     return &writer->tasks[index];

@@ -57,8 +57,6 @@ int SubmitPage(PageWriter *writer, HGLOBAL page, OutputFile *output, OutputFile 
 int PageResult(PageWriter *writer, int index, int wait);
 // How many pages have been submitted so far (from any thread).
 int PagesSubmitted(PageWriter *writer);
-// Set once the page at index has been written either way.
-HANDLE PageWrittenEvent(const PageWriter *writer, int index);
 // The finished task at index (its size, and what failed).
 const PageTask *PageDone(const PageWriter *writer, int index);
 // Waits for every submitted page, then ends the workers.

@@ -138,11 +138,6 @@ HGLOBAL TakePhoto(PhotoReader *reader, int index, int *state, const char **why)
     return image;
 }
 
-HANDLE PhotoReadEvent(const PhotoReader *reader, int index)
-{
-    return index < 0 || index >= reader->count ? NULL : reader->reads[index].done;
-}
-
 void StopPhotoReader(PhotoReader *reader)
 {
     InterlockedExchange(&reader->stopping, 1);

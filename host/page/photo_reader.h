@@ -76,9 +76,6 @@ int StartPhotoReaderWithCover(PhotoReader *reader, const wchar_t *const *photos,
 // unreadable one in *why, the reader's until StopPhotoReader). Each photo is
 // taken once, in order.
 HGLOBAL TakePhoto(PhotoReader *reader, int index, int *state, const char **why);
-// Set once photo index has been read either way (for a painter that
-// reports finished pages while it waits); null for an index out of range.
-HANDLE PhotoReadEvent(const PhotoReader *reader, int index);
 // Ends the workers (one in the middle of a photo finishes it first) and
 // frees every picture not taken.
 void StopPhotoReader(PhotoReader *reader);
