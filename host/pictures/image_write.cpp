@@ -159,10 +159,10 @@ int EncodeRows(const BYTE *dib, int top, int rows, int chunkRows, const PictureE
     band = (BYTE *)HeapAlloc(GetProcessHeap(), 0, (SIZE_T)stride * chunkRows);
     if (!band)
         goto done;
-    for (int done = 0; done < rows; done += chunkRows) {
-        int chunk = rows - done < chunkRows ? rows - done : chunkRows;
+    for (int fed = 0; fed < rows; fed += chunkRows) {
+        int chunk = rows - fed < chunkRows ? rows - fed : chunkRows;
         for (int y = 0; y < chunk; y++)
-            memcpy(band + (SIZE_T)stride * y, DibRowAt(dib, height, stride, top + done + y), stride);
+            memcpy(band + (SIZE_T)stride * y, DibRowAt(dib, height, stride, top + fed + y), stride);
         if (FAILED(result = frame->WritePixels(chunk, stride, stride * chunk, band)))
             goto done;
     }
@@ -179,11 +179,15 @@ done:
     if (options) options->Release();
     if (frame) frame->Release();
     if (encoder) encoder->Release();
-    if (FAILED(result) && stream && SUCCEEDED(GetHGlobalFromStream(stream, bytes)) && *bytes) {
-        GlobalFree(*bytes);
-        *bytes = NULL;
-    }
+    // The stream leaves its block to its maker: a failed encode's goes once
+    // the stream is released.
+    HGLOBAL left = NULL;
+    if (FAILED(result) && stream && FAILED(GetHGlobalFromStream(stream, &left)))
+        left = NULL;
     if (stream) stream->Release();
+    if (left) GlobalFree(left);
+    if (FAILED(result))
+        *bytes = NULL;
     factory->Release();
     return SUCCEEDED(result);
 }
