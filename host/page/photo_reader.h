@@ -74,7 +74,7 @@ int StartPhotoReaderWithCover(PhotoReader *reader, const wchar_t *const *photos,
 // Waits for photo index and hands its picture over (the caller frees it);
 // null when it could not be read, *state saying why (the reason of an
 // unreadable one in *why, the reader's until StopPhotoReader). Each photo is
-// taken once, in order.
+// taken once, in the order the photos are read (a cover's first).
 HGLOBAL TakePhoto(PhotoReader *reader, int index, int *state, const char **why);
 // Ends the workers (one in the middle of a photo finishes it first) and
 // frees every picture not taken.
